@@ -1,0 +1,41 @@
+#pragma once
+// The preference store: typed values by key, kept in memory, written to disk encrypted.
+// A never-written int reads 0 and a never-written text reads empty; a key read as another
+// type than it was written reads as never written.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine {
+
+class Prefs {
+public:
+    using Value = std::variant<std::int32_t, std::uint64_t, std::string>;
+
+    std::int32_t get_int(std::string_view key) const;
+    std::uint64_t get_u64(std::string_view key) const;
+    std::string get_text(std::string_view key) const;
+    bool has_key(std::string_view key) const;
+
+    void set_int(std::string_view key, std::int32_t v);
+    void set_u64(std::string_view key, std::uint64_t v);
+    void set_text(std::string_view key, std::string_view v);
+    void delete_key(std::string_view key);
+    void delete_all();
+
+    // Marks the store for writing; the engine writes it once at the end of the frame and at quit.
+    void save() { dirty_ = true; }
+    bool dirty() const { return dirty_; }
+    void clear_dirty() { dirty_ = false; }
+
+    const std::map<std::string, Value, std::less<>>& entries() const { return entries_; }
+    void replace_all(std::map<std::string, Value, std::less<>> entries) { entries_ = std::move(entries); }
+
+private:
+    std::map<std::string, Value, std::less<>> entries_;
+    bool dirty_ = false;
+};
+
+}  // namespace engine

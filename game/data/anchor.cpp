@@ -1,0 +1,1 @@
+namespace idlefire_game_anchor {}

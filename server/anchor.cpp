@@ -1,0 +1,1 @@
+namespace idlefire_server_anchor {}
