@@ -1,0 +1,60 @@
+#pragma once
+// Components: one class per feature, attached to a scene object. Hooks run on the main thread:
+// awake when added, on_enable/on_disable as the object becomes visible or not, start before the
+// component's first update, update once per frame while enabled and visible, on_destroy last.
+// A component owns its routines and delayed calls; they stop when it is destroyed.
+#include "engine/object.hpp"
+#include "engine/task.hpp"
+
+namespace engine {
+
+class Component : public RoutineOwner {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject& object() const { return *object_; }
+    bool enabled() const { return enabled_; }
+    void set_enabled(bool on);
+    // Enabled and on a visible object.
+    bool active() const { return enabled_ && object_ && object_->visible(); }
+
+    virtual void awake() {}
+    virtual void start() {}
+    virtual void on_enable() {}
+    virtual void on_disable() {}
+    virtual void update() {}
+    virtual void on_destroy() {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* object_ = nullptr;
+    bool enabled_ = true;
+    bool started_ = false;
+    bool live_ = false;  // between awake and on_destroy
+};
+
+// Single instance per type: the first one created registers itself while none is live; it
+// unregisters when destroyed. A later one never replaces a live one.
+//   class goodsManager : public engine::Component, public engine::Single<goodsManager> { ... };
+template <class T>
+class Single {
+public:
+    static T* Instance() { return instance_; }
+
+protected:
+    Single() {
+        if (!instance_) instance_ = static_cast<T*>(this);
+    }
+    ~Single() {
+        if (instance_ == static_cast<T*>(this)) instance_ = nullptr;
+    }
+    // Whether this object is the registered one.
+    bool is_instance() const { return instance_ == static_cast<const T*>(this); }
+
+private:
+    static inline T* instance_ = nullptr;
+};
+
+}  // namespace engine

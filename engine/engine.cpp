@@ -1,0 +1,184 @@
+#include "engine/engine.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "engine/log.hpp"
+
+namespace engine {
+
+namespace {
+Engine* g_app = nullptr;
+}
+
+Engine& app() {
+    if (!g_app) throw std::logic_error("no engine is running");
+    return *g_app;
+}
+bool has_app() { return g_app != nullptr; }
+
+Scheduler& scheduler() { return app().scheduler; }
+EventId on_next_frame(std::function<void()> fn) { return app().add_frame_waiter(std::move(fn)); }
+void cancel_next_frame(EventId id) {
+    if (g_app) g_app->cancel_frame_waiter(id);
+}
+void report_routine_error(const char* what) { log(std::string("routine stopped by an error: ") + what); }
+
+Engine::Engine(double frame_step) : input(scenes), tweens(scheduler), frame_step_(frame_step) {
+    if (g_app) throw std::logic_error("an engine is already running");
+    g_app = this;
+}
+
+Engine::~Engine() {
+    if (on_frame_end) on_frame_end();
+    // Scene objects go first, while the clock their routines wait on still stands.
+    scenes.clear_all();
+    g_app = nullptr;
+}
+
+std::size_t Engine::add_frame_hook(FrameHook hook) {
+    hooks_.emplace_back(next_hook_, std::move(hook));
+    return next_hook_++;
+}
+void Engine::remove_frame_hook(std::size_t id) {
+    std::erase_if(hooks_, [id](auto& h) { return h.first == id; });
+}
+
+EventId Engine::add_frame_waiter(std::function<void()> fn) {
+    frame_waiters_.emplace_back(next_waiter_, std::move(fn));
+    return next_waiter_++;
+}
+void Engine::cancel_frame_waiter(EventId id) {
+    for (auto& w : frame_waiters_)
+        if (w.first == id) w.second = nullptr;
+}
+
+void Engine::register_component(Component* c) {
+    components_.push_back(c);
+    to_start_.push_back(c);
+}
+void Engine::unregister_component(Component* c) {
+    std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+    std::replace(to_start_.begin(), to_start_.end(), c, static_cast<Component*>(nullptr));
+}
+std::size_t Engine::component_count() const {
+    return static_cast<std::size_t>(std::count_if(components_.begin(), components_.end(), [](Component* c) { return c; }));
+}
+
+void Engine::queue_destroy(GameObject* obj) { to_destroy_.push_back(obj->handle()); }
+
+void Engine::after_dispatch() {
+    if (dispatch_depth_ > 0) return;
+    ++dispatch_depth_;
+    while (!to_destroy_.empty()) {
+        auto handles = std::move(to_destroy_);
+        to_destroy_.clear();
+        for (auto& h : handles)
+            if (GameObject* o = GameObject::lookup_any(h.id())) GameObject::free_now(o);
+    }
+    --dispatch_depth_;
+    scenes.process_pending();
+}
+
+void Engine::run_starts() {
+    while (!to_start_.empty()) {
+        auto batch = std::move(to_start_);
+        to_start_.clear();
+        for (Component* c : batch) {
+            if (!c || c->started_ || !c->live_) continue;
+            if (!c->active()) {
+                to_start_.push_back(c);  // starts once it becomes visible
+                continue;
+            }
+            c->started_ = true;
+            ++dispatch_depth_;
+            c->start();
+            --dispatch_depth_;
+            after_dispatch();
+        }
+        if (std::all_of(to_start_.begin(), to_start_.end(), [](Component* c) { return !c || !c->active(); })) break;
+    }
+}
+
+bool Engine::frame_work_pending() const {
+    if (!frame_waiters_.empty() || tweens.count() > 0 || scenes.busy()) return true;
+    for (Component* c : components_)
+        if (c && c->active()) return true;
+    return false;
+}
+
+void Engine::run_frame() {
+    ++frame_;
+    scheduler.set_now(static_cast<double>(frame_) * frame_step_);
+    input.begin_frame();
+    ++dispatch_depth_;
+    for (auto& [id, hook] : hooks_) hook();
+    scenes.frame_tick();
+    --dispatch_depth_;
+    after_dispatch();
+    run_starts();
+    // Components added during the frame update from the next one.
+    std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (!c || !c->started_ || !c->active()) continue;
+        ++dispatch_depth_;
+        c->update();
+        --dispatch_depth_;
+        after_dispatch();
+    }
+    auto waiters = std::move(frame_waiters_);
+    frame_waiters_.clear();
+    for (auto& [id, fn] : waiters) {
+        if (!fn) continue;
+        ++dispatch_depth_;
+        fn();
+        --dispatch_depth_;
+        after_dispatch();
+    }
+    tweens.update(now());
+    input.end_frame();
+    std::erase(components_, nullptr);
+    if (on_frame_end) on_frame_end();
+}
+
+void Engine::advance(double seconds) { advance_to(now() + std::max(0.0, seconds)); }
+
+void Engine::advance_to(double target) {
+    constexpr double kEps = 1e-9;
+    run_starts();
+    for (;;) {
+        double next_frame_t = static_cast<double>(frame_ + 1) * frame_step_;
+        auto due = scheduler.next_due();
+        double limit = std::min(next_frame_t, target + kEps);
+        if (due && *due <= limit) {
+            ++dispatch_depth_;
+            scheduler.run_next(*due);
+            --dispatch_depth_;
+            after_dispatch();
+            run_starts();
+            continue;
+        }
+        if (next_frame_t <= target + kEps) {
+            bool hooks_busy = false;
+            for (auto& [id, hook] : hooks_) hooks_busy = hooks_busy || static_cast<bool>(hook);
+            if (!hooks_busy && !frame_work_pending()) {
+                // Nothing runs per frame: jump to the frame before the next event or the target.
+                double until = due ? std::min(*due, target) : target;
+                auto skip = static_cast<std::uint64_t>(std::floor((until + kEps) / frame_step_));
+                if (skip > frame_ + 1) {
+                    frame_ = skip - 1;
+                    continue;
+                }
+            }
+            run_frame();
+            continue;
+        }
+        break;
+    }
+    scheduler.set_now(target);
+}
+
+}  // namespace engine

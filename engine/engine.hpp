@@ -1,0 +1,91 @@
+#pragma once
+// The engine's context: the scene clock and its frame loop, scenes, input, tweens, random numbers,
+// the preference store and the settings. One Engine is live at a time; game code reaches it with
+// engine::app(). The clock only moves through advance(): in a window by one frame step at a time,
+// in tests and the headless run by any amount, jumping to the next event while no frame work waits.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/component.hpp"
+#include "engine/input.hpp"
+#include "engine/prefs.hpp"
+#include "engine/random.hpp"
+#include "engine/scene.hpp"
+#include "engine/scheduler.hpp"
+#include "engine/settings.hpp"
+#include "engine/tween.hpp"
+
+namespace engine {
+
+class Engine {
+public:
+    explicit Engine(double frame_step = 1.0 / 60.0);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Scheduler scheduler;
+    Settings settings;
+    Prefs prefs;
+    Random random;
+    SceneManager scenes;
+    Input input;
+    Tweens tweens;
+
+    double now() const { return scheduler.now(); }
+    // Frame time and smoothed frame time: always the fixed step.
+    double frame_time() const { return frame_step_; }
+    std::uint64_t frame_count() const { return frame_; }
+    int target_frame_rate = 60;
+
+    // Advances the scene clock by `seconds`, running every event and frame in between.
+    void advance(double seconds);
+    // Advances to the end of the next frame.
+    void step_frame() { advance_to(static_cast<double>(frame_ + 1) * frame_step_); }
+    void advance_to(double t);
+
+    // Work polled once a frame (the HTTP client, say); returns true while it has work pending,
+    // which keeps the clock from jumping over frames.
+    using FrameHook = std::function<bool()>;
+    std::size_t add_frame_hook(FrameHook hook);
+    void remove_frame_hook(std::size_t id);
+    // Runs at the end of every frame and at shutdown (the preference store's write, say).
+    std::function<void()> on_frame_end;
+
+    // Quit was asked for (the game's exit); the program's loop ends.
+    bool quit_requested = false;
+
+    // Engine side.
+    EventId add_frame_waiter(std::function<void()> fn);
+    void cancel_frame_waiter(EventId id);
+    void register_component(Component* c);
+    void unregister_component(Component* c);
+    void queue_destroy(GameObject* obj);
+    // After each event: destroy what was destroyed, load a scene that was asked for.
+    void after_dispatch();
+    bool dispatching() const { return dispatch_depth_ > 0; }
+    std::size_t component_count() const;
+
+private:
+    void run_frame();
+    void run_starts();
+    bool frame_work_pending() const;
+
+    double frame_step_;
+    std::uint64_t frame_ = 0;
+    int dispatch_depth_ = 0;
+    std::vector<Component*> components_;
+    std::vector<Component*> to_start_;
+    std::vector<std::pair<EventId, std::function<void()>>> frame_waiters_;
+    EventId next_waiter_ = 1;
+    std::vector<std::pair<std::size_t, FrameHook>> hooks_;
+    std::size_t next_hook_ = 1;
+    std::vector<ObjectHandle> to_destroy_;
+};
+
+Engine& app();
+bool has_app();
+
+}  // namespace engine

@@ -1,0 +1,97 @@
+#include "engine/input.hpp"
+
+#include <vector>
+
+#include "engine/engine.hpp"
+#include "engine/scene.hpp"
+
+namespace engine {
+
+namespace {
+bool is_ancestor(const GameObject* a, const GameObject* b) {
+    for (const GameObject* p = b; p; p = p->parent())
+        if (p == a) return true;
+    return false;
+}
+}  // namespace
+
+bool Input::blocked(const GameObject& obj) const {
+    bool after = false;
+    bool blocked = false;
+    scenes_.visit([&](GameObject& o) {
+        if (blocked) return;
+        if (&o == &obj) {
+            after = true;
+            return;
+        }
+        if (after && o.blocks_input && o.visible() && !is_ancestor(&o, &obj)) blocked = true;
+    });
+    return blocked;
+}
+
+bool Input::click(GameObject& obj) {
+    Button* b = obj.button();
+    if (!b || !b->interactable || !obj.visible() || blocked(obj)) return false;
+    if (b->on_click) {
+        auto fn = b->on_click;  // the handler may replace the button's operation
+        bool outer = has_app() && !app().dispatching();
+        fn();
+        if (outer) app().after_dispatch();
+    }
+    return true;
+}
+
+bool Input::press(std::string_view path) {
+    GameObject* o = scenes_.find(path);
+    return o && click(*o);
+}
+
+GameObject* Input::hit_test(Vec2 p) const {
+    GameObject* hit = nullptr;
+    scenes_.visit([&](GameObject& o) {
+        if (!o.visible()) return;
+        bool target = o.button() || o.pointer_handler() || o.input_field() || o.blocks_input;
+        if (target && o.world_rect().contains(p)) hit = &o;  // the last drawn wins
+    });
+    return hit;
+}
+
+void Input::pointer_down(Vec2 p) {
+    pointer_pos_ = p;
+    pointer_pending_ = true;
+    GameObject* o = hit_test(p);
+    pressed_ = o ? o->handle() : ObjectHandle();
+    if (o && o->pointer_handler() && o->pointer_handler()->on_down) o->pointer_handler()->on_down(p);
+    if (o && o->input_field()) o->input_field()->focused = true;
+}
+
+void Input::pointer_drag(Vec2 p) {
+    pointer_pos_ = p;
+    GameObject* o = GameObject::lookup_any(pressed_.id());
+    if (o && o->pointer_handler() && o->pointer_handler()->on_drag) o->pointer_handler()->on_drag(p);
+}
+
+void Input::pointer_up(Vec2 p) {
+    pointer_pos_ = p;
+    GameObject* o = GameObject::lookup_any(pressed_.id());
+    pressed_ = ObjectHandle();
+    if (!o) return;
+    std::uint64_t id = o->id();
+    if (o->pointer_handler() && o->pointer_handler()->on_up) o->pointer_handler()->on_up(p);
+    o = ObjectHandle(id).get();
+    if (o && o->button() && hit_test(p) == o) click(*o);
+}
+
+void Input::begin_frame() {
+    back_down_ = back_pending_;
+    back_pending_ = false;
+    pointer_pressed_ = pointer_pending_;
+    pointer_pending_ = false;
+}
+
+void Input::end_frame() {
+    back_down_ = false;
+    pointer_pressed_ = false;
+}
+
+}  // namespace engine

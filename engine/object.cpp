@@ -1,0 +1,266 @@
+#include "engine/object.hpp"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/component.hpp"
+#include "engine/engine.hpp"
+
+namespace engine {
+
+namespace {
+std::unordered_map<std::uint64_t, GameObject*>& registry() {
+    static std::unordered_map<std::uint64_t, GameObject*> r;
+    return r;
+}
+std::uint64_t g_next_object_id = 1;
+}  // namespace
+
+GameObject* ObjectHandle::get() const {
+    if (!id_) return nullptr;
+    auto& r = registry();
+    auto it = r.find(id_);
+    if (it == r.end() || it->second->destroyed()) return nullptr;
+    return it->second;
+}
+
+GameObject* GameObject::lookup_any(std::uint64_t id) {
+    auto& r = registry();
+    auto it = r.find(id);
+    return it == r.end() ? nullptr : it->second;
+}
+
+GameObject::GameObject(std::string name) : name_(std::move(name)), id_(g_next_object_id++) {
+    registry()[id_] = this;
+}
+
+GameObject::~GameObject() {
+    children_.clear();
+    components_.clear();
+    registry().erase(id_);
+}
+
+bool GameObject::visible() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+        if (!o->active_ || o->destroyed_) return false;
+    return true;
+}
+
+void GameObject::set_active(bool on) {
+    if (on == active_) return;
+    bool was = visible();
+    active_ = on;
+    bool now = visible();
+    if (was != now) notify_active(now);
+}
+
+void GameObject::notify_active(bool now_visible) {
+    // Children whose own flag is off do not change.
+    for (auto& c : components_) {
+        if (!c->live_ || !c->enabled_) continue;
+        if (now_visible) c->on_enable();
+        else c->on_disable();
+    }
+    for (auto& ch : children_)
+        if (ch->active_ && !ch->destroyed_) ch->notify_active(now_visible);
+}
+
+GameObject* GameObject::find_child(std::string_view name) const {
+    for (auto& c : children_)
+        if (c->name_ == name && !c->destroyed_) return c.get();
+    return nullptr;
+}
+
+GameObject* GameObject::find(std::string_view path) const {
+    const GameObject* cur = this;
+    while (!path.empty() && cur) {
+        auto slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        if (!part.empty()) cur = cur->find_child(part);
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return const_cast<GameObject*>(cur);
+}
+
+GameObject& GameObject::add_child(std::string name) {
+    auto c = std::make_unique<GameObject>(std::move(name));
+    c->parent_ = this;
+    children_.push_back(std::move(c));
+    return *children_.back();
+}
+
+int GameObject::sibling_index() const {
+    if (!parent_) return 0;
+    for (std::size_t i = 0; i < parent_->children_.size(); ++i)
+        if (parent_->children_[i].get() == this) return static_cast<int>(i);
+    return 0;
+}
+
+void GameObject::set_sibling_index(int index) {
+    if (!parent_) return;
+    auto& v = parent_->children_;
+    auto it = std::find_if(v.begin(), v.end(), [this](auto& p) { return p.get() == this; });
+    auto self = std::move(*it);
+    v.erase(it);
+    index = std::clamp(index, 0, static_cast<int>(v.size()));
+    v.insert(v.begin() + index, std::move(self));
+}
+
+std::unique_ptr<GameObject> GameObject::detach_child(GameObject* child) {
+    auto it = std::find_if(children_.begin(), children_.end(), [child](auto& p) { return p.get() == child; });
+    if (it == children_.end()) return nullptr;
+    auto out = std::move(*it);
+    children_.erase(it);
+    out->parent_ = nullptr;
+    return out;
+}
+
+void GameObject::set_parent(GameObject& new_parent) {
+    if (!parent_ || &new_parent == parent_) return;
+    for (const GameObject* p = &new_parent; p; p = p->parent_)
+        if (p == this) return;  // never under itself
+    bool was = visible();
+    auto self = parent_->detach_child(this);
+    self->parent_ = &new_parent;
+    new_parent.children_.push_back(std::move(self));
+    bool now = visible();
+    if (was != now) notify_active(now);
+}
+
+GameObject& GameObject::clone(GameObject& parent, std::string name) const {
+    GameObject& c = parent.add_child(name.empty() ? name_ : std::move(name));
+    c.active_ = active_;
+    c.rect = rect;
+    c.scale = scale;
+    c.rotation = rotation;
+    c.blocks_input = blocks_input;
+    if (text_) c.text_ = std::make_unique<Text>(*text_);
+    if (image_) c.image_ = std::make_unique<Image>(*image_);
+    if (button_) c.button_ = std::make_unique<Button>(*button_);
+    if (slider_) c.slider_ = std::make_unique<Slider>(*slider_);
+    if (scroll_) c.scroll_ = std::make_unique<ScrollList>(*scroll_);
+    if (input_) c.input_ = std::make_unique<InputField>(*input_);
+    if (pointer_) c.pointer_ = std::make_unique<PointerHandler>(*pointer_);
+    if (particle_) c.particle_ = std::make_unique<Particle>(*particle_);
+    if (mesh_) c.mesh_ = std::make_unique<Mesh>(*mesh_);
+    for (auto& ch : children_)
+        if (!ch->destroyed_) ch->clone(c);
+    return c;
+}
+
+void GameObject::mark_destroyed() {
+    if (destroyed_) return;
+    bool was = visible();
+    for (auto& ch : children_) ch->mark_destroyed();
+    if (was) {
+        for (auto& c : components_)
+            if (c->live_ && c->enabled_) c->on_disable();
+    }
+    destroyed_ = true;
+}
+
+void GameObject::destroy() {
+    if (destroyed_) return;
+    mark_destroyed();
+    if (has_app()) {
+        app().queue_destroy(this);
+        if (!app().dispatching()) app().after_dispatch();
+    } else {
+        free_now(this);
+    }
+}
+
+void GameObject::free_now(GameObject* obj) {
+    obj->destroyed_ = true;
+    obj->visit([](GameObject& o) {
+        o.destroyed_ = true;
+        for (auto& c : o.components_) {
+            if (!c->live_) continue;
+            c->live_ = false;
+            c->stop_all_routines();
+            c->cancel_all_invokes();
+            c->on_destroy();
+            c->stop_all_routines();
+            c->cancel_all_invokes();
+        }
+    });
+    if (obj->parent_) {
+        auto owned = obj->parent_->detach_child(obj);
+        owned.reset();
+    }
+}
+
+void GameObject::visit(const std::function<void(GameObject&)>& fn) {
+    fn(*this);
+    for (std::size_t i = 0; i < children_.size(); ++i) children_[i]->visit(fn);
+}
+
+void GameObject::attach(std::unique_ptr<Component> c) {
+    Component* raw = c.get();
+    raw->object_ = this;
+    components_.push_back(std::move(c));
+    if (has_app()) app().register_component(raw);
+    raw->live_ = true;
+    raw->awake();
+    if (raw->live_ && raw->active()) raw->on_enable();
+}
+
+Rect GameObject::world_rect() const {
+    Rect p = parent_ ? parent_->world_rect() : Rect{0, 0, kCanvasWidth, kCanvasHeight};
+    if (!parent_) return p;
+    float ax0 = p.x + p.w * rect.anchor_min.x, ay0 = p.y + p.h * rect.anchor_min.y;
+    float ax1 = p.x + p.w * rect.anchor_max.x, ay1 = p.y + p.h * rect.anchor_max.y;
+    float w = (ax1 - ax0) + rect.size.x, h = (ay1 - ay0) + rect.size.y;
+    if (rect.anchor_min.x == rect.anchor_max.x) w = rect.size.x;
+    if (rect.anchor_min.y == rect.anchor_max.y) h = rect.size.y;
+    // The pivot sits at the anchor point (or the anchored region's matching point) plus position.
+    float px = ax0 + (ax1 - ax0) * rect.pivot.x + rect.position.x;
+    float py = ay0 + (ay1 - ay0) * rect.pivot.y + rect.position.y;
+    float sw = w * scale.x, sh = h * scale.y;
+    return Rect{px - rect.pivot.x * sw, py - rect.pivot.y * sh, sw, sh};
+}
+
+Text& GameObject::add_text(std::string t) {
+    if (!text_) text_ = std::make_unique<Text>();
+    if (!t.empty()) text_->text = std::move(t);
+    return *text_;
+}
+Image& GameObject::add_image(std::string sprite) {
+    if (!image_) image_ = std::make_unique<Image>();
+    if (!sprite.empty()) image_->sprite = std::move(sprite);
+    return *image_;
+}
+Button& GameObject::add_button(std::function<void()> on_click) {
+    if (!button_) button_ = std::make_unique<Button>();
+    if (on_click) button_->on_click = std::move(on_click);
+    return *button_;
+}
+Slider& GameObject::add_slider(float value) {
+    if (!slider_) slider_ = std::make_unique<Slider>();
+    slider_->value = value;
+    return *slider_;
+}
+ScrollList& GameObject::add_scroll_list() {
+    if (!scroll_) scroll_ = std::make_unique<ScrollList>();
+    return *scroll_;
+}
+InputField& GameObject::add_input_field() {
+    if (!input_) input_ = std::make_unique<InputField>();
+    return *input_;
+}
+PointerHandler& GameObject::add_pointer_handler() {
+    if (!pointer_) pointer_ = std::make_unique<PointerHandler>();
+    return *pointer_;
+}
+Particle& GameObject::add_particle() {
+    if (!particle_) particle_ = std::make_unique<Particle>();
+    return *particle_;
+}
+Mesh& GameObject::add_mesh(std::string material) {
+    if (!mesh_) mesh_ = std::make_unique<Mesh>();
+    if (!material.empty()) mesh_->material = std::move(material);
+    return *mesh_;
+}
+
+}  // namespace engine
