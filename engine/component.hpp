@@ -41,20 +41,21 @@ private:
 template <class T>
 class Single {
 public:
-    static T* Instance() { return instance_; }
+    static T* Instance() { return instance_ ? static_cast<T*>(instance_) : nullptr; }
 
 protected:
+    // Kept as the base pointer: the derived object is not yet built while this runs.
     Single() {
-        if (!instance_) instance_ = static_cast<T*>(this);
+        if (!instance_) instance_ = this;
     }
     ~Single() {
-        if (instance_ == static_cast<T*>(this)) instance_ = nullptr;
+        if (instance_ == this) instance_ = nullptr;
     }
     // Whether this object is the registered one.
-    bool is_instance() const { return instance_ == static_cast<const T*>(this); }
+    bool is_instance() const { return instance_ == this; }
 
 private:
-    static inline T* instance_ = nullptr;
+    static inline Single* instance_ = nullptr;
 };
 
 }  // namespace engine

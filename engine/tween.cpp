@@ -223,13 +223,13 @@ void Tweens::update(double now) {
 
 Sequence& Sequence::append(TweenProp prop, Color to, double duration, Ease ease) {
     last_start_ = cursor_;
-    tw_.to(obj_, prop, to, duration, TweenOpts{.delay = cursor_, .ease = ease});
+    tw_.to(obj_, prop, to, duration, TweenOpts{.delay = cursor_, .ease = ease, .on_complete = {}});
     cursor_ += duration;
     return *this;
 }
 
 Sequence& Sequence::join(TweenProp prop, Color to, double duration, Ease ease) {
-    tw_.to(obj_, prop, to, duration, TweenOpts{.delay = last_start_, .ease = ease});
+    tw_.to(obj_, prop, to, duration, TweenOpts{.delay = last_start_, .ease = ease, .on_complete = {}});
     cursor_ = std::max(cursor_, last_start_ + duration);
     return *this;
 }
