@@ -3,18 +3,30 @@
 #include <gmpxx.h>
 
 #include <compare>
+#include <concepts>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace engine {
 
 class BigInt {
 public:
     BigInt() = default;
-    BigInt(long long v) : v_(static_cast<long>(v)) {}  // NOLINT: implicit from integers is wanted
-    BigInt(int v) : v_(static_cast<long>(v)) {}
+    // Implicit from every integer type (int, int64_t, uint64_t, ...), so counters mix freely.
+    template <std::integral I>
+        requires(!std::same_as<I, bool>)
+    BigInt(I v) {  // NOLINT: implicit from integers is wanted
+        if constexpr (std::is_signed_v<I>) {
+            static_assert(sizeof(I) <= sizeof(long));
+            v_ = static_cast<long>(v);
+        } else {
+            static_assert(sizeof(I) <= sizeof(unsigned long));
+            v_ = static_cast<unsigned long>(v);
+        }
+    }
     explicit BigInt(mpz_class v) : v_(std::move(v)) {}
 
     // Strict decimal: an optional leading '+' or '-', then one or more digits; nothing else.

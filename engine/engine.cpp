@@ -5,7 +5,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/http.hpp"
 #include "engine/log.hpp"
+#include "engine/services.hpp"
 
 namespace engine {
 
@@ -32,9 +34,10 @@ Engine::Engine(double frame_step) : input(scenes), tweens(scheduler), frame_step
 }
 
 Engine::~Engine() {
-    if (on_frame_end) on_frame_end();
     // Scene objects go first, while the clock their routines wait on still stands.
     scenes.clear_all();
+    if (on_frame_end) on_frame_end();
+    services_.reset();
     g_app = nullptr;
 }
 
@@ -104,6 +107,8 @@ void Engine::run_starts() {
 
 bool Engine::frame_work_pending() const {
     if (!frame_waiters_.empty() || tweens.count() > 0 || scenes.busy()) return true;
+    // Real transfers are driven by the frame's poll; the fake transport answers through events.
+    if (services_ && services_->http && !services_->fake_http && services_->http->pending() > 0) return true;
     for (Component* c : components_)
         if (c && c->active()) return true;
     return false;
@@ -114,6 +119,7 @@ void Engine::run_frame() {
     scheduler.set_now(static_cast<double>(frame_) * frame_step_);
     input.begin_frame();
     ++dispatch_depth_;
+    if (services_ && services_->http) services_->http->poll();
     for (auto& [id, hook] : hooks_) hook();
     scenes.frame_tick();
     --dispatch_depth_;

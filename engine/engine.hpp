@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/component.hpp"
@@ -18,6 +19,15 @@
 #include "engine/tween.hpp"
 
 namespace engine {
+
+class Device;
+class HttpClient;
+class FakeHttpTransport;
+class SignIn;
+class Audio;
+class LocalClock;
+class FakeClock;
+struct Services;
 
 class Engine {
 public:
@@ -54,6 +64,19 @@ public:
     // Runs at the end of every frame and at shutdown (the preference store's write, say).
     std::function<void()> on_frame_end;
 
+    // Platform services (engine/services.hpp). Until the program installs the real ones, each
+    // is a stand-in for tests: fake HTTP, fake clock, a temporary data folder.
+    Device& device();
+    HttpClient& http();
+    SignIn& signin();
+    Audio& audio();
+    const LocalClock& clock();
+    const std::string& data_dir();
+    FakeHttpTransport* fake_http();  // null once real services are installed
+    FakeClock* fake_clock();
+    Services& services();
+    void reset_services();
+
     // Quit was asked for (the game's exit); the program's loop ends.
     bool quit_requested = false;
 
@@ -83,6 +106,11 @@ private:
     std::vector<std::pair<std::size_t, FrameHook>> hooks_;
     std::size_t next_hook_ = 1;
     std::vector<ObjectHandle> to_destroy_;
+    struct ServicesDeleter {
+        void operator()(Services* s) const;
+    };
+    std::unique_ptr<Services, ServicesDeleter> services_;
+    friend struct RealServicesResult install_real_services(Engine&, bool);
 };
 
 Engine& app();

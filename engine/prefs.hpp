@@ -13,6 +13,7 @@ namespace engine {
 class Prefs {
 public:
     using Value = std::variant<std::int32_t, std::uint64_t, std::string>;
+    using Map = std::map<std::string, Value, std::less<>>;
 
     std::int32_t get_int(std::string_view key) const;
     std::uint64_t get_u64(std::string_view key) const;
@@ -30,11 +31,11 @@ public:
     bool dirty() const { return dirty_; }
     void clear_dirty() { dirty_ = false; }
 
-    const std::map<std::string, Value, std::less<>>& entries() const { return entries_; }
-    void replace_all(std::map<std::string, Value, std::less<>> entries) { entries_ = std::move(entries); }
+    const Map& entries() const { return entries_; }
+    void replace_all(Map entries) { entries_ = std::move(entries); }
 
 private:
-    std::map<std::string, Value, std::less<>> entries_;
+    Map entries_;
     bool dirty_ = false;
 };
 

@@ -1,0 +1,136 @@
+#include "engine/http_curl.hpp"
+
+#include <curl/curl.h>
+
+#include <cmath>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+#include "engine/log.hpp"
+
+namespace engine {
+
+namespace {
+
+struct Transfer {
+    CURL* easy = nullptr;
+    HttpTransport::Done done;
+    std::string body;
+    std::size_t limit = 0;
+    bool too_long = false;
+};
+
+std::size_t on_data(char* data, std::size_t size, std::size_t n, void* user) {
+    auto* t = static_cast<Transfer*>(user);
+    std::size_t bytes = size * n;
+    if (t->body.size() + bytes > t->limit) {
+        t->too_long = true;
+        return 0;  // aborts the transfer
+    }
+    t->body.append(data, bytes);
+    return bytes;
+}
+
+class CurlTransport final : public HttpTransport {
+public:
+    explicit CurlTransport(CurlOptions options) : options_(options) {
+        static std::once_flag once;
+        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+        multi_ = curl_multi_init();
+    }
+
+    ~CurlTransport() override {
+        for (Transfer* t : live_) {
+            curl_multi_remove_handle(multi_, t->easy);
+            curl_easy_cleanup(t->easy);
+            delete t;
+        }
+        curl_multi_cleanup(multi_);
+    }
+
+    void start(const HttpRequest& request, Done done) override {
+        auto* t = new Transfer;
+        t->done = std::move(done);
+        t->limit = options_.max_body_bytes;
+        t->easy = curl_easy_init();
+        long timeout_ms = static_cast<long>(std::ceil(request.timeout_seconds * 1000.0));
+        bool ok =
+            t->easy && multi_ && curl_easy_setopt(t->easy, CURLOPT_URL, request.url.c_str()) == CURLE_OK &&
+            curl_easy_setopt(t->easy, CURLOPT_HTTPGET, 1L) == CURLE_OK &&
+            curl_easy_setopt(t->easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+            curl_easy_setopt(t->easy, CURLOPT_TIMEOUT_MS, timeout_ms > 0 ? timeout_ms : 1L) == CURLE_OK &&
+            curl_easy_setopt(t->easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+            curl_easy_setopt(t->easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+            curl_easy_setopt(t->easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
+            curl_easy_setopt(t->easy, CURLOPT_MAXREDIRS, options_.max_redirects) == CURLE_OK &&
+            curl_easy_setopt(t->easy, CURLOPT_WRITEFUNCTION, on_data) == CURLE_OK &&
+            curl_easy_setopt(t->easy, CURLOPT_WRITEDATA, t) == CURLE_OK &&
+            curl_easy_setopt(t->easy, CURLOPT_PRIVATE, t) == CURLE_OK &&
+            curl_multi_add_handle(multi_, t->easy) == CURLM_OK;
+        if (!ok) {
+            // Reported on the next poll, never from inside start().
+            if (t->easy) curl_easy_cleanup(t->easy);
+            t->easy = nullptr;
+            failed_.push_back(t);
+            return;
+        }
+        live_.push_back(t);
+    }
+
+    bool poll() override {
+        std::vector<std::pair<Transfer*, HttpResponse>> finished;
+        for (Transfer* t : std::exchange(failed_, {})) {
+            HttpResponse r;
+            r.network_error = true;
+            finished.emplace_back(t, std::move(r));
+        }
+        if (!live_.empty()) {
+            int running = 0;
+            curl_multi_perform(multi_, &running);
+            int left = 0;
+            while (CURLMsg* msg = curl_multi_info_read(multi_, &left)) {
+                if (msg->msg != CURLMSG_DONE) continue;
+                Transfer* t = nullptr;
+                curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+                HttpResponse r;
+                if (msg->data.result == CURLE_OK) {
+                    curl_easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &r.status);
+                    r.body = std::move(t->body);
+                } else {
+                    r.network_error = true;
+                    if (t->too_long) log("http: a reply longer than the limit was cut off");
+                }
+                finished.emplace_back(t, std::move(r));
+            }
+            for (auto& [t, r] : finished) {
+                if (!t->easy) continue;
+                curl_multi_remove_handle(multi_, t->easy);
+                curl_easy_cleanup(t->easy);
+                t->easy = nullptr;
+                std::erase(live_, t);
+            }
+        }
+        // Callbacks last: they may start new requests.
+        for (auto& [t, r] : finished) {
+            Done done = std::move(t->done);
+            delete t;
+            done(std::move(r));
+        }
+        return !live_.empty() || !failed_.empty();
+    }
+
+private:
+    CurlOptions options_;
+    CURLM* multi_ = nullptr;
+    std::vector<Transfer*> live_;
+    std::vector<Transfer*> failed_;
+};
+
+}  // namespace
+
+std::unique_ptr<HttpTransport> make_curl_transport(CurlOptions options) {
+    return std::make_unique<CurlTransport>(options);
+}
+
+}  // namespace engine

@@ -1,0 +1,180 @@
+#include "engine/sdl/fonts.hpp"
+
+#include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/text.hpp"
+
+namespace engine::sdl {
+
+namespace {
+
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// "<color=#RRGGBB>" or "<color=#RRGGBBAA>" at the start of `s`: its length, and the colour.
+std::size_t open_tag(std::string_view s, Color& out) {
+    constexpr std::string_view head = "<color=#";
+    if (s.substr(0, head.size()) != head) return 0;
+    std::size_t close = s.find('>', head.size());
+    if (close == std::string_view::npos) return 0;
+    if (!parse_hex_color(s.substr(head.size(), close - head.size()), out)) return 0;
+    return close + 1;
+}
+
+constexpr std::string_view kCloseTag = "</color>";
+
+}  // namespace
+
+bool parse_hex_color(std::string_view hex, Color& out) {
+    if (hex.size() != 6 && hex.size() != 8) return false;
+    int v[4] = {0, 0, 0, 255};
+    for (std::size_t i = 0; i < hex.size() / 2; ++i) {
+        int hi = hex_digit(hex[2 * i]), lo = hex_digit(hex[2 * i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        v[i] = hi * 16 + lo;
+    }
+    out = Color::rgba8(v[0], v[1], v[2], v[3]);
+    return true;
+}
+
+std::vector<TextRun> parse_markup(std::string_view text, Color base) {
+    std::vector<TextRun> runs;
+    std::vector<Color> stack{base};
+    std::string cur;
+    auto flush = [&] {
+        if (cur.empty()) return;
+        if (!runs.empty() && runs.back().color == stack.back()) runs.back().text += cur;
+        else runs.push_back({cur, stack.back()});
+        cur.clear();
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == '<') {
+            Color c;
+            if (std::size_t n = open_tag(text.substr(i), c)) {
+                flush();
+                // The tag's alpha scales the text's own, as a fade of the whole text must still fade it.
+                c.a *= base.a;
+                stack.push_back(c);
+                i += n;
+                continue;
+            }
+            if (text.substr(i, kCloseTag.size()) == kCloseTag && stack.size() > 1) {
+                flush();
+                stack.pop_back();
+                i += kCloseTag.size();
+                continue;
+            }
+        }
+        cur.push_back(text[i++]);
+    }
+    flush();
+    return runs;
+}
+
+std::string strip_markup(std::string_view text) {
+    std::string out;
+    for (auto& r : parse_markup(text, Color{})) out += r.text;
+    return out;
+}
+
+std::string find_hangul_font(std::string& error) {
+    if (!FcInit()) {
+        error = "fontconfig did not start";
+        return {};
+    }
+    std::string found;
+    // A family that fonts-nanum installs first, then whatever fontconfig offers for Korean.
+    for (const char* query : {"NanumGothic:lang=ko", "NanumBarunGothic:lang=ko", ":lang=ko"}) {
+        FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(query));
+        if (!pat) continue;
+        FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+        FcDefaultSubstitute(pat);
+        FcResult res;
+        FcPattern* match = FcFontMatch(nullptr, pat, &res);
+        FcPatternDestroy(pat);
+        if (!match) continue;
+        FcChar8* file = nullptr;
+        FcCharSet* cs = nullptr;
+        bool hangul = FcPatternGetCharSet(match, FC_CHARSET, 0, &cs) == FcResultMatch && cs &&
+                      FcCharSetHasChar(cs, 0xD55C) && FcCharSetHasChar(cs, 0xAE00);
+        if (hangul && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file)
+            found = reinterpret_cast<const char*>(file);
+        FcPatternDestroy(match);
+        if (!found.empty()) break;
+    }
+    if (found.empty()) error = "no font with Hangul found (install fonts-nanum, or give a font path)";
+    return found;
+}
+
+Fonts::Fonts() = default;
+
+Fonts::~Fonts() {
+    close_all();
+    if (ttf_) TTF_Quit();
+}
+
+void Fonts::close_all() {
+    for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+    fonts_.clear();
+}
+
+bool Fonts::open(const std::string& path, std::string& error) {
+    close_all();
+    path_.clear();
+    if (!ttf_) {
+        if (TTF_Init() != 0) {
+            error = std::string("the font library did not start: ") + TTF_GetError();
+            return false;
+        }
+        ttf_ = true;
+    }
+    std::string file = path.empty() ? find_hangul_font(error) : path;
+    if (file.empty()) return false;
+    TTF_Font* f = TTF_OpenFont(file.c_str(), 32);
+    if (!f) {
+        error = "cannot open the font " + file + ": " + TTF_GetError();
+        return false;
+    }
+    path_ = file;
+    fonts_[{32, 0}] = f;
+    return true;
+}
+
+TTF_Font* Fonts::get(int pixels, int outline) {
+    if (path_.empty()) return nullptr;
+    pixels = std::clamp(pixels, 1, 400);
+    outline = std::clamp(outline, 0, 32);
+    auto key = std::make_pair(pixels, outline);
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    TTF_Font* f = TTF_OpenFont(path_.c_str(), pixels);
+    if (!f) return nullptr;
+    if (outline > 0) TTF_SetFontOutline(f, outline);
+    fonts_[key] = f;
+    return f;
+}
+
+bool Fonts::provides(char32_t cp) {
+    TTF_Font* f = get(32);
+    return f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(cp)) != 0;
+}
+
+bool Fonts::provides_all(std::string_view text, std::vector<char32_t>* missing) {
+    bool all = true;
+    for (char32_t cp : utf8_decode(strip_markup(text))) {
+        if (cp < 0x20 || cp == 0x7F) continue;
+        if (provides(cp)) continue;
+        all = false;
+        if (missing && std::find(missing->begin(), missing->end(), cp) == missing->end()) missing->push_back(cp);
+    }
+    return all;
+}
+
+}  // namespace engine::sdl

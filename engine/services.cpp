@@ -1,0 +1,109 @@
+#include "engine/services.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/http_curl.hpp"
+
+namespace engine {
+
+Services::~Services() {
+    // The HTTP client goes before the clock and the device it may use.
+    http.reset();
+    signin.reset();
+    if (temp_dir && !data_dir.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(data_dir, ec);
+    }
+}
+
+namespace {
+std::string make_temp_dir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "idlefire-XXXXXX").string();
+    if (char* d = mkdtemp(tmpl.data())) return d;
+    return {};
+}
+}  // namespace
+
+void Engine::ServicesDeleter::operator()(Services* s) const { delete s; }
+
+Services& Engine::services() {
+    if (!services_) {
+        // Stand-ins for tests and tools: nothing reaches the network or the player's files.
+        auto s = std::make_unique<Services>();
+        s->data_dir = make_temp_dir();
+        s->temp_dir = true;
+        auto fc = std::make_unique<FakeClock>();
+        s->fake_clock = fc.get();
+        s->clock = std::move(fc);
+        DeviceOptions dopt;
+        dopt.data_dir = s->data_dir;
+        dopt.headless = true;
+        dopt.clock = s->clock.get();
+        s->device = std::make_unique<Device>(dopt);
+        auto fake = std::make_unique<FakeHttpTransport>(scheduler);
+        s->fake_http = fake.get();
+        s->http = std::make_unique<HttpClient>(scheduler, std::move(fake));
+        Device* dev = s->device.get();
+        s->http->set_reachability([dev] { return dev->network_reachable(); });
+        SignInOptions sopt;
+        sopt.data_dir = s->data_dir;
+        s->signin = std::make_unique<SignIn>(scheduler, sopt);
+        s->audio = std::make_unique<Audio>();
+        services_.reset(s.release());
+    }
+    return *services_;
+}
+
+Device& Engine::device() { return *services().device; }
+HttpClient& Engine::http() { return *services().http; }
+SignIn& Engine::signin() { return *services().signin; }
+Audio& Engine::audio() { return *services().audio; }
+const LocalClock& Engine::clock() { return *services().clock; }
+FakeHttpTransport* Engine::fake_http() { return services().fake_http; }
+FakeClock* Engine::fake_clock() { return services().fake_clock; }
+const std::string& Engine::data_dir() { return services().data_dir; }
+
+void Engine::reset_services() { services_.reset(); }
+
+RealServicesResult install_real_services(Engine& eng, bool headless) {
+    RealServicesResult result;
+    if (eng.services_) eng.reset_services();
+    auto s = std::make_unique<Services>();
+    s->data_dir = eng.settings.data_dir();
+    s->clock = std::make_unique<SystemClock>();
+    DeviceOptions dopt;
+    dopt.data_dir = s->data_dir;
+    dopt.headless = headless;
+    dopt.reachable = !eng.settings.get_bool("offline");
+    dopt.platform = eng.settings.get_bool("pc_test") ? PlatformKind::development : PlatformKind::phone;
+    dopt.clock = s->clock.get();
+    s->device = std::make_unique<Device>(dopt);
+    HttpOptions hopt;
+    hopt.plain_timeout_seconds = eng.settings.get_double("http_timeout");
+    s->http = std::make_unique<HttpClient>(eng.scheduler, make_curl_transport(), hopt);
+    Device* dev = s->device.get();
+    s->http->set_reachability([dev] { return dev->network_reachable(); });
+    SignInOptions sopt;
+    sopt.data_dir = s->data_dir;
+    sopt.player_id = eng.settings.get_string("player_id");
+    s->signin = std::make_unique<SignIn>(eng.scheduler, sopt);
+    s->audio = std::make_unique<Audio>();
+
+    s->prefs_file = std::make_unique<PrefsFile>((std::filesystem::path(s->data_dir) / "prefs.dat").string());
+    auto opened = s->prefs_file->open(eng.settings.get_string("store_key"), eng.prefs);
+    if (opened.status == PrefsFile::Opened::Status::recovered || opened.status == PrefsFile::Opened::Status::failed) {
+        result.ok = opened.status != PrefsFile::Opened::Status::failed;
+        result.message = opened.message;
+    }
+    PrefsFile* pf = s->prefs_file.get();
+    Prefs* prefs = &eng.prefs;
+    // A failed write keeps the store dirty, so the next frame tries again (the file logs it once).
+    eng.on_frame_end = [pf, prefs] {
+        if (prefs->dirty()) pf->flush(*prefs);
+    };
+    eng.services_.reset(s.release());
+    return result;
+}
+
+}  // namespace engine

@@ -1,0 +1,349 @@
+#include "engine/prefs.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+
+#include "engine/prefs_file.hpp"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+void spit(const fs::path& p, const std::string& data) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << data;
+}
+
+struct TempDir {
+    fs::path dir;
+    TempDir() {
+        std::string tmpl = (fs::temp_directory_path() / "idlefire-prefs-XXXXXX").string();
+        dir = ::mkdtemp(tmpl.data());
+    }
+    ~TempDir() { fs::remove_all(dir); }
+};
+
+// The POSIX layer with one write step made to fail. With `crash`, every later call fails too,
+// as if the power went at that step (no clean-up happens).
+class FailingFiles : public FileLayer {
+public:
+    int fail_at = 0;  // 1-based count of write steps; 0: none fails
+    bool crash = false;
+    int steps = 0;
+
+    Read read_all(const std::string& p, std::string& out, std::string& e) override {
+        return real().read_all(p, out, e);
+    }
+    bool exists(const std::string& p) override { return real().exists(p); }
+    int open_write(const std::string& p, unsigned mode) override {
+        return step() ? real().open_write(p, mode) : -1;
+    }
+    bool write_all(int h, std::string_view d) override {
+        if (step()) return real().write_all(h, d);
+        real().write_all(h, d.substr(0, d.size() / 2));  // a torn write
+        return false;
+    }
+    bool sync(int h) override { return step() && real().sync(h); }
+    bool close(int h) override {
+        if (step()) return real().close(h);
+        real().close(h);  // the handle is gone either way
+        return false;
+    }
+    bool rename(const std::string& a, const std::string& b) override { return step() && real().rename(a, b); }
+    bool sync_dir(const std::string& d) override { return step() && real().sync_dir(d); }
+    bool remove(const std::string& p) override { return !dead_ && real().remove(p); }
+    std::string last_error() const override { return "injected failure"; }
+
+private:
+    static FileLayer& real() { return posix_file_layer(); }
+    bool step() {
+        if (dead_) return false;
+        if (++steps == fail_at) {
+            dead_ = crash;
+            return false;
+        }
+        return true;
+    }
+    bool dead_ = false;
+};
+
+struct StoreFixture : ::testing::Test {
+    TempDir tmp;
+    std::string path = (tmp.dir / "prefs.dat").string();
+
+    // Opens the store afresh with the real file layer, as the next start of the game would.
+    Prefs reopen(PrefsFile::Opened::Status expect = PrefsFile::Opened::Status::loaded) {
+        Prefs p;
+        PrefsFile f(path);
+        auto o = f.open("", p);
+        EXPECT_EQ(o.status, expect) << o.message;
+        return p;
+    }
+    void write(const Prefs& p) {
+        Prefs scratch;
+        PrefsFile f(path);
+        f.open("", scratch);
+        ASSERT_TRUE(f.write(p)) << f.last_error();
+    }
+};
+
+}  // namespace
+
+TEST(Prefs, NeverWrittenKeysReadZeroOrEmpty) {
+    Prefs p;
+    EXPECT_EQ(p.get_int("cnt_gun8"), 0);
+    EXPECT_EQ(p.get_u64("chatting_idx"), 0u);
+    EXPECT_EQ(p.get_text("nickname"), "");
+    EXPECT_FALSE(p.has_key("nickname"));
+    p.set_text("gold", "12");
+    EXPECT_TRUE(p.has_key("gold"));
+    EXPECT_EQ(p.get_int("gold"), 0);  // another type reads as never written
+    p.set_int("gold", 5);             // and a set replaces the type
+    EXPECT_EQ(p.get_int("gold"), 5);
+    EXPECT_EQ(p.get_text("gold"), "");
+    EXPECT_FALSE(p.dirty());
+    p.save();
+    EXPECT_TRUE(p.dirty());
+}
+
+TEST_F(StoreFixture, EveryTypeSurvivesTheRoundTrip) {
+    Prefs p;
+    PrefsFile f(path);
+    EXPECT_EQ(f.open("", p).status, PrefsFile::Opened::Status::fresh);
+    p.set_int("int_min", std::numeric_limits<std::int32_t>::min());
+    p.set_int("int_max", std::numeric_limits<std::int32_t>::max());
+    p.set_int("zero", 0);
+    p.set_u64("chatting_idx", std::numeric_limits<std::uint64_t>::max());
+    p.set_text("nickname", "닉네임");
+    p.set_text("empty", "");
+    p.set_text("binary", std::string("a\0b\xff", 4));
+    p.set_text(std::string(300, 'k'), std::string(100000, 'v'));
+    p.set_text("", "empty key");
+    p.save();
+    ASSERT_TRUE(f.flush(p)) << f.last_error();
+    EXPECT_FALSE(p.dirty());
+
+    Prefs back = reopen();
+    EXPECT_EQ(back.entries(), p.entries());
+    EXPECT_EQ(back.get_int("int_min"), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(back.get_u64("chatting_idx"), std::numeric_limits<std::uint64_t>::max());
+    EXPECT_EQ(back.get_text("nickname"), "닉네임");
+    EXPECT_TRUE(back.has_key("empty"));
+    EXPECT_FALSE(back.dirty());
+}
+
+TEST_F(StoreFixture, KeyFileIsMadeOnceWithOwnerOnlyAccess) {
+    Prefs p;
+    PrefsFile f(path);
+    f.open("", p);
+    p.set_text("gold", "100");
+    ASSERT_TRUE(f.write(p));
+    struct stat st;
+    ASSERT_EQ(::stat(f.key_path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0077, 0u);
+    std::string key = slurp(f.key_path());
+    ASSERT_EQ(key.size(), 65u);  // 64 hex digits and a line end
+    // The store is sealed: neither the key nor the values stand in it.
+    std::string sealed = slurp(path);
+    EXPECT_EQ(sealed.find("gold"), std::string::npos);
+    EXPECT_EQ(sealed.find(key.substr(0, 64)), std::string::npos);
+    // The next start reads the same key file.
+    EXPECT_EQ(reopen().get_text("gold"), "100");
+    EXPECT_EQ(slurp(f.key_path()), key);
+}
+
+TEST_F(StoreFixture, KeyFromTheSettingAndABadSetting) {
+    const std::string key(64, 'a');
+    {
+        Prefs p;
+        PrefsFile f(path);
+        ASSERT_EQ(f.open(key, p).status, PrefsFile::Opened::Status::fresh);
+        p.set_int("step", 77);
+        ASSERT_TRUE(f.write(p));
+        EXPECT_FALSE(fs::exists(f.key_path()));  // the setting needs no key file
+    }
+    {
+        Prefs p;
+        PrefsFile f(path);
+        ASSERT_EQ(f.open(std::string(64, 'A'), p).status, PrefsFile::Opened::Status::loaded);  // hex is hex
+        EXPECT_EQ(p.get_int("step"), 77);
+    }
+    const std::string before = slurp(path);
+    for (std::string bad : {std::string(63, 'a'), std::string(64, 'g'), std::string("secret-key-text")}) {
+        Prefs p;
+        PrefsFile f(path);
+        auto o = f.open(bad, p);
+        EXPECT_EQ(o.status, PrefsFile::Opened::Status::failed);
+        EXPECT_EQ(o.message.find(bad), std::string::npos) << "the key text must not be shown";
+        p.set_int("step", 1);
+        p.save();
+        EXPECT_FALSE(f.flush(p));  // a store it cannot read is never written over
+        EXPECT_TRUE(p.dirty());
+    }
+    EXPECT_EQ(slurp(path), before);
+}
+
+TEST_F(StoreFixture, FlushWritesOnlyWhenDirtyAndRetriesAfterAFailure) {
+    FailingFiles files;
+    Prefs p;
+    PrefsFile f(path, files);
+    f.open("", p);
+    const int after_open = files.steps;
+    EXPECT_TRUE(f.flush(p));
+    EXPECT_EQ(files.steps, after_open);  // clean: nothing written
+    EXPECT_FALSE(fs::exists(path));
+
+    p.set_int("gold", 1);
+    p.save();
+    files.fail_at = files.steps + 2;  // the write of the temp file
+    EXPECT_FALSE(f.flush(p));
+    EXPECT_TRUE(p.dirty());
+    EXPECT_FALSE(f.last_error().empty());
+    EXPECT_FALSE(fs::exists(path + ".tmp"));  // cleaned up
+    EXPECT_TRUE(f.flush(p)) << f.last_error();
+    EXPECT_FALSE(p.dirty());
+    EXPECT_TRUE(f.last_error().empty());
+    EXPECT_EQ(reopen().get_int("gold"), 1);
+}
+
+// A save cut short at any of its steps, by an error or by a crash, leaves the old store or the new
+// one, whole, for the next start.
+TEST_F(StoreFixture, InterruptedSaveLeavesOldOrNewStore) {
+    Prefs old_store;
+    old_store.set_text("gold", "100");
+    old_store.set_int("step", 3);
+    Prefs new_store = old_store;
+    new_store.set_text("gold", "250");
+    new_store.set_int("cnt_gun8", 2);
+
+    for (bool crash : {false, true}) {
+        for (int step = 1; step <= 6; ++step) {
+            SCOPED_TRACE((crash ? "crash at step " : "failure at step ") + std::to_string(step));
+            write(old_store);
+            FailingFiles files;
+            Prefs p;
+            PrefsFile f(path, files);
+            ASSERT_EQ(f.open("", p).status, PrefsFile::Opened::Status::loaded);
+            files.crash = crash;
+            files.fail_at = files.steps + step;
+            EXPECT_FALSE(f.write(new_store));
+
+            Prefs back = reopen();
+            EXPECT_TRUE(back.entries() == old_store.entries() || back.entries() == new_store.entries());
+            // Until the rename, the old store is what stands.
+            if (step <= 5) {
+                EXPECT_EQ(back.entries(), old_store.entries());
+            }
+            EXPECT_FALSE(fs::exists(path + ".tmp"));  // a leftover temp is cleared at the next start
+            EXPECT_FALSE(fs::exists(path + ".bad"));
+        }
+    }
+}
+
+TEST_F(StoreFixture, DamagedStoreIsMovedAsideAndTheGameStartsEmpty) {
+    Prefs good;
+    good.set_text("gold", "999");
+    write(good);
+    const std::string sealed = slurp(path);
+    const std::string key = slurp(path + ".key");
+
+    struct Case {
+        const char* what;
+        std::string data;
+        bool other_key;
+    };
+    std::string flipped = sealed;
+    flipped[flipped.size() / 2] ^= 0x01;
+    std::string header = sealed;
+    header[4] = 2;  // format version
+    const Case cases[] = {
+        {"a changed byte", flipped, false},
+        {"truncated", sealed.substr(0, sealed.size() - 5), false},
+        {"cut to a few bytes", sealed.substr(0, 10), false},
+        {"empty", "", false},
+        {"not a store", "just some text that is long enough to pass for a header", false},
+        {"another format version", header, false},
+        {"another key", sealed, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(tmp.dir);
+        fs::create_directories(tmp.dir);
+        spit(path, c.data);
+        spit(path + ".key", c.other_key ? std::string(64, '7') + "\n" : key);
+
+        Prefs p;
+        p.set_int("left over", 1);
+        PrefsFile f(path);
+        auto o = f.open("", p);
+        EXPECT_EQ(o.status, PrefsFile::Opened::Status::recovered);
+        EXPECT_TRUE(p.entries().empty());
+        EXPECT_EQ(o.moved_to, path + ".bad");
+        EXPECT_NE(o.message.find(path + ".bad"), std::string::npos) << o.message;
+        EXPECT_EQ(slurp(path + ".bad"), c.data);  // kept as it was
+        EXPECT_FALSE(fs::exists(path));
+
+        // The game goes on and saves; the damaged file stays aside.
+        p.set_text("gold", "1");
+        p.save();
+        ASSERT_TRUE(f.flush(p));
+        EXPECT_EQ(slurp(path + ".bad"), c.data);
+        EXPECT_EQ(reopen().get_text("gold"), "1");
+    }
+}
+
+TEST_F(StoreFixture, SecondDamageDoesNotOverwriteTheFirstOneAside) {
+    spit(path, "garbage one");
+    reopen(PrefsFile::Opened::Status::recovered);
+    spit(path, "garbage two");
+    Prefs p;
+    PrefsFile f(path);
+    auto o = f.open("", p);
+    EXPECT_EQ(o.moved_to, path + ".bad.1");
+    EXPECT_EQ(slurp(path + ".bad"), "garbage one");
+    EXPECT_EQ(slurp(path + ".bad.1"), "garbage two");
+}
+
+TEST_F(StoreFixture, MissingOrBrokenKeyFileKeepsTheStoreAside) {
+    Prefs good;
+    good.set_int("step", 40);
+    write(good);
+    const std::string sealed = slurp(path);
+    fs::remove(path + ".key");
+    // With its key gone the store cannot be read; it is kept aside, never written over.
+    Prefs p = reopen(PrefsFile::Opened::Status::recovered);
+    EXPECT_EQ(slurp(path + ".bad"), sealed);
+    EXPECT_TRUE(fs::exists(path + ".key"));
+
+    spit(path + ".key", "not hex\n");
+    reopen(PrefsFile::Opened::Status::fresh);
+    EXPECT_EQ(slurp(path + ".key.bad"), "not hex\n");
+    EXPECT_EQ(slurp(path + ".key").size(), 65u);
+}
+
+TEST(PrefsFileFormat, MalformedBodiesAreRefused) {
+    Prefs::Map m{{"a", std::int32_t(1)}, {"b", std::string("x")}};
+    std::string body = PrefsFile::serialise(m);
+    ASSERT_EQ(PrefsFile::deserialise(body), m);
+    EXPECT_FALSE(PrefsFile::deserialise(body + "z"));                       // trailing bytes
+    EXPECT_FALSE(PrefsFile::deserialise(body.substr(0, body.size() - 1)));  // short
+    std::string bad_type = body;
+    bad_type[4] = 9;
+    EXPECT_FALSE(PrefsFile::deserialise(bad_type));
+    std::string huge_count = body;
+    huge_count[3] = '\x7f';
+    EXPECT_FALSE(PrefsFile::deserialise(huge_count));
+}
