@@ -1,0 +1,70 @@
+#include "server/convention.hpp"
+
+#include <openssl/crypto.h>
+#include <openssl/rand.h>
+
+#include "engine/md5.hpp"
+
+namespace server {
+
+namespace {
+bool no_control_bytes(std::string_view s) {
+    for (unsigned char c : s) {
+        if (c < 0x20 || c == 0x7F) return false;
+    }
+    return true;
+}
+}  // namespace
+
+std::string expected_key(KeyRecipe recipe, const Query& q) {
+    switch (recipe) {
+        case KeyRecipe::none:
+            return {};
+        case KeyRecipe::standard:
+            return engine::md5_hex(q.value("ruby") + q.value("gid"));
+        case KeyRecipe::nickname:
+        case KeyRecipe::nickname_change:
+            return engine::md5_hex(q.value("gid") + q.value("nickname"));
+        case KeyRecipe::notice:
+            return engine::md5_hex(q.value("estrRuby") + q.value("keynum"));
+        case KeyRecipe::gacha:
+            return engine::md5_hex(q.value("count") + q.value("keynum"));
+        case KeyRecipe::signed_form:
+            return engine::md5_hex(q.value("ruby") + q.value("strSubKey"));
+    }
+    return {};
+}
+
+bool key_matches(KeyRecipe recipe, const Query& q) {
+    if (recipe == KeyRecipe::none) return true;
+    const std::string* key = q.find("Key");
+    if (!key) return false;
+    if (recipe == KeyRecipe::signed_form) {
+        const std::string& gid = q.value("gid");
+        if (gid.empty() || q.value("strSubKey").rfind(gid, 0) != 0) return false;
+    }
+    return *key == expected_key(recipe, q);
+}
+
+std::string new_login_code() {
+    unsigned char bytes[16];
+    if (RAND_bytes(bytes, sizeof bytes) != 1) return {};
+    static constexpr char hex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char b : bytes) {
+        out.push_back(hex[b >> 4]);
+        out.push_back(hex[b & 15]);
+    }
+    return out;
+}
+
+bool same_secret(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    return CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+bool valid_gid(std::string_view gid) { return !gid.empty() && gid.size() <= 128 && no_control_bytes(gid); }
+
+bool valid_device_id(std::string_view id) { return id.size() <= 256 && no_control_bytes(id); }
+
+}  // namespace server

@@ -1,0 +1,47 @@
+#pragma once
+// What every script shares: the reply tokens, the Key recipes and the login code.
+#include <string>
+#include <string_view>
+
+#include "server/query.hpp"
+
+namespace server {
+
+// Tokens that mean the same in every script.
+inline constexpr std::string_view kReplyDup = "dup";  // the login code is not the account's current one
+inline constexpr std::string_view kReplyDbFailure = "DB 선택 실패";
+inline constexpr std::string_view kReplyBlack = "isblack";
+// A request the server will not serve (bad Key, malformed or oversized query, unknown script).
+// The client has no token for it and takes its "anything else" path.
+inline constexpr std::string_view kReplyRefused = "refused";
+
+// Which values a request's "Key" digests. The Keys hold no secret: they only show that the values
+// arrived as sent; the login code is what authenticates.
+enum class KeyRecipe {
+    none,             // no Key (version check, chat refresh)
+    standard,         // MD5(ruby + gid)
+    nickname,         // MD5(gid + nickname): nickname creation
+    nickname_change,  // MD5(gid + nickname), "nickname" being the current one
+    notice,           // MD5(estrRuby + keynum)
+    gacha,            // MD5(count + keynum)
+    signed_form,      // MD5(ruby + strSubKey), strSubKey starting with the gid: upload, mission reward
+};
+
+// The Key the recipe expects from the query's (decoded) values.
+std::string expected_key(KeyRecipe recipe, const Query& query);
+// True when the query's "Key" is the recipe's digest (and, for the signed form, strSubKey starts
+// with the gid). Always true for `none`.
+bool key_matches(KeyRecipe recipe, const Query& query);
+
+// A fresh login code: 128 bits from the system's cryptographic source, as 32 lower-case hex
+// digits (never a "."). Empty text if the source fails, which the caller must refuse.
+std::string new_login_code();
+// Constant-time comparison, so a code cannot be guessed digit by digit from the timing.
+bool same_secret(std::string_view a, std::string_view b);
+
+// A game-services account id the server will keep: 1 to 128 bytes, no control characters.
+bool valid_gid(std::string_view gid);
+// The device id the login sends as "Key2": at most 256 bytes, no control characters.
+bool valid_device_id(std::string_view id);
+
+}  // namespace server
