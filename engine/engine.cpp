@@ -74,15 +74,20 @@ void Engine::queue_destroy(GameObject* obj) { to_destroy_.push_back(obj->handle(
 
 void Engine::after_dispatch() {
     if (dispatch_depth_ > 0) return;
+    // Destroys and loads asked for while this runs (a builder's awake, say) wait for the next round.
     ++dispatch_depth_;
-    while (!to_destroy_.empty()) {
-        auto handles = std::move(to_destroy_);
-        to_destroy_.clear();
-        for (auto& h : handles)
-            if (GameObject* o = GameObject::lookup_any(h.id())) GameObject::free_now(o);
+    for (;;) {
+        if (!to_destroy_.empty()) {
+            auto handles = std::move(to_destroy_);
+            to_destroy_.clear();
+            for (auto& h : handles)
+                if (GameObject* o = GameObject::lookup_any(h.id())) GameObject::free_now(o);
+            continue;
+        }
+        if (!scenes.has_pending()) break;
+        scenes.process_pending();
     }
     --dispatch_depth_;
-    scenes.process_pending();
 }
 
 void Engine::run_starts() {
@@ -154,6 +159,7 @@ void Engine::advance(double seconds) { advance_to(now() + std::max(0.0, seconds)
 
 void Engine::advance_to(double target) {
     constexpr double kEps = 1e-9;
+    after_dispatch();
     run_starts();
     for (;;) {
         double next_frame_t = static_cast<double>(frame_ + 1) * frame_step_;

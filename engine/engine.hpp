@@ -89,6 +89,9 @@ public:
     // After each event: destroy what was destroyed, load a scene that was asked for.
     void after_dispatch();
     bool dispatching() const { return dispatch_depth_ > 0; }
+    // Holds destroys and loads back while game code runs outside an event (an awake hook).
+    void hold_dispatch() { ++dispatch_depth_; }
+    void release_dispatch() { --dispatch_depth_; }
     std::size_t component_count() const;
 
 private:

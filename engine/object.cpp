@@ -200,10 +200,19 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
     components_.push_back(std::move(c));
-    if (has_app()) app().register_component(raw);
     raw->live_ = true;
+    if (!has_app()) {
+        raw->awake();
+        if (raw->live_ && raw->active()) raw->on_enable();
+        return;
+    }
+    Engine& eng = app();
+    eng.register_component(raw);
+    // A hook that destroys its own object (a second Sound, say) must not free it under our feet.
+    eng.hold_dispatch();
     raw->awake();
     if (raw->live_ && raw->active()) raw->on_enable();
+    eng.release_dispatch();
 }
 
 Rect GameObject::world_rect() const {

@@ -32,11 +32,22 @@ public:
     void clear_dirty() { dirty_ = false; }
 
     const Map& entries() const { return entries_; }
-    void replace_all(Map entries) { entries_ = std::move(entries); }
+    void replace_all(Map entries) {
+        entries_ = std::move(entries);
+        touch();
+    }
+
+    // Changes with every write or removal and never takes a value it had before, in this store or
+    // any other (a copy keeps its source's), so a reader of many keys can tell that nothing moved
+    // since its last look.
+    std::uint64_t revision() const { return revision_; }
 
 private:
+    void touch();
+
     Map entries_;
     bool dirty_ = false;
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace engine

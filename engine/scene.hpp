@@ -46,6 +46,7 @@ public:
     // Frees every object, kept ones too (at shutdown).
     void clear_all();
     void frame_tick();
+    bool has_pending() const { return !pending_.empty(); }
     bool busy() const { return async_ != nullptr || !pending_.empty(); }
     // Frames an asynchronous load takes to reach 0.9.
     int async_frames = 15;

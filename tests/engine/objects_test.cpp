@@ -206,3 +206,18 @@ TEST(Random, RangesAndScripts) {
     EXPECT_EQ(r.range_float(0.1f, 100.0f), 100.0f);  // clamped to the range
     EXPECT_EQ(r.range_int(5, 5), 5);
 }
+
+namespace {
+struct SelfDestroying : Component {
+    void awake() override { object().destroy(); }
+};
+}  // namespace
+
+TEST(Objects, AnAwakeThatDestroysItsObjectIsSafe) {
+    Engine eng;
+    auto& o = eng.scenes.root().add_child("dup");
+    o.add_component<SelfDestroying>();
+    EXPECT_FALSE(o.visible());  // still allocated until the next event ends
+    eng.advance(0.1);
+    EXPECT_EQ(eng.scenes.find("dup"), nullptr);
+}

@@ -1,0 +1,19 @@
+#include "game/core/data_manager.hpp"
+
+#include "engine/device.hpp"
+#include "engine/engine.hpp"
+
+namespace game {
+
+void data_manager::start() {
+    if (!engine::has_app()) return;
+    auto& eng = engine::app();
+    rank = eng.prefs.get_int("rank");
+    mark = eng.prefs.get_int("mark");
+    setRankDrop(mark);
+    dei = eng.device().unique_id();
+}
+
+void data_manager::setRankDrop(int m) { rankDrop = m >= 10 && m <= 19 ? 5 * (m - 9) : 0; }
+
+}  // namespace game

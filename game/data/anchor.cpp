@@ -1,1 +1,0 @@
-namespace idlefire_game_anchor {}
