@@ -56,7 +56,24 @@ GameObject* Input::hit_test(Vec2 p) const {
     return hit;
 }
 
+namespace {
+// Handlers run as an event does: what they destroy or load waits until they are done.
+struct DispatchScope {
+    bool outer = has_app() && !app().dispatching();
+    DispatchScope() {
+        if (outer) app().hold_dispatch();
+    }
+    ~DispatchScope() {
+        if (outer) {
+            app().release_dispatch();
+            app().after_dispatch();
+        }
+    }
+};
+}  // namespace
+
 void Input::pointer_down(Vec2 p) {
+    DispatchScope scope;
     pointer_pos_ = p;
     pointer_pending_ = true;
     GameObject* o = hit_test(p);
@@ -66,12 +83,14 @@ void Input::pointer_down(Vec2 p) {
 }
 
 void Input::pointer_drag(Vec2 p) {
+    DispatchScope scope;
     pointer_pos_ = p;
     GameObject* o = GameObject::lookup_any(pressed_.id());
     if (o && o->pointer_handler() && o->pointer_handler()->on_drag) o->pointer_handler()->on_drag(p);
 }
 
 void Input::pointer_up(Vec2 p) {
+    DispatchScope scope;
     pointer_pos_ = p;
     GameObject* o = GameObject::lookup_any(pressed_.id());
     pressed_ = ObjectHandle();

@@ -51,8 +51,10 @@ std::vector<TextRun> parse_markup(std::string_view text, Color base) {
     std::string cur;
     auto flush = [&] {
         if (cur.empty()) return;
-        if (!runs.empty() && runs.back().color == stack.back()) runs.back().text += cur;
-        else runs.push_back({cur, stack.back()});
+        if (!runs.empty() && runs.back().color == stack.back())
+            runs.back().text += cur;
+        else
+            runs.push_back({cur, stack.back()});
         cur.clear();
     };
     for (std::size_t i = 0; i < text.size();) {
@@ -172,7 +174,8 @@ bool Fonts::provides_all(std::string_view text, std::vector<char32_t>* missing) 
         if (cp < 0x20 || cp == 0x7F) continue;
         if (provides(cp)) continue;
         all = false;
-        if (missing && std::find(missing->begin(), missing->end(), cp) == missing->end()) missing->push_back(cp);
+        if (missing && std::find(missing->begin(), missing->end(), cp) == missing->end())
+            missing->push_back(cp);
     }
     return all;
 }

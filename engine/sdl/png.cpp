@@ -41,8 +41,8 @@ std::string encode_png(int width, int height, const std::vector<std::uint8_t>& r
     }
     uLongf packed_size = compressBound(static_cast<uLong>(raw.size()));
     std::string packed(packed_size, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packed_size, raw.data(), static_cast<uLong>(raw.size()),
-                  6) != Z_OK)
+    if (compress2(reinterpret_cast<Bytef*>(packed.data()), &packed_size, raw.data(),
+                  static_cast<uLong>(raw.size()), 6) != Z_OK)
         return {};
     packed.resize(packed_size);
 
@@ -70,9 +70,10 @@ bool write_png(SDL_Surface* surface, const std::string& path, std::string& error
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(conv->w) * conv->h * 4);
     SDL_LockSurface(conv);
     for (int y = 0; y < conv->h; ++y)
-        std::memcpy(rgba.data() + static_cast<std::size_t>(y) * conv->w * 4,
-                    static_cast<const std::uint8_t*>(conv->pixels) + static_cast<std::size_t>(y) * conv->pitch,
-                    static_cast<std::size_t>(conv->w) * 4);
+        std::memcpy(
+            rgba.data() + static_cast<std::size_t>(y) * conv->w * 4,
+            static_cast<const std::uint8_t*>(conv->pixels) + static_cast<std::size_t>(y) * conv->pitch,
+            static_cast<std::size_t>(conv->w) * 4);
     SDL_UnlockSurface(conv);
     int w = conv->w, h = conv->h;
     SDL_FreeSurface(conv);

@@ -66,15 +66,16 @@ std::string check_option(const std::string& key, const std::string& value) {
 }  // namespace
 
 const std::vector<std::string>& SpriteTable::shapes() {
-    static const std::vector<std::string> s{"rect",    "panel",   "button", "bar",   "circle", "ring",
-                                            "soldier", "monster", "item",   "icon",  "backdrop",
-                                            "bullet",  "smoke",   "spark",  "unknown"};
+    static const std::vector<std::string> s{"rect",     "panel",   "button",  "bar",   "circle",
+                                            "ring",     "soldier", "monster", "item",  "icon",
+                                            "backdrop", "bullet",  "smoke",   "spark", "unknown"};
     return s;
 }
 
 const std::vector<std::string>& SpriteTable::symbols() {
-    static const std::vector<std::string> s{"gun",  "pistol", "helmet", "vest", "glove", "boot",  "knife", "box",
-                                            "food", "coin",   "gem",    "star", "heart", "shield", "medal"};
+    static const std::vector<std::string> s{"gun",  "pistol", "helmet", "vest",   "glove",
+                                            "boot", "knife",  "box",    "food",   "coin",
+                                            "gem",  "star",   "heart",  "shield", "medal"};
     return s;
 }
 
@@ -125,8 +126,10 @@ void SpriteTable::parse(std::string_view text, const std::string& source, std::v
                        (bands.empty() || static_cast<int>(upto) > bands.back().first);
                 if (good) bands.emplace_back(static_cast<int>(upto), c);
             }
-            if (good && !bands.empty()) bands_ = std::move(bands);
-            else fault("@bands needs rising N=#RRGGBB entries");
+            if (good && !bands.empty())
+                bands_ = std::move(bands);
+            else
+                fault("@bands needs rising N=#RRGGBB entries");
             continue;
         }
         if (words.size() < 2) {
@@ -177,14 +180,24 @@ void SpriteTable::parse(std::string_view text, const std::string& source, std::v
 }
 
 const SpriteRule* SpriteTable::find(std::string_view name) const {
-    std::string key = "=" + std::string(name);
-    if (auto it = exact_.find(key); it != exact_.end()) return &rules_[it->second];
-    const SpriteRule* best = nullptr;
-    for (auto& r : rules_)
-        if (r.prefix && name.substr(0, r.pattern.size()) == r.pattern &&
-            (!best || r.pattern.size() > best->pattern.size()))
-            best = &r;
-    return best;
+    auto lookup = [this](std::string_view n) -> const SpriteRule* {
+        if (auto it = exact_.find("=" + std::string(n)); it != exact_.end()) return &rules_[it->second];
+        const SpriteRule* best = nullptr;
+        for (auto& r : rules_)
+            if (r.prefix && n.substr(0, r.pattern.size()) == r.pattern &&
+                (!best || r.pattern.size() > best->pattern.size()))
+                best = &r;
+        return best;
+    };
+    // "battle/bullet_smoke/8": a name in folders that no row names is looked up without its
+    // first folder, then without the next ("bullet_smoke/8", "8").
+    for (;;) {
+        if (const SpriteRule* r = lookup(name)) return r;
+        auto slash = name.find('/');
+        if (slash == std::string_view::npos) return nullptr;
+        name.remove_prefix(slash + 1);
+        if (name.empty()) return nullptr;
+    }
 }
 
 std::string SpriteTable::label_for(int number) const {

@@ -31,7 +31,9 @@ public:
     bool load_file(const std::string& path, std::vector<std::string>& errors);
     void parse(std::string_view text, const std::string& source, std::vector<std::string>& errors);
 
-    // The row of a name: the exact one, else the longest matching prefix; null when none.
+    // The row of a name: the exact one, else the longest matching prefix; a name in folders
+    // ("battle/bullet_smoke/8") that matches none is tried without its first folder, and so on.
+    // Null when nothing matches.
     const SpriteRule* find(std::string_view name) const;
     std::size_t size() const { return rules_.size(); }
 

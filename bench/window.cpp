@@ -1,0 +1,84 @@
+// The cost of drawing one frame of a 2,000-object tree offscreen (SDL's software renderer, the
+// slowest path): the idle frame from the caches, and a frame where every text changes.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "engine/engine.hpp"
+#include "engine/sdl/offscreen.hpp"
+
+using namespace engine;
+
+namespace {
+
+// 200 windows of ten objects each: panel, icon, button with its label, texts, a bar.
+void build(GameObject& root) {
+    for (int w = 0; w < 200; ++w) {
+        auto& win = root.add_child("win" + std::to_string(w));
+        win.rect.anchor_min = win.rect.anchor_max = {0, 0};
+        win.rect.pivot = {0, 0};
+        win.rect.position = {static_cast<float>((w % 5) * 144), static_cast<float>((w / 5) % 20 * 64), 0};
+        win.rect.size = {140, 60};
+        win.add_image("panel");
+        auto kid = [&](const char* name, float x, float y, float sw, float sh) -> GameObject& {
+            auto& o = win.add_child(name);
+            o.rect.anchor_min = o.rect.anchor_max = {0, 0};
+            o.rect.pivot = {0, 0};
+            o.rect.position = {x, y, 0};
+            o.rect.size = {sw, sh};
+            return o;
+        };
+        kid("icon", 4, 4, 52, 52).add_image("gun_" + std::to_string(w % 48 + 1));
+        kid("bt", 60, 30, 76, 26).add_image("bt_ok");
+        kid("bt/label", 60, 30, 76, 26).add_text("확인").font_size = 16;
+        kid("name", 60, 4, 76, 24).add_text("아이템 " + std::to_string(w)).font_size = 14;
+        auto& bar = kid("bar", 4, 0, 132, 6);
+        bar.add_image("hp_bar").fill = Image::Fill::Horizontal;
+        bar.image()->fill_amount = static_cast<float>(w % 10) / 10.0f;
+        kid("count", 4, 40, 30, 16).add_text("x" + std::to_string(w)).font_size = 12;
+        kid("mark", 120, 44, 14, 14).add_image("star");
+        auto& dial = kid("dial", 100, 4, 20, 20);
+        dial.add_image("circle").fill = Image::Fill::Radial;
+        dial.image()->fill_amount = 0.6f;
+        kid("value", 60, 16, 76, 14).add_text("<color=#FFB400>1234</color>만").font_size = 12;
+    }
+}
+
+void BM_IdleFrame(benchmark::State& state) {
+    Engine eng;
+    build(eng.scenes.root());
+    sdl::Offscreen off;
+    std::string err;
+    if (!off.open({}, err)) {
+        state.SkipWithError(err.c_str());
+        return;
+    }
+    off.render(eng);  // sprites and texts made once
+    for (auto _ : state) off.render(eng);
+    state.counters["objects"] = static_cast<double>(off.painter().stats().objects);
+    state.counters["pieces"] = static_cast<double>(off.painter().stats().quads);
+}
+BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMillisecond);
+
+void BM_FrameWithNewTexts(benchmark::State& state) {
+    Engine eng;
+    build(eng.scenes.root());
+    sdl::Offscreen off;
+    std::string err;
+    if (!off.open({}, err)) {
+        state.SkipWithError(err.c_str());
+        return;
+    }
+    off.render(eng);
+    int n = 0;
+    for (auto _ : state) {
+        ++n;
+        for (std::size_t i = 0; i < eng.scenes.root().child_count(); ++i)
+            eng.scenes.root().child(i)->find_child("count")->text()->text =
+                "x" + std::to_string(n * 1000 + int(i));
+        off.render(eng);
+    }
+}
+BENCHMARK(BM_FrameWithNewTexts)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,154 @@
+#pragma once
+// Draws the engine's object tree through an SDL renderer: the scene, then the kept objects,
+// parents before children, each object's mesh, image, slider, input field and text in that order.
+// Sprite textures and rendered texts are cached, so an idle frame only copies textures.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/math.hpp"
+#include "engine/object.hpp"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace engine {
+class SceneManager;
+}
+
+namespace engine::sdl {
+
+class Fonts;
+class SpriteTable;
+
+// Where the 720 x 1280 canvas lies in the output: scaled to fit, centred, bars around it.
+struct Viewport {
+    float scale = 1, ox = 0, oy = 0;  // pixels per canvas unit, offset of the canvas's top-left
+    int width = 720, height = 1280;   // output size in pixels
+
+    static Viewport fit(int out_width, int out_height);
+    // Output pixels (y down) to canvas units (y up) and back.
+    Vec2 to_canvas(float px, float py) const;
+    Vec2 to_pixels(Vec2 canvas) const;
+};
+
+// Opens the font (`font_path`, or the fontconfig Hangul font when empty) and reads the sprite
+// table (`table_path`, or the default one when empty). The table's faults are logged and its bad
+// rows skipped; false with `error` set only when no font could be opened.
+bool load_art(Fonts& fonts, SpriteTable& table, const std::string& font_path, const std::string& table_path,
+              std::string& error);
+
+struct PainterStats {
+    std::size_t objects = 0;      // objects drawn in the last frame
+    std::size_t quads = 0;        // textured or filled pieces sent to the renderer
+    std::size_t text_builds = 0;  // texts rendered afresh (cache misses), all frames
+};
+
+class Painter {
+public:
+    Painter(SDL_Renderer* renderer, Fonts& fonts, const SpriteTable& table);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    // Clears the output and draws the tree; `now` is the scene clock (the caret blinks on it).
+    void draw(SceneManager& scenes, const Viewport& vp, double now);
+
+    // What the input method is composing for the focused field, drawn after its text.
+    void set_composition(ObjectHandle field, std::string text);
+
+    const PainterStats& stats() const { return stats_; }
+    std::size_t text_cache_size() const { return texts_.size(); }
+    std::size_t sprite_cache_size() const { return sprites_.size(); }
+    void clear_caches();
+
+    Color letterbox{0, 0, 0, 1};
+    Color canvas_color = Color::rgba8(16, 18, 24);
+
+    // A 2D affine map: out = (a x + c y + tx, b x + d y + ty).
+    struct Xf {
+        float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+        Vec2 apply(float x, float y) const { return {a * x + c * y + tx, b * x + d * y + ty}; }
+        Xf operator*(const Xf& o) const {
+            return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                    b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        }
+    };
+    // A piece of a picture: local rect (y up) and the texture coordinates at its corners (v up).
+    struct Piece {
+        float x0, y0, x1, y1;
+        float u0, v0, u1, v1;
+    };
+
+private:
+    struct SpriteTex {
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+        float slice = 0;
+    };
+    struct TextTex {
+        SDL_Texture* tex = nullptr;
+        int w = 0, h = 0;
+        int pad = 0;  // outline and shadow room around the glyphs
+        std::uint64_t used = 0;
+    };
+    struct Node {
+        Xf m;  // local to output pixels
+        float w, h;
+        Vec2 pivot;
+    };
+    struct TextStyle {
+        int px = 28;
+        Color color, outline, shadow;
+        Text::Align align = Text::Align::Center;
+        int wrap = 0;  // pixels, 0: no wrapping
+        bool markup = true;
+    };
+
+    void draw_object(GameObject& o, const Node& n);
+    void draw_children(GameObject& o, const Node& n);
+    Node child_node(const GameObject& child, const Node& parent) const;
+
+    SpriteTex* sprite(const std::string& name);
+    TextTex* text_texture(const std::string& text, const TextStyle& style);
+    void evict_texts();
+
+    void draw_image(const Image& img, const Node& n, Color tint);
+    void draw_sprite_in(const std::string& name, const Node& n, float x0, float y0, float x1, float y1,
+                        Color tint, Image::Fill fill = Image::Fill::None, float amount = 1);
+    void draw_text(const Text& t, const Node& n);
+    void draw_slider(const GameObject& o, const Slider& s, const Node& n);
+    void draw_input(const GameObject& o, const InputField& f, const Node& n);
+    void draw_mesh(const Mesh& mesh, const Node& n);
+    struct TexRef {
+        SDL_Texture* tex = nullptr;  // null: a plain filled area
+        int w = 1, h = 1;
+    };
+    void emit(const TexRef& t, const Piece& p, const Xf& m, Color c);
+    void emit_radial(const TexRef& t, float x0, float y0, float x1, float y1, float amount, const Xf& m,
+                     Color c);
+    // Narrows drawing to the rect's box on the output; false when nothing of it is left.
+    bool push_clip(const Node& n, float x0, float y0, float x1, float y1);
+    void pop_clip();
+
+    SDL_Renderer* r_;
+    Fonts& fonts_;
+    const SpriteTable& table_;
+    Viewport vp_;
+    double now_ = 0;
+    std::uint64_t frame_ = 0;
+    std::unordered_map<std::string, SpriteTex> sprites_;
+    std::unordered_map<std::string, TextTex> texts_;
+    struct ClipRect {
+        int x, y, w, h;
+    };
+    std::vector<ClipRect> clips_;
+    std::unordered_set<char32_t> reported_missing_;
+    ObjectHandle composing_;
+    std::string composition_;
+    PainterStats stats_;
+};
+
+}  // namespace engine::sdl

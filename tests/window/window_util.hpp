@@ -1,0 +1,43 @@
+#pragma once
+// Helpers of the window tests: objects placed by canvas rect, and counting drawn pixels.
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "engine/engine.hpp"
+#include "engine/sdl/offscreen.hpp"
+
+namespace wtest {
+
+// SDL's dummy video driver: the window tests run in CI with no display.
+inline void use_dummy_video() { setenv("SDL_VIDEODRIVER", "dummy", 1); }
+
+// A child whose world rect is (x, y, w, h) while the parent is the scene root or an unscaled
+// object at the canvas origin.
+inline engine::GameObject& place(engine::GameObject& parent, const std::string& name, float x, float y,
+                                 float w, float h) {
+    auto& o = parent.add_child(name);
+    o.rect.anchor_min = o.rect.anchor_max = {0, 0};
+    o.rect.pivot = {0, 0};
+    o.rect.position = {x, y, 0};
+    o.rect.size = {w, h};
+    return o;
+}
+
+// Pixels of the canvas rect (x, y, w, h) (y up) for which `pred` holds, on a 720 x 1280 output.
+inline int count_pixels(const engine::sdl::Offscreen& off, float x, float y, float w, float h,
+                        const std::function<bool(engine::Color)>& pred) {
+    int n = 0;
+    for (int py = static_cast<int>(engine::kCanvasHeight - (y + h));
+         py < static_cast<int>(engine::kCanvasHeight - y); ++py)
+        for (int px = static_cast<int>(x); px < static_cast<int>(x + w); ++px)
+            if (pred(off.pixel(px, py))) ++n;
+    return n;
+}
+
+inline bool near(float a, float b, float tol = 0.08f) { return a > b - tol && a < b + tol; }
+inline bool is_color(engine::Color c, engine::Color want, float tol = 0.08f) {
+    return near(c.r, want.r, tol) && near(c.g, want.g, tol) && near(c.b, want.b, tol);
+}
+
+}  // namespace wtest
