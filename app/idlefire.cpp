@@ -1,13 +1,38 @@
 // idlefire: the game. Headless for tests and simulation, in a window for people.
+//
+// The run takes the title road for real: with no server address it starts the built-in server on
+// loopback, signs in with the sign-in stand-in, restores (or creates) the account, and enters
+// "MainScene". Headless, the terms and the first nickname come from the command line, the tap is
+// made for the player, and every step of the road is printed as it happens.
+#include <signal.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <random>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/device.hpp"
 #include "engine/engine.hpp"
 #include "engine/headless.hpp"
+#include "engine/http.hpp"
 #include "engine/log.hpp"
+#include "engine/services.hpp"
+#include "game/core/LoadingSceneManager.hpp"
+#include "game/core/gameTerms.hpp"
+#include "game/core/gps_login.hpp"
+#include "game/core/initData.hpp"
+#include "game/core/make_nickname.hpp"
+#include "game/data/loader.hpp"
 #include "game/scenes/scenes.hpp"
+#include "server/server.hpp"
+#if defined(IDLEFIRE_HAS_WINDOW)
+#include "engine/sdl/window.hpp"
+#endif
 
 namespace {
 
@@ -15,7 +40,9 @@ void usage() {
     std::printf(
         "usage: idlefire [options] [settings]\n"
         "  --headless            run without a window\n"
-        "  --play-for <seconds>  game time to run headless, then quit\n"
+        "  --play-for <seconds>  game time to run in the main scene headless, then quit\n"
+        "  --accept-terms        headless: agree to the terms on a first start\n"
+        "  --nickname <name>     headless: the nickname to create on a first start\n"
         "  --config <file>       settings file (TOML); also $IDLEFIRE_CONFIG\n"
         "settings (also as IDLEFIRE_<NAME> in the environment):\n%s",
         engine::Settings::help().c_str());
@@ -30,6 +57,186 @@ bool parse_seconds(const std::string& text, double& out) {
         return false;
     }
 }
+
+struct Options {
+    bool headless = false;
+    double play_for = 0;
+    bool accept_terms = false;
+    std::string nickname;
+};
+
+void say(const std::string& line) {
+    std::printf("idlefire: %s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+// One line for a text that may hold line breaks.
+std::string one_line(std::string text) {
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at)) text.replace(at, 1, " ");
+    return text;
+}
+
+// Follows the title road and tells the operator each step as it happens. Headless it also plays the
+// player's part: the terms and the nickname from the options, and the tap once the gate is open.
+class RoadRunner {
+public:
+    enum class State { running, in_main_scene, ended };
+
+    RoadRunner(engine::Engine& eng, const Options& options, bool play) : eng_(eng), opt_(options), play_(play) {}
+
+    State state() const { return state_; }
+    int exit_code() const { return exit_code_; }
+
+    // Called after every frame.
+    void poll() {
+        if (state_ != State::running) return;
+        if (eng_.scenes.active_name() == "MainScene") {
+            say("entered MainScene");
+            state_ = State::in_main_scene;
+            return;
+        }
+        if (eng_.scenes.active_name() != "StartScene") {
+            say("the road ended in \"" + eng_.scenes.active_name() + "\"");
+            return end(1);
+        }
+        auto* login = game::gps_login::Instance();
+        if (!login) return;
+        watch_road(*login);
+        if (state_ == State::running) watch_player(*login);
+    }
+
+private:
+    bool shown(const std::string& path) const {
+        auto* o = eng_.scenes.find("Canvas/" + path);
+        return o && o->visible();
+    }
+    std::string text(const std::string& path) const {
+        auto* o = eng_.scenes.find("Canvas/" + path);
+        return o && o->text() ? o->text()->text : std::string();
+    }
+    bool press(const std::string& path) { return eng_.input.press("Canvas/" + path); }
+    // True the first time `key` is seen in this run.
+    bool once(const std::string& key) {
+        if (seen_.count(key)) return false;
+        seen_.insert(key);
+        return true;
+    }
+    void end(int code) {
+        state_ = State::ended;
+        exit_code_ = code;
+    }
+
+    void watch_road(game::gps_login& login) {
+        using Road = game::gps_login::Road;
+        if (once("signin")) say("signing in");
+        // The steps in their order; a step that passed between two frames is still told.
+        auto past = [&](Road step) { return login.road() >= step && login.road() <= Road::ready; };
+        if (past(Road::checking_version) && once("version")) {
+            say("signed in; checking the version (this build: " + std::to_string(login.versionCode) + ")");
+        }
+        if (past(Road::loading_account) && once("account")) {
+            say("version is current; loading the account of " + login.gid);
+        }
+        if (past(Road::loading_rank) && once("rank")) {
+            std::string gauge = text("gps_login/win_server/loadGuage");
+            if (gauge == "(0/61)") say("the server holds no data for this account; asking the rank");
+            else say("account restored " + gauge + ", nickname \"" + eng_.prefs.get_text("nickname") + "\"; asking the rank");
+        }
+        if (login.serverLoad && once("ready")) {
+            say("rank " + std::to_string(eng_.prefs.get_int("rank")) + ", grade " +
+                std::to_string(eng_.prefs.get_int("mark")));
+        }
+        if (shown("gps_login/win_version")) {
+            say("update required: the server has a newer version than " + std::to_string(login.versionCode));
+            return end(1);
+        }
+        if (shown("gps_login/win_inspect_server")) {
+            say("server maintenance: " + one_line(text("gps_login/win_inspect_server/panel/txt_inspect_msg")) + " (" +
+                text("gps_login/win_inspect_server/panel/txt_inspect_time") + ")");
+            return end(1);
+        }
+        if (shown("gps_login/win_black")) {
+            say("blocked: " + one_line(text("gps_login/win_black/panel/txt_black")));
+            return end(1);
+        }
+        if (shown("win_black")) {
+            say("blocked: " + one_line(text("win_black/panel/txt_black")));
+            return end(1);
+        }
+        if (shown("gps_login/win_login_fail") && play_) {
+            say("failed: " + one_line(text("gps_login/win_login_fail/panel/txt_login_fail")));
+            return end(1);
+        }
+        if ((shown("gps_login/win_alert_inet_Message") || shown("make_nickname/win_alert_inet_Message") ||
+             shown("alertMessage/win_alert_inet_Message")) &&
+            play_) {
+            say("no network: 인터넷 연결을 확인하세요.");
+            return end(1);
+        }
+    }
+
+    void watch_player(game::gps_login& login) {
+        // The player answers once the account is on the device, as one who reads the terms would.
+        using Road = game::gps_login::Road;
+        bool restored = login.road() >= Road::loading_rank && login.road() <= Road::ready;
+        if (play_ && !restored) return;
+        if (shown("gameTerms/win_term") && once("terms")) {
+            if (!play_) {
+                say("the terms are shown");
+            } else if (!opt_.accept_terms) {
+                say("first start: the terms need agreeing (--accept-terms)");
+                return end(2);
+            } else {
+                say("agreeing to the terms");
+                press("gameTerms/win_term/panel/bt_check1");
+                press("gameTerms/win_term/panel/bt_check2");
+                press("gameTerms/win_term/panel/bt_agree");
+            }
+        }
+        if (shown("make_nickname/win_err_nickname")) {
+            std::string msg = one_line(text("make_nickname/win_err_nickname/panel/txt_err_nickname"));
+            if (msg != last_message_) say("nickname: " + msg);
+            last_message_ = msg;
+            auto* nick = game::make_nickname::Instance();
+            if (play_ && nick && !nick->hasNickname) return end(1);  // refused or taken
+            if (play_) press("make_nickname/win_err_nickname/panel/bt_err_nickname");
+        }
+        if (shown("make_nickname/win_make_nickname") && once("nickname")) {
+            if (!play_) {
+                say("a nickname is asked");
+            } else if (opt_.nickname.empty()) {
+                say("first start: a nickname is needed (--nickname <name>)");
+                return end(2);
+            } else {
+                say("creating the nickname \"" + opt_.nickname + "\"");
+                auto* field = eng_.scenes.find("Canvas/make_nickname/win_make_nickname/panel/txt_field");
+                if (field && field->input_field()) field->input_field()->text = opt_.nickname;
+                press("make_nickname/win_make_nickname/panel/bt_make_nickname");
+            }
+        }
+        auto* init = game::initData::Instance();
+        auto* nick = game::make_nickname::Instance();
+        bool gate_open = login.serverLoad && login.nowVersion && nick && nick->hasNickname &&
+                         eng_.prefs.get_int("black") == 0 && shown("gameTerms/startBt");
+        if (gate_open && init && !init->isTouch && once("gate")) {
+            if (play_) {
+                say("touch to start");
+                press("gameTerms/startBt");
+            } else {
+                say("ready: touch the title to start");
+            }
+        }
+        if (init && init->isTouch && once("loading")) say("loading MainScene");
+    }
+
+    engine::Engine& eng_;
+    Options opt_;
+    bool play_;
+    State state_ = State::running;
+    int exit_code_ = 0;
+    std::set<std::string> seen_;
+    std::string last_message_;
+};
 
 }  // namespace
 
@@ -51,15 +258,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "idlefire: %s\n", err.c_str());
         return 2;
     }
-    double play_for = 0;
+    Options opt;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--help" || a == "-h") {
             usage();
             return 0;
         } else if (a == "--headless") {
+            opt.headless = true;
+        } else if (a == "--accept-terms") {
+            opt.accept_terms = true;
+        } else if (a == "--nickname" && i + 1 < args.size()) {
+            opt.nickname = args[++i];
+        } else if (a.rfind("--nickname=", 0) == 0) {
+            opt.nickname = a.substr(11);
         } else if (a == "--play-for" && i + 1 < args.size()) {
-            if (!parse_seconds(args[++i], play_for)) {
+            if (!parse_seconds(args[++i], opt.play_for)) {
                 std::fprintf(stderr, "idlefire: --play-for needs seconds of game time, not \"%s\"\n", args[i].c_str());
                 return 2;
             }
@@ -69,13 +283,85 @@ int main(int argc, char** argv) {
         }
     }
     engine::set_log_enabled(settings.get_bool("log"));
+    // A peer that hangs up must not end the game (the built-in server writes to sockets too).
+    signal(SIGPIPE, SIG_IGN);
 
+    // Made before the engine so it stops after it: the engine's transfers close their connections
+    // first, and the server has no idle ones to wait for.
+    std::unique_ptr<server::EmbeddedServer> embedded;
     engine::Engine eng;
     eng.settings = settings;
+    std::int64_t seed = settings.get_int("seed");
+    eng.random.seed(seed != 0 ? static_cast<std::uint64_t>(seed) : std::random_device{}());
+
+#if defined(IDLEFIRE_HAS_WINDOW)
+    std::unique_ptr<engine::sdl::Window> window;
+    if (!opt.headless) {
+        window = std::make_unique<engine::sdl::Window>(eng);
+        if (!window->open({}, err)) {
+            std::fprintf(stderr, "idlefire: no window (%s); running headless\n", err.c_str());
+            window.reset();
+        }
+    }
+    opt.headless = !window;
+#else
+    opt.headless = true;
+#endif
+
+    auto services = engine::install_real_services(eng, opt.headless);
+    if (!services.message.empty()) say(services.message);
+    if (!services.ok) return 1;
+    if (auto table_error = game::data::install_tables()) {
+        std::fprintf(stderr, "idlefire: %s\n", table_error->text().c_str());
+        return 1;
+    }
+
+    if (eng.settings.get_string("server_address").empty()) {
+        embedded = server::EmbeddedServer::start(eng.data_dir() + "/server.db", err);
+        if (!embedded) {
+            std::fprintf(stderr, "idlefire: the built-in server did not start: %s\n", err.c_str());
+            return 1;
+        }
+        eng.settings.set("server_address", embedded->base_address());
+        say("built-in server on " + embedded->base_address());
+    } else {
+        say("server " + eng.settings.get_string("server_address"));
+    }
+
     game::register_scenes(eng);
+    RoadRunner road(eng, opt, opt.headless);
     eng.scenes.load("StartScene");
+    say("StartScene");
+
+#if defined(IDLEFIRE_HAS_WINDOW)
+    if (window) {
+        std::size_t hook = eng.add_frame_hook([&road] {
+            road.poll();
+            return false;
+        });
+        window->run();
+        eng.remove_frame_hook(hook);
+        return 0;
+    }
+#endif
+
+    // The road against real time: while a request is on the wire the game clock waits for it
+    // instead of racing ahead, and a road that never ends is reported.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (road.state() == RoadRunner::State::running && !eng.quit_requested) {
+        eng.step_frame();
+        road.poll();
+        if (eng.http().pending() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (std::chrono::steady_clock::now() > deadline) {
+            say("the road did not reach MainScene within 120 s of real time");
+            return 1;
+        }
+    }
+    if (road.state() == RoadRunner::State::ended) return road.exit_code();
+    if (eng.quit_requested) return 0;
+
     engine::HeadlessRun run;
-    run.game_seconds = play_for;
+    run.game_seconds = opt.play_for;
     engine::run_headless(eng, run);
     std::printf("idlefire: ran %.1f s of game time in \"%s\"\n", eng.now(), eng.scenes.active_name().c_str());
     return 0;

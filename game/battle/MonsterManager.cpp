@@ -1,0 +1,834 @@
+#include "game/battle/MonsterManager.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <string>
+
+#include "engine/engine.hpp"
+#include "engine/log.hpp"
+#include "game/battle/Drop_item.hpp"
+#include "game/battle/battle_util.hpp"
+#include "game/battle/char_shot_ani_controler.hpp"
+#include "game/battle/cooltime.hpp"
+#include "game/battle/game_scene1.hpp"
+#include "game/battle/spec_manager.hpp"
+#include "game/battle/stage_chk.hpp"
+#include "game/core/Sound.hpp"
+#include "game/core/alert_toast.hpp"
+#include "game/core/goodsManager.hpp"
+#include "game/core/itemSpriManager.hpp"
+#include "game/core/lowpower_tallies.hpp"
+#include "game/core/numToStr.hpp"
+#include "game/data/cell.hpp"
+#include "game/meta/Game_mission.hpp"
+#include "game/meta/guide_quest.hpp"
+#include "game/meta/menu_lock.hpp"
+#include "game/meta/ruby_rwd.hpp"
+#include "game/modes/Game_dungeon.hpp"
+#include "game/modes/Game_top.hpp"
+#include "game/modes/Game_week_dungeon.hpp"
+#include "game/modes/Game_worldboss.hpp"
+#include "game/modes/game_pvp.hpp"
+
+namespace game {
+
+namespace {
+
+using battle::pref;
+using battle::show;
+using engine::BigInt;
+using engine::GameObject;
+using engine::TweenProp;
+using engine::Vec3;
+
+void sound(void (Sound::*play)()) {
+    if (auto* s = Sound::Instance()) (s->*play)();
+}
+
+void toast(void (alert_toast::*banner)(const std::string&), const std::string& msg) {
+    if (auto* t = alert_toast::Instance()) (t->*banner)(msg);
+}
+
+engine::Tweens& tweens() { return engine::app().tweens; }
+
+// Which target the battle shows, from the mode flags in the order the spawn tests them.
+enum class Mode { stage, dungeon, world_boss, top, week_dungeon, pvp };
+
+Mode mode_of(const game_scene1* sc) {
+    if (!sc) return Mode::stage;
+    if (sc->isDungeon) return Mode::dungeon;
+    if (sc->isWorldboss) return Mode::world_boss;
+    if (sc->isTop) return Mode::top;
+    if (sc->isWeekDungeon) return Mode::week_dungeon;
+    if (sc->isPvP) return Mode::pvp;
+    return Mode::stage;
+}
+
+// Row of monster_hp whose ordinary hit points a dungeon run of kind k (1 to 6) and level l (1 to 5)
+// fights.
+constexpr std::array<std::array<int, 5>, 6> kDungeonRows = {{
+    {24, 44, 79, 99, 134},
+    {209, 239, 269, 309, 344},
+    {359, 379, 399, 419, 479},
+    {359, 369, 389, 409, 439},
+    {459, 479, 499, 519, 539},
+    {559, 589, 619, 649, 679},
+}};
+
+constexpr int kWeekDungeonRow = 449;
+
+// hp - hp * count / 1000, the supply items' cut.
+BigInt reduced(const BigInt& hp, std::int32_t count) { return hp - hp * BigInt(count) / BigInt(1000); }
+
+// 32-bit counters add in 64 bits and stop at the ends of the range.
+void add_counter(std::string_view key, std::int64_t amount) {
+    auto& prefs = engine::app().prefs;
+    std::int64_t v = std::clamp<std::int64_t>(std::int64_t{prefs.get_int(key)} + amount,
+                                              std::numeric_limits<std::int32_t>::min(),
+                                              std::numeric_limits<std::int32_t>::max());
+    prefs.set_int(key, static_cast<std::int32_t>(v));
+}
+
+std::int32_t times32(std::int32_t count, std::int32_t weight) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{count} * weight,
+                                                              std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+// Guide progress of an acting feature: one more on "guide_amount", then the chain's check.
+void guide_hook() {
+    auto* g = guide_quest::Instance();
+    if (!g) return;
+    add_counter("guide_amount", 1);
+    g->chk_guide(pref("guide"));
+    engine::app().prefs.save();
+}
+
+std::vector<std::string> names(const std::string& folder, int count) {
+    std::vector<std::string> out;
+    out.reserve(static_cast<std::size_t>(count));
+    for (int n = 1; n <= count; ++n) out.push_back(folder + std::to_string(n));
+    return out;
+}
+
+template <class T>
+const T& at(const std::vector<T>& v, int i, const T& fallback) {
+    return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : fallback;
+}
+
+GameObject* slot(const std::vector<GameObject*>& v, int i) { return at<GameObject*>(v, i, nullptr); }
+
+}  // namespace
+
+MonsterManager::MonsterManager(const data::monster_hp* mon_hp, const data::item_table* itemTb)
+    : spr_monster(names("monster/", kLastStep)),
+      spr_monster_dun1(names("monster/dun1/", 3)),
+      spr_monster_dun2(names("monster/dun2/", 10)),
+      spr_monster_dun3(names("monster/dun3/", 10)),
+      spr_monster_week_dun(names("monster/week_dun/", 15)),
+      mon_hp(mon_hp),
+      itemTb(itemTb),
+      monsterHP(10000) {
+    if (engine::has_app())
+        boss_MaxTime = boss_nowtime = 10.0f + 0.05f * static_cast<float>(pref("supply9_cnt"));
+}
+
+void MonsterManager::start() {
+    gold_effect_cnt = 0;
+    for (auto* coins : {&gold_effect1, &gold_effect2, &gold_effect3})
+        for (auto* c : *coins) show(c, false);
+}
+
+// ---- hit points ----
+
+void MonsterManager::setMonsterHP() {
+    BigInt v = mon_hp ? data::to_big(mon_hp->row(kTableSteps - 1).hp) : BigInt();
+    monsterHP[kTableSteps - 1] = v;
+    for (int i = kTableSteps; i < kLastStep; ++i) {
+        int factor = i < 1650 ? 17 : i < 1700 ? 21 : i < 1800 ? 23 : 25;
+        monsterHP[static_cast<std::size_t>(i)] =
+            monsterHP[static_cast<std::size_t>(i) - 1] * BigInt(factor) / BigInt(10);
+    }
+}
+
+BigInt MonsterManager::step_hp(int s, bool boss) {
+    if (!setMonHPCalled) {
+        setMonsterHP();
+        setMonHPCalled = true;
+    }
+    // A step outside 1 to 1,900 (a broken store) fights the nearest real one.
+    s = std::clamp(s, 1, kLastStep);
+    if (s <= kTableSteps) {
+        if (!mon_hp) return BigInt();
+        const auto& row = mon_hp->row(s - 1);
+        return data::to_big(boss ? row.boss_hp : row.hp);
+    }
+    const BigInt& v = monsterHP[static_cast<std::size_t>(s) - 1];
+    return boss ? v * BigInt(10) : v;
+}
+
+BigInt MonsterManager::kill_gold(const BigInt& base) const {
+    BigInt g = base;
+    if (itemTb) g = g.percent_step(data::to_big(itemTb->row(pref("e_foot")).foot));
+    g = g.percent_step(BigInt(times32(pref("supply2_cnt"), 300)));
+    g = g.percent_step(spec_manager::package_percent(&data::row::exl_package::effect_gold));
+    if (auto q = spec_manager::ad_buff_percent(pref("ad2On"), pref("item_advertise"))) g = g.percent_step(BigInt(*q));
+    return g * BigInt(2);
+}
+
+// ---- spawn ----
+
+void MonsterManager::setMonster(bool isboss, int step_idx) {
+    if (!setMonHPCalled) {
+        setMonsterHP();
+        setMonHPCalled = true;
+    }
+    auto* sc = game_scene1::Instance();
+    Mode mode = mode_of(sc);
+    GameObject* bar = nullptr;
+    if (mode != Mode::pvp) {
+        isalive = true;
+        if (obj_monster) obj_monster->rotation = {0, 20, -3.5f};
+        if (mode != Mode::stage) {
+            show(obj_monster_hp, false);
+            show(obj_monster_time, false);
+        }
+    }
+    switch (mode) {
+        case Mode::stage:
+            spawn_ordinary(isboss, step_idx);
+            bar = obj_monster_hp;
+            break;
+        case Mode::dungeon:
+            spawn_dungeon();
+            bar = obj_monster_hp_dun1;
+            break;
+        case Mode::world_boss:
+            spawn_world_boss();
+            break;
+        case Mode::top:
+            spawn_top();
+            bar = obj_monster_hp_top;
+            break;
+        case Mode::week_dungeon:
+            spawn_week_dungeon();
+            bar = obj_monster_hp_week_dun;
+            break;
+        case Mode::pvp:
+            break;
+    }
+    if (mode != Mode::world_boss && mode != Mode::pvp) {
+        // A target needs a hit point: a supply count of 1,000 or more or a blank cell would
+        // otherwise spawn one that is dead already and divides the bar by zero.
+        if (hp < BigInt(1)) hp = BigInt(1);
+        battle::set_bar(bar, 1);
+        TotalHP = hp;
+    }
+    if (sc && sc->isPvP) {
+        if (auto* pvp = game_pvp::Instance()) {
+            pvp->int_total_dam_enemy = BigInt();
+            pvp->int_total_dam = BigInt();
+            battle::set_text(pvp->txt_total_dam_enemy, "0");
+            battle::set_text(pvp->txt_total_dam, "0");
+        }
+        setPvpUsr();
+        sc->startPvp();
+        isalive = true;
+    } else {
+        show(pvp_usr, false);
+    }
+}
+
+void MonsterManager::spawn_ordinary(bool isboss, int step_idx) {
+    show(obj_monster_grp, true);
+    show(obj_monster_grp_dun1, false);
+    show(obj_monster_hp_dun1, false);
+    show(obj_monster_grp_world_boss, false);
+    show(obj_monster_hp, true);
+    show(obj_monster_time, false);
+    int s = std::clamp(step_idx, 1, kLastStep);
+    static const std::string kNone;
+    battle::set_sprite(obj_monster, at(spr_monster, s - 1, spr_monster.empty() ? kNone : spr_monster.back()));
+    if (obj_monster_grp) {
+        obj_monster_grp->rect.position = {2, -4, 0};
+        obj_monster_grp->rotation = {0, 0, 0};
+    }
+    if (isboss) {
+        if (auto* sc = game_scene1::Instance()) show(sc->boss_effect, false);
+        show(obj_monster_time, true);
+        battle::set_scale(obj_monster, 0.8f);
+        hp = reduced(step_hp(s, true), pref("supply3_cnt"));
+        battle::set_bar(obj_monster_time, 1);
+    } else {
+        show(obj_monster_time, false);
+        battle::set_scale(obj_monster, 0.65f);
+        hp = reduced(step_hp(s, false), pref("supply8_cnt"));
+    }
+}
+
+void MonsterManager::spawn_dungeon() {
+    show(obj_monster_grp, false);
+    show(obj_monster_grp_dun1, true);
+    show(obj_monster_hp_dun1, true);
+    show(obj_monster_grp_world_boss, false);
+    auto& rnd = engine::app().random;
+    int a = rnd.range_int(0, 3);
+    int b = rnd.range_int(0, 10);
+    int c = rnd.range_int(0, 10);
+    auto* dun = Game_dungeon::Instance();
+    int kind = dun ? dun->nowTab : 0;
+    int level = dun ? dun->nowSubTab : 0;
+    static const std::string kNone;
+    if (kind == 1) {
+        battle::set_sprite(obj_monster_dun1, at(spr_monster_dun1, a, kNone));
+        battle::set_local_position(obj_monster_grp_dun1, {120, -24, 0});
+        battle::set_scale(obj_monster_dun1, 1.2f);
+    } else if (kind >= 2 && kind <= 6) {
+        const auto& pics = kind == 2 || kind == 4 ? spr_monster_dun2 : spr_monster_dun3;
+        battle::set_sprite(obj_monster_dun1, at(pics, kind == 2 || kind == 4 ? b : c, kNone));
+        battle::set_local_position(obj_monster_grp_dun1, {6, -7, 0});
+        battle::set_scale(obj_monster_dun1, 0.6f);
+    }
+    if (obj_monster_grp_dun1) obj_monster_grp_dun1->rotation = {0, 0, 0};
+    // A kind or level out of range keeps the hit points the last target had.
+    if (kind >= 1 && kind <= 6 && level >= 1 && level <= 5 && mon_hp)
+        hp = data::to_big(mon_hp->row(kDungeonRows[kind - 1][level - 1]).hp);
+}
+
+void MonsterManager::spawn_world_boss() {
+    if (auto* wb = Game_worldboss::Instance()) wb->td = BigInt();
+    show(obj_monster_grp, false);
+    show(obj_monster_grp_dun1, false);
+    show(obj_monster_hp_dun1, false);
+    show(obj_monster_grp_world_boss, true);
+}
+
+void MonsterManager::spawn_top() {
+    show(obj_monster_grp, false);
+    show(obj_monster_grp_top, true);
+    show(obj_monster_hp_top, true);
+    show(obj_monster_grp_world_boss, false);
+    battle::set_sprite(obj_monster_top, spr_monster_top);
+    auto* top = Game_top::Instance();
+    // The row is the floor itself; its grade names the step whose ordinary target it fights.
+    int g = top && top->exl_top_data ? data::to_int(top->exl_top_data->row(pref("top_stage")).stg_grade) : 1;
+    hp = reduced(step_hp(std::clamp(g, 1, kLastStep), false), pref("supply8_cnt"));
+}
+
+void MonsterManager::spawn_week_dungeon() {
+    show(obj_monster_grp, false);
+    show(obj_monster_grp_top, false);
+    show(obj_monster_hp_top, false);
+    show(obj_monster_grp_world_boss, false);
+    show(obj_monster_grp_week_dun, true);
+    show(obj_monster_hp_week_dun, true);
+    static const std::string kNone;
+    battle::set_sprite(obj_monster_week_dun, at(spr_monster_week_dun, engine::app().random.range_int(0, 15), kNone));
+    hp = mon_hp ? data::to_big(mon_hp->row(kWeekDungeonRow).hp) : BigInt();
+}
+
+void MonsterManager::setPvpUsr() {
+    show(pvp_usr, true);
+    auto* doll = char_shot_ani_controler_enemy::Instance();
+    auto* spr = itemSpriManager::Instance();
+    auto* pvp = game_pvp::Instance();
+    if (!doll || !spr || !pvp) return;
+    static const std::string kNone;
+    auto dress = [](GameObject* img, const std::vector<std::string>& arr, int grade) {
+        // The opponent record comes from the server: a grade past the array shows nothing new.
+        if (grade >= 0 && static_cast<std::size_t>(grade) < arr.size()) battle::set_sprite(img, arr[grade]);
+    };
+    dress(doll->img_gun, spr->spr_gun, pvp->pvp_usr_e_gun);
+    dress(doll->img_gun_layer, spr->spr_gun, pvp->pvp_usr_e_gun);
+    dress(doll->img_left_hand, spr->spr_hand, pvp->pvp_usr_e_hand);
+    dress(doll->img_right_hand, spr->spr_hand_left, pvp->pvp_usr_e_hand);
+    dress(doll->img_head, spr->spr_ui_helmet, pvp->pvp_usr_e_helmet);
+    dress(doll->img_jjokki, spr->spr_jjokki, pvp->pvp_usr_e_jjokki);
+    dress(doll->img_knife, spr->spr_knife, pvp->pvp_usr_e_knife);
+    dress(doll->img_left_foot, spr->spr_foot_left, pvp->pvp_usr_e_foot);
+    dress(doll->img_right_foot, spr->spr_foot, pvp->pvp_usr_e_foot);
+}
+
+// ---- hits ----
+
+void MonsterManager::lower_bar(GameObject* bar, const BigInt& p) {
+    float d = 1;
+    if (TotalHP.sign() > 0) {
+        BigInt q = p * BigInt(100000) / TotalHP;
+        if (q < BigInt(100000)) d = static_cast<float>(q.to_int64()) / 100000.0f;
+    }
+    battle::set_bar(bar, battle::bar(bar) - d);
+}
+
+void MonsterManager::bump(GameObject* pic, float y, const char* back_name, void (MonsterManager::*back)()) {
+    if (!pic) return;
+    tweens().to(*pic, TweenProp::ScaleY, y, 0.01);
+    invoke(back_name, 0.05, [this, back] { (this->*back)(); });
+}
+
+void MonsterManager::bump_back(GameObject* pic, float y) {
+    if (pic) tweens().to(*pic, TweenProp::ScaleY, y, 0.01);
+}
+
+void MonsterManager::motionBack() {
+    if (obj_monster) obj_monster->rotation = {0, 0, 0};
+    auto* sc = game_scene1::Instance();
+    bump_back(obj_monster, sc && sc->isBosstime ? 0.8f : 0.65f);
+}
+
+void MonsterManager::motionBack_dun2() {
+    if (obj_monster_dun1) obj_monster_dun1->rotation = {0, 0, 0};
+    bump_back(obj_monster_dun1, 0.6f);
+}
+
+void MonsterManager::motionBack_top_mon() { bump_back(obj_monster_top, 1); }
+
+void MonsterManager::motionBack_world_boss() { bump_back(obj_monster_world_boss, 1); }
+
+void MonsterManager::motionBack_week_dun() { bump_back(obj_monster_week_dun, 1); }
+
+void MonsterManager::getDamage() {
+    auto* spec = spec_manager::Instance();
+    if (!spec) return;
+    const BigInt& p = spec->power;
+    auto* sc = game_scene1::Instance();
+    switch (mode_of(sc)) {
+        case Mode::stage: {
+            if (!isalive) return;
+            if (pref("lowpower") != 1)
+                bump(obj_monster, sc && sc->isBosstime ? 0.77f : 0.62f, "motionBack", &MonsterManager::motionBack);
+            lower_bar(obj_monster_hp, p);
+            hp -= p;
+            if (hp.sign() <= 0) die_ordinary();
+            return;
+        }
+        case Mode::dungeon: {
+            if (!isalive) return;
+            auto* dun = Game_dungeon::Instance();
+            int kind = dun ? dun->nowTab : 0;
+            if (kind >= 2 && kind <= 6) bump(obj_monster_dun1, 0.58f, "motionBack_dun2", &MonsterManager::motionBack_dun2);
+            lower_bar(obj_monster_hp_dun1, p);
+            hp -= p;
+            if (hp.sign() > 0) return;
+            die_in_mode(obj_monster_grp_dun1, obj_monster_hp_dun1);
+            int* left = nullptr;
+            if (kind == 1) {
+                sound(&Sound::PlayTankExplosion);
+                if (tank_die_effect) {
+                    show(tank_die_effect, true);
+                    battle::play_effect(tank_die_effect);
+                } else {
+                    engine::log("MonsterManager: no tank explosion effect in the scene; the kill goes on");
+                }
+            } else if (kind >= 2 && kind <= 6) {
+                sound(&Sound::PlayMonsterDeath);
+                if (die_closer_) stop_routine(die_closer_);
+                die_closer_ = start_routine("close_mindieEffect2", close_mindieEffect2());
+                battle::stop_effect(monster_die_effect_dun2);
+                battle::play_effect(monster_die_effect_dun2);
+            }
+            if (dun) {
+                int* counts[] = {&dun->monster_now_count,  &dun->monster_now_count2, &dun->monster_now_count3,
+                                 &dun->monster_now_count4, &dun->monster_now_count5, &dun->monster_now_count6};
+                if (kind >= 1 && kind <= 6) left = counts[kind - 1];
+                if (left && *left >= 1) --*left;
+                dun->isDunClear();
+            }
+            return;
+        }
+        case Mode::top: {
+            if (!isalive) return;
+            bump(obj_monster_top, 0.9f, "motionBack_top_mon", &MonsterManager::motionBack_top_mon);
+            lower_bar(obj_monster_hp_top, p);
+            hp -= p;
+            if (hp.sign() > 0) return;
+            die_in_mode(obj_monster_grp_top, obj_monster_hp_top);
+            if (auto* top = Game_top::Instance()) {
+                if (top->monster_now_count >= 1) --top->monster_now_count;
+                top->isTopClear();
+            }
+            return;
+        }
+        case Mode::week_dungeon: {
+            if (!isalive) return;
+            bump(obj_monster_week_dun, 0.9f, "motionBack_week_dun", &MonsterManager::motionBack_week_dun);
+            lower_bar(obj_monster_hp_week_dun, p);
+            hp -= p;
+            if (hp.sign() > 0) return;
+            die_in_mode(obj_monster_grp_week_dun, obj_monster_hp_week_dun);
+            if (auto* week = Game_week_dungeon::Instance()) {
+                if (week->monster_now_count >= 1) --week->monster_now_count;
+                week->isWeekClear();
+            }
+            return;
+        }
+        case Mode::world_boss: {
+            bump(obj_monster_world_boss, 0.95f, "motionBack_world_boss", &MonsterManager::motionBack_world_boss);
+            if (auto* wb = Game_worldboss::Instance()) {
+                wb->td += p;
+                battle::set_text(wb->txt_damage, numToStr::format(wb->td));
+            }
+            return;
+        }
+        case Mode::pvp: {
+            if (auto* pvp = game_pvp::Instance()) {
+                pvp->int_total_dam_enemy += p;
+                battle::set_text(pvp->txt_total_dam, numToStr::format(pvp->int_total_dam_enemy));
+            }
+            return;
+        }
+    }
+}
+
+// ---- deaths and kills ----
+
+void MonsterManager::die_in_mode(GameObject* grp, GameObject* bar) {
+    if (auto* sc = game_scene1::Instance()) sc->isGameover = true;
+    isalive = false;
+    show(grp, false);
+    show(bar, false);
+    invoke("delay2", 0.5, [this] { delay2(); });
+}
+
+void MonsterManager::die_ordinary() {
+    if (die_closer_) stop_routine(die_closer_);
+    die_closer_ = start_routine("close_mindieEffect", close_mindieEffect());
+    if (pref("lowpower") != 1) {
+        battle::stop_effect(monster_die_effect);
+        battle::play_effect(monster_die_effect);
+    }
+    sound(&Sound::PlayMonsterDeath);
+    auto* sc = game_scene1::Instance();
+    if (sc) sc->isGameover = true;
+    isalive = false;
+    show(obj_monster_grp, false);
+    show(obj_monster_hp, false);
+    show(obj_monster_time, false);
+    if (obj_monster) tweens().to(*obj_monster, TweenProp::Rotation, Vec3{0, 0, -100}, 0.2);
+    if (sc) sc->start_routine("move_motion", sc->move_motion());
+    invoke("delay2", 0.5, [this] { delay2(); });
+    bool boss = sc && sc->isBosstime;
+    if (boss) boss_kill();
+    else ordinary_kill();
+    after_kill(boss);
+}
+
+void MonsterManager::ordinary_kill() {
+    auto& prefs = engine::app().prefs;
+    int s = stage_chk::to_step(pref("stage"), pref("substage"));
+    if (s == pref("step")) {
+        add_counter("kills", 1);
+        prefs.save();
+    }
+    if (pref("guide") == 1) guide_hook();
+    if (mon_hp)
+        if (auto* goods = goodsManager::Instance()) goods->calcGold(kill_gold(data::to_big(mon_hp->row(s - 1).gold)));
+    if (auto* drop = Drop_item::Instance()) drop->drop_Item(s);
+    battle::add_one("total_kills");
+    battle::add_one("total_kills_mis_now");
+    prefs.save();
+}
+
+void MonsterManager::boss_kill() {
+    auto& prefs = engine::app().prefs;
+    int stage = pref("stage");
+    int sub = pref("substage");
+    if (pref("guide") == 2) guide_hook();
+    if (stage == 1) {
+        // The first stage's guide steps for its bosses 10, 20, 30, 40 and 50.
+        static constexpr std::array<std::pair<int, int>, 5> kGuideBosses = {{{10, 8}, {20, 9}, {30, 10}, {40, 11}, {50, 12}}};
+        int guide = pref("guide");
+        for (auto [boss_sub, step] : kGuideBosses) {
+            if (sub == boss_sub && guide == step) {
+                guide_hook();
+                break;
+            }
+        }
+    }
+    auto* sc = game_scene1::Instance();
+    if (sc) sc->isBosstime = false;
+    show(bt_boss_exit, false);
+    show(bt_boss, true);
+    if (sc) sc->bossBtOn();
+    if (auto* cool = cooltime::Instance()) cool->useSkill_();
+    int step = stage_chk::to_step(stage, sub);
+    if (mon_hp)
+        if (auto* goods = goodsManager::Instance())
+            goods->calcGold(kill_gold(data::to_big(mon_hp->row(step - 1).gold) * BigInt(10)));
+    if (auto* drop = Drop_item::Instance()) {
+        drop->drop_Item(step);
+        drop->drop_boss_ticket(stage, sub);
+    }
+    if (clearChk(stage, sub) == 1) {
+        toast(&alert_toast::stage_msg, "STAGE " + std::to_string(stage) + "-" + std::to_string(sub) + " 클리어!!");
+        stageUp();
+        if (pref("boss_repeat") != 1 && sc) sc->setTitle();
+        if (sub == 20) {
+            auto* lock = menu_lock::Instance();
+            if (lock && battle::shown(lock->bt_lock[4])) {
+                lock->setLock();
+                toast(&alert_toast::alarm_system, "훈장 시스템 오픈");
+            }
+        }
+    }
+    battle::add_one("total_boss_kills");
+    battle::add_one("total_boss_kills_mis_now");
+    prefs.save();
+}
+
+void MonsterManager::after_kill(bool boss) {
+    if (pref("lowpower") == 1) {
+        if (auto* t = lowpower_tallies::Instance()) {
+            ++(boss ? t->cnt_kill_boss_monster : t->cnt_kill_monster);
+            t->setText_LwPwr();
+            t->setStauts_LwPwr();
+        }
+    }
+    if (auto* m = Game_mission::Instance(); m && battle::shown(m->win_mission))
+        if (auto* r = ruby_rwd::Instance()) r->setMissionInit2();
+    if (gold_effect_cnt >= kGoldSlots) gold_effect_cnt = 0;
+    if (pref("lowpower") != 1 && pref("lowpower_mode3") != 1)
+        start_routine("show_goldEffect", show_goldEffect(gold_effect_cnt));
+    ++gold_effect_cnt;
+}
+
+int MonsterManager::clearChk(int stage, int sub_stage) {
+    if (stage_chk::to_step(stage, sub_stage) < pref("step")) return 0;
+    if (pref("boss_auto") == 1) battle::set_pref("bossSuccess", 1);
+    return 1;
+}
+
+void MonsterManager::stageUp() {
+    auto& prefs = engine::app().prefs;
+    int step = pref("step");
+    // The last step stays the frontier once it is cleared.
+    if (step >= static_cast<int>(spr_monster.size())) return;
+    prefs.set_int("step", step + 1);
+    if (pref("boss_repeat") != 1)
+        if (auto* chk = stage_chk::Instance()) chk->setStage();
+    prefs.set_int("kills", 0);
+    prefs.save();
+}
+
+void MonsterManager::delay2() {
+    if (obj_monster) obj_monster->rotation = {0, 0, 0};
+    if (auto* sc = game_scene1::Instance()) sc->playStart();
+}
+
+void MonsterManager::stopDelay() { cancel_invoke("delay2"); }
+
+// ---- the boss clock ----
+
+engine::Routine MonsterManager::bossTimer() {
+    auto fighting = [] {
+        auto* sc = game_scene1::Instance();
+        return sc && sc->isBosstime;
+    };
+    for (;;) {
+        if (!fighting()) co_return;
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2fs", static_cast<double>(boss_nowtime));
+        battle::set_text(txt_monster_time, text);
+        battle::set_bar(obj_monster_time, battle::bar(obj_monster_time) - 1.0f / (boss_MaxTime / 0.1f));
+        co_await engine::wait(0.1);
+        // The boss died or the player left during the wait.
+        if (!fighting()) co_return;
+        boss_nowtime -= 0.1f;
+        if (boss_nowtime <= 0) {
+            if (pref("boss_auto") == 1) battle::set_pref("bossSuccess", 0);
+            boss_nowtime = 0;
+            battle::set_text(txt_monster_time, "0.0s");
+            toast(&alert_toast::stage_msg, "보스에게 패배하였습니다.\n강해져서 다시 도전해 주세요.");
+            auto* sc = game_scene1::Instance();
+            sc->playStart();
+            sc->isBosstime = false;
+            show(bt_boss, true);
+            if (auto* cool = cooltime::Instance()) cool->useSkill_();
+        }
+        if (boss_nowtime == 0) co_return;
+    }
+}
+
+// ---- effects ----
+
+engine::Routine MonsterManager::close_mindieEffect() {
+    co_await engine::wait(0.5);
+    battle::stop_effect(monster_die_effect);
+}
+
+engine::Routine MonsterManager::close_mindieEffect2() {
+    co_await engine::wait(0.5);
+    battle::stop_effect(monster_die_effect_dun2);
+}
+
+engine::Routine MonsterManager::show_goldEffect(int idx) {
+    GameObject* grp = slot(gold_effect_grp, idx);
+    std::array<GameObject*, 3> coins = {slot(gold_effect1, idx), slot(gold_effect2, idx), slot(gold_effect3, idx)};
+    if (!grp) co_return;
+    auto& rnd = engine::app().random;
+    auto each = [&](auto fn) {
+        for (auto* c : coins)
+            if (c) fn(*c);
+    };
+    each([](GameObject& c) {
+        c.set_active(true);
+        c.add_image().color = {1, 1, 1, 1};
+    });
+    grp->rect.position = {212, -4, 0};
+    constexpr Vec3 kStart[] = {{178, -225, 0}, {91, -259, 0}, {25, -238, 0}};
+    constexpr std::pair<float, float> kFlyX[] = {{-70, 130}, {0, 200}, {-70, 200}};
+    tweens().to(*grp, TweenProp::PosY, 35.0f, 0.2);
+    for (std::size_t i = 0; i < coins.size(); ++i) {
+        if (!coins[i]) continue;
+        coins[i]->rect.position = kStart[i];
+        tweens().to(*coins[i], TweenProp::PosX, rnd.range_float(kFlyX[i].first, kFlyX[i].second), 0.25);
+    }
+    co_await engine::wait(0.1);
+    each([](GameObject& c) { tweens().to(c, TweenProp::Rotation, Vec3{0, 550, 0}, 0.5); });
+    co_await engine::wait(0.1);
+    each([](GameObject& c) { tweens().to(c, TweenProp::Rotation, Vec3{0, -550, 0}, 0.5); });
+    co_await engine::wait(0.1);
+    each([](GameObject& c) { tweens().to(c, TweenProp::Rotation, Vec3{0, 550, 0}, 0.25); });
+    tweens().to(*grp, TweenProp::PosY, -26.0f, 0.25);
+    each([&](GameObject& c) { tweens().to(c, TweenProp::PosY, rnd.range_float(-730, -700), 0.25); });
+    co_await engine::wait(0.35);
+    each([](GameObject& c) {
+        tweens().to(c, TweenProp::Rotation, Vec3{0, -550, 0}, 0.25);
+        tweens().to(c, TweenProp::ImageColor, engine::Color{1, 1, 1, 0}, 0.3);
+    });
+    co_await engine::wait(1.0);
+    each([](GameObject& c) { c.set_active(false); });
+}
+
+// ---- the scene's objects ----
+
+namespace {
+
+GameObject& make_bar(GameObject& parent, const std::string& name, float y, float h, bool shown_now) {
+    GameObject& b = battle::make(parent, name, 0, y, 220, h);
+    b.add_image("battle/" + name);
+    b.add_slider(1);
+    b.set_active(shown_now);
+    return b;
+}
+
+// A target group with its picture, laid out around the group's centre.
+GameObject& target(GameObject& parent, const std::string& grp, const std::string& pic, float w, float h,
+                   GameObject** picture) {
+    GameObject& g = battle::make(parent, grp, 2, -4, w, h);
+    GameObject& p = battle::make(g, pic, 0, 0, w, h);
+    p.add_image();
+    *picture = &p;
+    return g;
+}
+
+GameObject& effect(GameObject& parent, const std::string& name) {
+    GameObject& e = battle::make(parent, name, 2, -4, 240, 240);
+    e.add_particle();
+    return e;
+}
+
+}  // namespace
+
+MonsterManager& MonsterManager::create(GameObject& parent) {
+    GameObject& obj = battle::make_full(parent, "MonsterManager");
+    // The target side of the field, right of the soldier.
+    GameObject& field = battle::make(obj, "monster_field", 160, 0, 320, 380);
+    GameObject* pic = nullptr;
+    GameObject* pic_dun = nullptr;
+    GameObject* pic_top = nullptr;
+    GameObject* pic_week = nullptr;
+    GameObject* pic_world = nullptr;
+    GameObject& grp = target(field, "obj_monster_grp", "obj_monster", 260, 260, &pic);
+    GameObject& grp_dun = target(field, "obj_monster_grp_dun1", "obj_monster_dun1", 260, 260, &pic_dun);
+    GameObject& grp_top = target(field, "obj_monster_grp_top", "obj_monster_top", 260, 260, &pic_top);
+    GameObject& grp_week = target(field, "obj_monster_grp_week_dun", "obj_monster_week_dun", 260, 260, &pic_week);
+    GameObject& grp_world = target(field, "obj_monster_grp_world_boss", "obj_monster_world_boss", 320, 320, &pic_world);
+    for (GameObject* g : {&grp_dun, &grp_top, &grp_week, &grp_world}) g->set_active(false);
+    GameObject& hp_bar = make_bar(field, "obj_monster_hp", 165, 18, true);
+    GameObject& time_bar = make_bar(field, "obj_monster_time", 190, 14, false);
+    GameObject& time_text = battle::make(time_bar, "txt_monster_time", 0, 20, 140, 26);
+    time_text.add_text("").font_size = 20;
+    GameObject& hp_dun = make_bar(field, "obj_monster_hp_dun1", 165, 18, false);
+    GameObject& hp_top = make_bar(field, "obj_monster_hp_top", 165, 18, false);
+    GameObject& hp_week = make_bar(field, "obj_monster_hp_week_dun", 165, 18, false);
+    GameObject& die = effect(field, "monster_die_effect");
+    GameObject& die2 = effect(field, "monster_die_effect_dun2");
+    GameObject& tank = effect(field, "tank_die_effect");
+    tank.set_active(false);
+    // The duel opponent stands where the target stands.
+    GameObject& opponent = battle::make(field, "pvp_usr", 10, -60, 190, 250);
+    opponent.add_image("battle/char_enemy");
+    opponent.set_active(false);
+
+    // Coin bursts, one slot per kill in turn.
+    GameObject& coins = battle::make(obj, "gold_effect", -50, 0, 0, 0);
+    std::vector<GameObject*> groups, c1, c2, c3;
+    for (int i = 0; i < kGoldSlots; ++i) {
+        GameObject& g = battle::make(coins, "gold_effect_grp" + std::to_string(i), 212, -4, 0, 0);
+        groups.push_back(&g);
+        for (auto* list : {&c1, &c2, &c3}) {
+            GameObject& c = battle::make(g, "coin" + std::to_string(list == &c1 ? 1 : list == &c2 ? 2 : 3), 0, 0, 40, 40);
+            c.add_image("battle/coin");
+            c.set_active(false);
+            list->push_back(&c);
+        }
+    }
+
+    // The boss button, bottom right of the field; the exit button above it during a fight.
+    GameObject& boss = battle::make(obj, "bt_boss", 285, -215, 120, 120);
+    boss.add_image("battle/bt_boss");
+    boss.add_button([] {
+        if (auto* sc = game_scene1::Instance()) sc->playBossStart();
+    });
+    GameObject& dim = battle::make(boss, "img_dim", 0, -38, 120, 44);
+    dim.add_image("battle/bt_boss_dim").color = engine::Color::rgba8(0, 0, 0, 127);
+    GameObject& label = battle::make(boss, "txt_boss", 0, 18, 120, 40);
+    label.add_text("BOSS").font_size = 30;
+    GameObject& glow = battle::make(boss, "bt_boss_effect", 0, 0, 150, 150);
+    glow.add_particle();
+    GameObject& exit = battle::make(obj, "bt_boss_exit", 285, 225, 110, 56);
+    exit.add_image("battle/bt_boss_exit");
+    exit.add_button([] {
+        if (auto* sc = game_scene1::Instance()) sc->stopBoss();
+    });
+    battle::make(exit, "txt_boss_exit", 0, 0, 110, 40).add_text("EXIT").font_size = 24;
+    exit.set_active(false);
+
+    MonsterManager& mm = obj.add_component<MonsterManager>();
+    mm.obj_monster_grp = &grp;
+    mm.obj_monster = pic;
+    mm.obj_monster_hp = &hp_bar;
+    mm.obj_monster_time = &time_bar;
+    mm.txt_monster_time = &time_text;
+    mm.obj_monster_grp_dun1 = &grp_dun;
+    mm.obj_monster_dun1 = pic_dun;
+    mm.obj_monster_hp_dun1 = &hp_dun;
+    mm.obj_monster_grp_top = &grp_top;
+    mm.obj_monster_top = pic_top;
+    mm.obj_monster_hp_top = &hp_top;
+    mm.obj_monster_grp_week_dun = &grp_week;
+    mm.obj_monster_week_dun = pic_week;
+    mm.obj_monster_hp_week_dun = &hp_week;
+    mm.obj_monster_grp_world_boss = &grp_world;
+    mm.obj_monster_world_boss = pic_world;
+    battle::set_sprite(pic_world, "monster/world_boss");
+    mm.gold_effect_grp = std::move(groups);
+    mm.gold_effect1 = std::move(c1);
+    mm.gold_effect2 = std::move(c2);
+    mm.gold_effect3 = std::move(c3);
+    mm.bt_boss = &boss;
+    mm.bt_boss_exit = &exit;
+    mm.bt_boss_effect = &glow;
+    mm.canvas_char = &obj;
+    mm.tank_die_effect = &tank;
+    mm.monster_die_effect = &die;
+    mm.monster_die_effect_dun2 = &die2;
+    mm.pvp_usr = &opponent;
+    return mm;
+}
+
+}  // namespace game

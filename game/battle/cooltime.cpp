@@ -1,0 +1,63 @@
+#include "game/battle/cooltime.hpp"
+
+#include "engine/engine.hpp"
+#include "game/battle/MonsterManager.hpp"
+#include "game/battle/battle_util.hpp"
+#include "game/battle/game_scene1.hpp"
+
+namespace game {
+
+cooltime& cooltime::create(engine::GameObject& parent) {
+    engine::GameObject& obj = battle::make_full(parent, "cooltime");
+    auto* mm = MonsterManager::Instance();
+    engine::GameObject& host = mm && mm->bt_boss ? *mm->bt_boss : obj;
+    engine::GameObject& filter = battle::make(host, "skillFilter", 0, 0, 120, 120);
+    auto& img = filter.add_image("battle/bt_boss_filter");
+    img.color = engine::Color::rgba8(0, 0, 0, 170);
+    img.fill = engine::Image::Fill::Radial;
+    img.fill_amount = 0;
+    cooltime& c = obj.add_component<cooltime>();
+    c.skillFilter = &filter;
+    return c;
+}
+
+void cooltime::UseSkill() {
+    if (canUseSkill) useSkill_();
+}
+
+void cooltime::useSkill_() {
+    auto* mm = MonsterManager::Instance();
+    if (mm) battle::stop_effect(mm->bt_boss_effect);
+    canUseSkill = false;
+    battle::set_bar(skillFilter, 1);
+    if (fill_) stop_routine(fill_);
+    fill_ = 0;
+    // Hidden (during a fight), the fill stays full until the next cool-down or a mode's entry.
+    if (mm && battle::shown(mm->bt_boss)) fill_ = start_routine("Cooltime", Cooltime());
+}
+
+engine::Routine cooltime::Cooltime() {
+    // Without a fill image the sweep still takes its time.
+    float fill = skillFilter ? battle::bar(skillFilter) : 1.0f;
+    while (fill > 0) {
+        fill -= static_cast<float>(engine::app().frame_time()) / coolTime;
+        if (skillFilter) {
+            battle::set_bar(skillFilter, fill);
+            fill = battle::bar(skillFilter);
+        }
+        co_await engine::next_frame();
+    }
+    fill_ = 0;
+    canUseSkill = true;
+    auto* mm = MonsterManager::Instance();
+    if (mm) battle::play_effect(mm->bt_boss_effect);
+    auto* sc = game_scene1::Instance();
+    if (!sc || sc->isDungeon || sc->isWorldboss) co_return;
+    if (battle::pref("boss_repeat") == 1) sc->playBossStart();
+    if (battle::pref("boss_auto") == 1) {
+        sc->setMaxStage();
+        if (battle::pref("bossSuccess") == 1) sc->playBossStart();
+    }
+}
+
+}  // namespace game

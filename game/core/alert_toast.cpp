@@ -1,0 +1,122 @@
+#include "game/core/alert_toast.hpp"
+
+#include <initializer_list>
+#include <utility>
+
+#include "engine/engine.hpp"
+
+namespace game {
+
+namespace {
+
+// The object reached from `root` by child indexes, or null.
+engine::GameObject* at(engine::GameObject* root, std::initializer_list<std::size_t> path) {
+    for (std::size_t i : path) {
+        if (!root) return nullptr;
+        root = root->child(i);
+    }
+    return root;
+}
+
+engine::GameObject& banner(engine::GameObject& parent, const char* name, float y, float w, float h,
+                           const char* sprite) {
+    engine::GameObject& b = parent.add_child(name);
+    b.rect.position = {0, y, 0};
+    b.rect.size = {w, h};
+    b.add_image(sprite);
+    b.scale = {1, 0, 1};  // folded until its first message
+    return b;
+}
+
+engine::GameObject& text(engine::GameObject& parent, const char* name, float w, float h) {
+    engine::GameObject& t = parent.add_child(name);
+    t.rect.size = {w, h};
+    t.add_text().font_size = 28;
+    return t;
+}
+
+// A frame with its decorations, the text last (fifth).
+void framed(engine::GameObject& b, float w, float h, const char* icon) {
+    engine::GameObject& frame = b.add_child("frame");
+    frame.rect.size = {w, h};
+    frame.add_image("toast_frame");
+    frame.add_child("glow").add_image("toast_glow");
+    frame.add_child("line_top").add_image("toast_line");
+    frame.add_child("line_bottom").add_image("toast_line");
+    engine::GameObject& ic = frame.add_child("icon");
+    ic.rect.position = {-w / 2 + 50, 0, 0};
+    ic.rect.size = {56, 56};
+    ic.add_image(icon);
+    text(frame, "txt", w - 140, h - 20).rect.position = {30, 0, 0};
+}
+
+}  // namespace
+
+alert_toast& alert_toast::create(engine::GameObject& parent) {
+    engine::GameObject& obj = parent.add_child("alert_toast");
+    obj.rect.anchor_min = {0, 0};
+    obj.rect.anchor_max = {1, 1};
+    obj.rect.size = {0, 0};
+
+    engine::GameObject& toast1 = banner(obj, "img_toast1", -180, 640, 110, "toast_bg");
+    text(toast1, "txt", 600, 90);
+
+    engine::GameObject& guide = banner(obj, "img_guide", 330, 680, 140, "toast_guide_bg");
+    framed(guide, 660, 120, "icon_guide");
+
+    engine::GameObject& stage = banner(obj, "img_stage", 180, 720, 150, "toast_stage_bg");
+    stage.add_child("ribbon").add_image("toast_stage_ribbon");
+    text(stage, "txt", 660, 100).text()->font_size = 40;
+
+    engine::GameObject& system = banner(obj, "img_system", 0, 640, 120, "toast_system_bg");
+    framed(system, 620, 100, "icon_lock");
+
+    engine::GameObject& toast2 = banner(obj, "img_toast2", -40, 640, 110, "toast_bg");
+    text(toast2, "txt", 600, 90);
+
+    engine::GameObject& toast3 = banner(obj, "img_toast3", 60, 600, 90, "toast_bg");
+    toast3.add_child("icon").add_image("icon_boss");
+    text(toast3, "txt", 520, 70);
+
+    alert_toast& a = obj.add_component<alert_toast>();
+    a.img_toast1 = &toast1;
+    a.img_guide = &guide;
+    a.img_stage = &stage;
+    a.img_system = &system;
+    a.img_toast2 = &toast2;
+    a.img_toast3 = &toast3;
+    return a;
+}
+
+void alert_toast::pop(engine::GameObject* banner, engine::GameObject* txt, const std::string& msg,
+                      double hold) {
+    // Dropped, not queued, while the low-power screen is up.
+    if (engine::app().prefs.get_int("lowpower") == 1) return;
+    if (!banner) return;
+    auto& tweens = engine::app().tweens;
+    banner->scale = {1, 0, banner->scale.z};
+    tweens.kill_all(*banner);
+    if (txt) {
+        txt->scale = {2, 2, txt->scale.z};
+        tweens.kill_all(*txt);
+        txt->add_text().text = msg;
+    }
+    tweens.to(*banner, engine::TweenProp::ScaleY, 1.0f, 0.2);
+    if (txt) tweens.to(*txt, engine::TweenProp::Scale, engine::Vec3{1, 1, txt->scale.z}, 0.4);
+    engine::TweenOpts fold;  // the default easing, after the hold
+    fold.delay = hold;
+    tweens.to(*banner, engine::TweenProp::ScaleY, 0.0f, 0.2, std::move(fold));
+}
+
+void alert_toast::alarm_msg(const std::string& msg) { pop(img_toast1, at(img_toast1, {0}), msg, kHoldMsg); }
+void alert_toast::alarm_guide(const std::string& msg) {
+    pop(img_guide, at(img_guide, {0, 4}), msg, kHoldGuide);
+}
+void alert_toast::stage_msg(const std::string& msg) { pop(img_stage, at(img_stage, {1}), msg, kHoldStage); }
+void alert_toast::alarm_system(const std::string& msg) {
+    pop(img_system, at(img_system, {0, 4}), msg, kHoldSystem);
+}
+void alert_toast::alarm_msg2(const std::string& msg) { pop(img_toast2, at(img_toast2, {0}), msg, kHoldMsg2); }
+void alert_toast::alarm_msg3(const std::string& msg) { pop(img_toast3, at(img_toast3, {1}), msg, kHoldMsg3); }
+
+}  // namespace game

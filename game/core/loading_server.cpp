@@ -1,0 +1,61 @@
+#include "game/core/loading_server.hpp"
+
+#include "engine/log.hpp"
+
+namespace game {
+
+namespace {
+
+engine::GameObject& overlay(engine::GameObject& parent, const char* name) {
+    engine::GameObject& w = parent.add_child(name);
+    w.rect.anchor_min = {0, 0};
+    w.rect.anchor_max = {1, 1};
+    w.rect.size = {0, 0};
+    w.add_image().color = engine::Color{0, 0, 0, 0.5f};
+    engine::GameObject& spin = w.add_child("img_loading");
+    spin.rect.size = {120, 120};
+    spin.add_image("loading");
+    w.set_active(false);
+    return w;
+}
+
+void show(engine::GameObject* w, bool on) {
+    if (w) w->set_active(on);
+}
+
+}  // namespace
+
+loading_server& loading_server::create(engine::GameObject& parent) {
+    engine::GameObject& obj = parent.add_child("loading_server");
+    obj.rect.anchor_min = {0, 0};
+    obj.rect.anchor_max = {1, 1};
+    obj.rect.size = {0, 0};
+
+    engine::GameObject& loading = overlay(obj, "win_loading");
+    loading.blocks_input = true;
+    // The chat overlay covers the chat panel only (lower half of the screen).
+    engine::GameObject& chat = overlay(obj, "win_chat_loading");
+    chat.rect.anchor_max = {1, 0.5f};
+    engine::GameObject& pvp = overlay(obj, "win_pvp_loading");
+    pvp.blocks_input = true;
+
+    loading_server& c = obj.add_component<loading_server>();
+    c.win_loading = &loading;
+    c.win_chat_loading = &chat;
+    c.win_pvp_loading = &pvp;
+    return c;
+}
+
+void loading_server::showLoading() { show(win_loading, true); }
+
+void loading_server::hidenLoading() {
+    engine::log("hidenLoading");
+    show(win_loading, false);
+}
+
+void loading_server::showPvpLoading() { show(win_pvp_loading, true); }
+void loading_server::hidenPvpLoading() { show(win_pvp_loading, false); }
+void loading_server::showChatLoading() { show(win_chat_loading, true); }
+void loading_server::hidenChatLoading() { show(win_chat_loading, false); }
+
+}  // namespace game

@@ -1,0 +1,61 @@
+// "MainScene": the game. For now the canvas with the shared services; the battle and the main
+// screen add their components below.
+#include "engine/engine.hpp"
+#include "game/battle/MonsterManager.hpp"
+#include "game/battle/auto_mode.hpp"
+#include "game/battle/background.hpp"
+#include "game/battle/cooltime.hpp"
+#include "game/battle/game_scene1.hpp"
+#include "game/battle/mode_check.hpp"
+#include "game/battle/spec_manager.hpp"
+#include "game/battle/stage_chk.hpp"
+#include "game/core/Communicator.hpp"
+#include "game/core/alertMessage.hpp"
+#include "game/core/alert_toast.hpp"
+#include "game/core/goodsManager.hpp"
+#include "game/core/loading_server.hpp"
+#include "game/core/toastMessage.hpp"
+#include "game/scenes/scenes.hpp"
+
+namespace game {
+
+namespace {
+
+// The battle screen over the upper part of the canvas. Its parts start in this order: the backdrop
+// (which moves the battle to the frontier step), the damage model and the step index, the target,
+// the boss switches (off before the first target is chosen), the boss button's cool-down, and
+// last the battle scene, whose start puts the first target on the field.
+void build_battle(engine::GameObject& canvas) {
+    engine::GameObject& field = canvas.add_child("grp_battle");
+    field.rect.anchor_min = field.rect.anchor_max = {0.5f, 1.0f};
+    field.rect.position = {0, -420, 0};
+    field.rect.size = {720, 560};
+    background::create(field);
+    field.add_child("spec_manager").add_component<spec_manager>();
+    field.add_child("stage_chk").add_component<stage_chk>();
+    MonsterManager::create(field);
+    auto_mode::create(field);
+    cooltime::create(field);
+    game_scene1::create(field);
+    mode_check::create(canvas);
+    systyem_effect::create(canvas);
+}
+
+}  // namespace
+
+void build_main_scene(engine::GameObject& root) {
+    engine::GameObject& canvas = make_canvas(root);
+    Communicator::create(canvas);
+    goodsManager::create(canvas);
+
+    // Battle and main-screen components go here, in drawing order (later ones draw on top).
+    build_battle(canvas);
+
+    // Overlays and messages stay above everything else.
+    loading_server::create(canvas);
+    alert_toast::create(canvas);
+    toastMessage::create(canvas);
+    alertMessage::create(canvas);
+}
+
+}  // namespace game
