@@ -72,7 +72,8 @@ void say(const std::string& line) {
 
 // One line for a text that may hold line breaks.
 std::string one_line(std::string text) {
-    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at)) text.replace(at, 1, " ");
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at))
+        text.replace(at, 1, " ");
     return text;
 }
 
@@ -82,7 +83,8 @@ class RoadRunner {
 public:
     enum class State { running, in_main_scene, ended };
 
-    RoadRunner(engine::Engine& eng, const Options& options, bool play) : eng_(eng), opt_(options), play_(play) {}
+    RoadRunner(engine::Engine& eng, const Options& options, bool play)
+        : eng_(eng), opt_(options), play_(play) {}
 
     State state() const { return state_; }
     int exit_code() const { return exit_code_; }
@@ -139,8 +141,11 @@ private:
         }
         if (past(Road::loading_rank) && once("rank")) {
             std::string gauge = text("gps_login/win_server/loadGuage");
-            if (gauge == "(0/61)") say("the server holds no data for this account; asking the rank");
-            else say("account restored " + gauge + ", nickname \"" + eng_.prefs.get_text("nickname") + "\"; asking the rank");
+            if (gauge == "(0/61)")
+                say("the server holds no data for this account; asking the rank");
+            else
+                say("account restored " + gauge + ", nickname \"" + eng_.prefs.get_text("nickname") +
+                    "\"; asking the rank");
         }
         if (login.serverLoad && once("ready")) {
             say("rank " + std::to_string(eng_.prefs.get_int("rank")) + ", grade " +
@@ -151,7 +156,8 @@ private:
             return end(1);
         }
         if (shown("gps_login/win_inspect_server")) {
-            say("server maintenance: " + one_line(text("gps_login/win_inspect_server/panel/txt_inspect_msg")) + " (" +
+            say("server maintenance: " +
+                one_line(text("gps_login/win_inspect_server/panel/txt_inspect_msg")) + " (" +
                 text("gps_login/win_inspect_server/panel/txt_inspect_time") + ")");
             return end(1);
         }
@@ -248,9 +254,12 @@ int main(int argc, char** argv) {
     if (const char* c = std::getenv("IDLEFIRE_CONFIG")) config = c;
     std::vector<std::string> rest;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--config" && i + 1 < args.size()) config = args[++i];
-        else if (args[i].rfind("--config=", 0) == 0) config = args[i].substr(9);
-        else rest.push_back(args[i]);
+        if (args[i] == "--config" && i + 1 < args.size())
+            config = args[++i];
+        else if (args[i].rfind("--config=", 0) == 0)
+            config = args[i].substr(9);
+        else
+            rest.push_back(args[i]);
     }
     args = std::move(rest);
     if ((!config.empty() && !settings.load_file(config, err)) || !settings.load_env(err) ||
@@ -274,7 +283,8 @@ int main(int argc, char** argv) {
             opt.nickname = a.substr(11);
         } else if (a == "--play-for" && i + 1 < args.size()) {
             if (!parse_seconds(args[++i], opt.play_for)) {
-                std::fprintf(stderr, "idlefire: --play-for needs seconds of game time, not \"%s\"\n", args[i].c_str());
+                std::fprintf(stderr, "idlefire: --play-for needs seconds of game time, not \"%s\"\n",
+                             args[i].c_str());
                 return 2;
             }
         } else {

@@ -613,8 +613,8 @@ game_scene1& game_scene1::create(GameObject& parent) {
     GameObject& fx = battle::make_full(obj, "grp_gun_effect");
     std::vector<GameObject*> effects;
     for (int i = 0; i < 3; ++i) {
+        // A burst that ends by itself: showing it again replays it.
         GameObject& e = battle::make(fx, "ani_" + std::to_string(i), kMuzzle.x + 10, kMuzzle.y, 60, 40);
-        e.add_image("battle/muzzle_fire");
         e.add_particle();
         e.set_active(false);
         effects.push_back(&e);

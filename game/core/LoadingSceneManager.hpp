@@ -16,7 +16,7 @@ public:
     engine::GameObject* touchIcon = nullptr;       // the tap prompt
     engine::GameObject* img_loadingBar = nullptr;  // the bar group, hidden until the load
     engine::GameObject* txt_loadingBar = nullptr;
-    engine::GameObject* progressBar = nullptr;     // the filled image
+    engine::GameObject* progressBar = nullptr;  // the filled image
 
     // Makes the tap prompt group (empty: the blink's images go into it) and the loading bar.
     static LoadingSceneManager& create(engine::GameObject& parent);

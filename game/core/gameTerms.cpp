@@ -19,8 +19,8 @@ void show(engine::GameObject* obj, bool on) {
     if (obj) obj->set_active(on);
 }
 
-engine::GameObject& contents(engine::GameObject& parent, const char* name, const char* title, const char* body,
-                             std::function<void()> close) {
+engine::GameObject& contents(engine::GameObject& parent, const char* name, const char* title,
+                             const char* body, std::function<void()> close) {
     engine::GameObject& win = ui::window(parent, name, 660, 1000);
     engine::GameObject& panel = ui::panel_of(win);
     ui::text(panel, "txt_title", title, 440, 600, 70, 32);
@@ -60,21 +60,24 @@ gameTerms& gameTerms::create(engine::GameObject& parent) {
         box.add_button([&t, idx] { t.checkBox(idx); });
         engine::GameObject& txt = ui::text(panel, std::string(name) + "_label", label, y, 300, 70, 26);
         txt.rect.position.x = -20;
-        ui::button(panel, std::string("bt_open_term") + std::to_string(idx), "보기", 220, y, [&t, open] { (t.*open)(); },
-                   140, 64);
+        ui::button(
+            panel, std::string("bt_open_term") + std::to_string(idx), "보기", 220, y,
+            [&t, open] { (t.*open)(); }, 140, 64);
         return &box;
     };
     t.win_term = &win;
     t.startBt = &start;
     t.bt_check1 = row("bt_check1", "서비스 이용약관 동의 (필수)", 120, 1, &gameTerms::openTerm1);
     t.bt_check2 = row("bt_check2", "개인정보 수집 및 이용 동의 (필수)", -20, 2, &gameTerms::openTerm2);
-    t.bt_agree = &ui::button(panel, "bt_agree", "동의하고 시작", 0, -300, [&t] { t.bt_agree_(); }, 320, 90);
-    t.win_contents1 = &contents(obj, "win_contents1", "서비스 이용약관",
-                                "제1조 (목적)\n이 약관은 게임 서비스의 이용 조건과 절차, 이용자와 회사의 권리와 "
-                                "의무를 정합니다.\n\n제2조 (계정)\n계정은 기기의 게임 서비스 로그인으로 "
-                                "만들어지며, 하나의 계정은 한 기기에서만 접속할 수 있습니다.\n\n제3조 (이용 제한)\n"
-                                "비정상적인 방법으로 게임을 이용하면 접속이 차단될 수 있습니다.",
-                                [&t] { t.closeTerm1(); });
+    t.bt_agree = &ui::button(
+        panel, "bt_agree", "동의하고 시작", 0, -300, [&t] { t.bt_agree_(); }, 320, 90);
+    t.win_contents1 =
+        &contents(obj, "win_contents1", "서비스 이용약관",
+                  "제1조 (목적)\n이 약관은 게임 서비스의 이용 조건과 절차, 이용자와 회사의 권리와 "
+                  "의무를 정합니다.\n\n제2조 (계정)\n계정은 기기의 게임 서비스 로그인으로 "
+                  "만들어지며, 하나의 계정은 한 기기에서만 접속할 수 있습니다.\n\n제3조 (이용 제한)\n"
+                  "비정상적인 방법으로 게임을 이용하면 접속이 차단될 수 있습니다.",
+                  [&t] { t.closeTerm1(); });
     t.win_contents2 = &contents(obj, "win_contents2", "개인정보 수집 및 이용",
                                 "수집 항목: 게임 서비스 계정 식별자, 기기 식별자, 닉네임, 게임 기록\n\n"
                                 "이용 목적: 계정 복구, 중복 접속 방지, 랭킹 제공\n\n"

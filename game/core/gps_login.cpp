@@ -72,11 +72,13 @@ gps_login& gps_login::create(engine::GameObject& parent) {
     engine::GameObject& inspect_msg = ui::text(ui::panel_of(inspect), "txt_inspect_msg", "", 60, 540, 220);
     engine::GameObject& inspect_time = ui::text(ui::panel_of(inspect), "txt_inspect_time", "", -90, 540, 60);
     engine::GameObject& fail = ui::window(obj, "win_login_fail");
-    engine::GameObject& fail_txt = ui::text(ui::panel_of(fail), "txt_login_fail", std::string(kSignInFailText), 60);
+    engine::GameObject& fail_txt =
+        ui::text(ui::panel_of(fail), "txt_login_fail", std::string(kSignInFailText), 60);
     engine::GameObject& black = ui::window(obj, "win_black", 640, 520);
     engine::GameObject& black_txt = ui::text(ui::panel_of(black), "txt_black", "", 60, 580, 300, 26);
     engine::GameObject& inet = ui::window(obj, "win_alert_inet_Message", 560, 360);
-    engine::GameObject& inet_txt = ui::text(ui::panel_of(inet), "txt_alert_inet_Message", std::string(kInetText), 40);
+    engine::GameObject& inet_txt =
+        ui::text(ui::panel_of(inet), "txt_alert_inet_Message", std::string(kInetText), 40);
     engine::GameObject& reaccess = ui::window(obj, "win_reaccess", 560, 360);
     ui::text(ui::panel_of(reaccess), "txt", "인터넷 연결 후 다시 접속해 주세요.", 40);
 
@@ -131,8 +133,10 @@ void gps_login::start() {
         if (!signin.is_initialised()) signin.initialise();
     }
     if (auto* sound = Sound::Instance()) {
-        if (prefs.get_int("bgm_on") == 1) sound->BGSoundSpeedOn();
-        else sound->BGSoundSpeedOff();
+        if (prefs.get_int("bgm_on") == 1)
+            sound->BGSoundSpeedOn();
+        else
+            sound->BGSoundSpeedOff();
         sound->playBgmTitle();
     }
     nowVersion = false;
@@ -236,11 +240,15 @@ void gps_login::apply_version(const std::string& text) {
         return;
     }
     nowVersion = true;
-    if (chkInternet() == 1) loadUserData();
-    else waiting_ = Waiting::login;
+    if (chkInternet() == 1)
+        loadUserData();
+    else
+        waiting_ = Waiting::login;
 }
 
-void gps_login::set_gauge(int step) { set_text(loadGuage, "(" + std::to_string(step) + "/" + std::to_string(maxGauge) + ")"); }
+void gps_login::set_gauge(int step) {
+    set_text(loadGuage, "(" + std::to_string(step) + "/" + std::to_string(maxGauge) + ")");
+}
 
 engine::Routine gps_login::login_routine() {
     show(win_server, true);
@@ -265,8 +273,8 @@ engine::Routine gps_login::login_routine() {
 }
 
 std::string gps_login::ban_text(std::string_view reason) {
-    return "비정상적 이용으로 접속이 차단되었습니다.(" + std::string(reason) + ")\n\n문의 : " +
-           engine::app().settings.get_string("support_email");
+    return "비정상적 이용으로 접속이 차단되었습니다.(" + std::string(reason) +
+           ")\n\n문의 : " + engine::app().settings.get_string("support_email");
 }
 
 void gps_login::apply_login(const std::string& text) {
@@ -292,8 +300,10 @@ void gps_login::apply_login(const std::string& text) {
         if (!values) return fail_road(error);
         prefs.set_int("black", 0);
         for (const auto& [key, value] : *values) {
-            if (const auto* i = std::get_if<std::int32_t>(&value)) prefs.set_int(key, *i);
-            else prefs.set_text(key, std::get<std::string>(value));
+            if (const auto* i = std::get_if<std::int32_t>(&value))
+                prefs.set_int(key, *i);
+            else
+                prefs.set_text(key, std::get<std::string>(value));
         }
         prefs.save();
         set_gauge(maxGauge);
@@ -376,8 +386,10 @@ void gps_login::start_sign_in() {
         return;
     }
     auto& signin = engine::app().signin();
-    if (!signin.is_initialised()) signin.initialise();
-    else signin.authenticate();
+    if (!signin.is_initialised())
+        signin.initialise();
+    else
+        signin.authenticate();
 }
 
 void gps_login::retrey_login() {
@@ -408,8 +420,12 @@ void gps_login::closeMessage_inet() {
 
 void gps_login::exitGame() { quit(); }
 
-void gps_login::moveCafe() { engine::app().device().open_url(engine::app().settings.get_string("community_link")); }
+void gps_login::moveCafe() {
+    engine::app().device().open_url(engine::app().settings.get_string("community_link"));
+}
 
-void gps_login::moveMarket() { engine::app().device().open_url(engine::app().settings.get_string("store_link")); }
+void gps_login::moveMarket() {
+    engine::app().device().open_url(engine::app().settings.get_string("store_link"));
+}
 
 }  // namespace game

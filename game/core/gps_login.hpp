@@ -47,13 +47,13 @@ public:
 
     // Where the road stands.
     enum class Road {
-        signing_in,        // waiting for the sign-in (or for the network after it)
+        signing_in,  // waiting for the sign-in (or for the network after it)
         checking_version,
-        loading_account,   // the login
+        loading_account,  // the login
         loading_rank,
-        ready,             // serverLoad
-        stopped,           // maintenance, update or ban: the road ends here
-        failed,            // a reply that did not parse; the failure window offers a retry
+        ready,    // serverLoad
+        stopped,  // maintenance, update or ban: the road ends here
+        failed,   // a reply that did not parse; the failure window offers a retry
     };
     Road road() const { return road_; }
 
@@ -90,7 +90,8 @@ public:
     // Every key a login reply writes, with its final value (a later field wins over an earlier
     // one for the same key). Nothing when the reply is not 79 well-formed fields.
     using LoginValues = std::map<std::string, engine::Prefs::Value, std::less<>>;
-    static std::optional<LoginValues> parse_login_record(std::string_view reply, std::string* error = nullptr);
+    static std::optional<LoginValues> parse_login_record(std::string_view reply,
+                                                         std::string* error = nullptr);
 
     // The login's ban text for a reason.
     static std::string ban_text(std::string_view reason);

@@ -24,7 +24,8 @@ int staged_int(const Values& v, const std::string& key) {
 
 }  // namespace
 
-std::optional<gps_login::LoginValues> gps_login::parse_login_record(std::string_view reply, std::string* error) {
+std::optional<gps_login::LoginValues> gps_login::parse_login_record(std::string_view reply,
+                                                                    std::string* error) {
     auto fail = [error](std::string why) -> std::optional<LoginValues> {
         if (error) *error = std::move(why);
         return std::nullopt;
@@ -40,7 +41,9 @@ std::optional<gps_login::LoginValues> gps_login::parse_login_record(std::string_
         const rules::LoginField& f = layout[i];
         const std::string& text = fields[i];
         std::string why;
-        auto where = [&] { return "login field " + std::to_string(i) + " (" + std::string(f.content) + "): "; };
+        auto where = [&] {
+            return "login field " + std::to_string(i) + " (" + std::string(f.content) + "): ";
+        };
         // The first `n` entries as integers, stored under keys[from..from+n).
         auto ints = [&](const std::vector<std::string>& entries, std::size_t n, std::vector<int>& got) {
             if (entries.size() < n) {
@@ -60,7 +63,9 @@ std::optional<gps_login::LoginValues> gps_login::parse_login_record(std::string_
         };
         std::vector<int> got;
         switch (f.parse) {
-            case LoginParse::text: out[f.keys[0]] = text; break;
+            case LoginParse::text:
+                out[f.keys[0]] = text;
+                break;
             case LoginParse::decimal_text:
                 // Kept as the server wrote it, so it must already be what the currency code parses.
                 if (!engine::BigInt::parse(text)) return fail(where() + "not a decimal integer");
@@ -88,14 +93,16 @@ std::optional<gps_login::LoginValues> gps_login::parse_login_record(std::string_
             case LoginParse::int_list:
             case LoginParse::count_list:
             case LoginParse::slash_ints: {
-                auto entries = split_reply(text, f.parse == LoginParse::slash_ints ? reply_sep::slash : reply_sep::comma);
+                auto entries = split_reply(
+                    text, f.parse == LoginParse::slash_ints ? reply_sep::slash : reply_sep::comma);
                 if (!ints(entries, f.keys.size(), got)) return fail(where() + why);
                 for (std::size_t e = 0; e < got.size(); ++e) {
                     int v = got[e];
                     if (f.raise_zero_to_one && v == 0) v = 1;
                     out[f.keys[e]] = std::int32_t{v};
                     // "cnt_<kind><g>" above 0 means the grade was owned.
-                    if (f.parse == LoginParse::count_list && v > 0) out["has_" + f.keys[e].substr(4)] = std::int32_t{1};
+                    if (f.parse == LoginParse::count_list && v > 0)
+                        out["has_" + f.keys[e].substr(4)] = std::int32_t{1};
                 }
                 break;
             }

@@ -49,8 +49,9 @@ void initData::gameStart() {
         if (txt_black)
             txt_black->add_text().text =
                 "게임 내 규정 위반으로 더 이상 게임을 이용하실 수 없습니다.\n\n<color=#FB0D0D>사유코드 " +
-                std::to_string(prefs.get_int("blackCode")) + "(#" + tag + ")</color>\n<color=#F8C866>[문의]\n" +
-                engine::app().settings.get_string("support_email") + "</color>";
+                std::to_string(prefs.get_int("blackCode")) + "(#" + tag +
+                ")</color>\n<color=#F8C866>[문의]\n" + engine::app().settings.get_string("support_email") +
+                "</color>";
         if (txt2_black) txt2_black->add_text().text = "#" + tag;
         if (win_black) win_black->set_active(true);
     }

@@ -37,10 +37,11 @@ std::size_t space_at(std::string_view s, std::size_t i) {
     std::uint8_t c = b(i);
     if (c == ' ' || (c >= 0x09 && c <= 0x0D)) return 1;
     if (c == 0xC2 && (b(i + 1) == 0x85 || b(i + 1) == 0xA0)) return 2;  // U+0085, U+00A0
-    if (c == 0xE1 && b(i + 1) == 0x9A && b(i + 2) == 0x80) return 3;     // U+1680
+    if (c == 0xE1 && b(i + 1) == 0x9A && b(i + 2) == 0x80) return 3;    // U+1680
     if (c == 0xE2 && b(i + 1) == 0x80) {
         std::uint8_t d = b(i + 2);
-        if ((d >= 0x80 && d <= 0x8A) || d == 0xA8 || d == 0xA9 || d == 0xAF) return 3;  // U+2000-200A, 2028, 2029, 202F
+        if ((d >= 0x80 && d <= 0x8A) || d == 0xA8 || d == 0xA9 || d == 0xAF)
+            return 3;  // U+2000-200A, 2028, 2029, 202F
     }
     if (c == 0xE2 && b(i + 1) == 0x81 && b(i + 2) == 0x9F) return 3;  // U+205F
     if (c == 0xE3 && b(i + 1) == 0x80 && b(i + 2) == 0x80) return 3;  // U+3000
@@ -90,7 +91,8 @@ make_nickname& make_nickname::create(engine::GameObject& parent) {
     engine::GameObject& err = ui::window(obj, "win_err_nickname", 560, 360);
     engine::GameObject& err_txt = ui::text(ui::panel_of(err), "txt_err_nickname", "", 40);
     engine::GameObject& inet = ui::window(obj, "win_alert_inet_Message", 560, 360);
-    engine::GameObject& inet_txt = ui::text(ui::panel_of(inet), "txt_alert_inet_Message", std::string(kInetText), 40);
+    engine::GameObject& inet_txt =
+        ui::text(ui::panel_of(inet), "txt_alert_inet_Message", std::string(kInetText), 40);
     engine::GameObject& reaccess = ui::window(obj, "win_reaccess", 560, 360);
     ui::text(ui::panel_of(reaccess), "txt", "인터넷 연결 후 다시 접속해 주세요.", 40);
 
@@ -119,7 +121,8 @@ make_nickname& make_nickname::create(engine::GameObject& parent) {
 void make_nickname::open_window() { show(win_make_nickname, true); }
 
 void make_nickname::bt_make_nickname() {
-    std::string entered = txt_field && txt_field->input_field() ? txt_field->input_field()->text : std::string();
+    std::string entered =
+        txt_field && txt_field->input_field() ? txt_field->input_field()->text : std::string();
     inputText = trim(entered);
     // The word test first: a banned word with a bad character reports the word.
     auto* words = swear_word_chk::Instance();
@@ -146,7 +149,9 @@ engine::Routine make_nickname::getDupliNickname() {
     auto* com = Communicator::Instance();
     std::string reply;
     // The Key is made from the stored gid and the trimmed entry, both unescaped.
-    if (com) reply = co_await engine::app().http().get(com->request_url(com->fn_nickname_chk, {{"nickname", inputText}}));
+    if (com)
+        reply = co_await engine::app().http().get(
+            com->request_url(com->fn_nickname_chk, {{"nickname", inputText}}));
     if (reply == "true") {
         if (auto* s = Sound::Instance()) s->PlayButtonClick();
         show_nicknameMessage("닉네임이 생성되었습니다.\n>> <color=#FFAA00>" + inputText + "</color>");
@@ -182,8 +187,10 @@ void make_nickname::showMessage_inet(std::string_view text) {
 void make_nickname::closeMessage_inet() {
     auto* com = Communicator::Instance();
     bool online = com ? com->chkInternet() == 1 : engine::app().device().network_reachable();
-    if (online) show(win_alert_inet_Message, false);
-    else show(win_reaccess, true);
+    if (online)
+        show(win_alert_inet_Message, false);
+    else
+        show(win_reaccess, true);
 }
 
 }  // namespace game

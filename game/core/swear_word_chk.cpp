@@ -10,7 +10,9 @@ swear_word_chk& swear_word_chk::create(engine::GameObject& parent) {
 
 void swear_word_chk::awake() { stringArray = rules::swear_words(); }
 
-bool swear_word_chk::checkHangulEnglishNumeric(std::string_view text) { return rules::checkHangulEnglishNumeric(text); }
+bool swear_word_chk::checkHangulEnglishNumeric(std::string_view text) {
+    return rules::checkHangulEnglishNumeric(text);
+}
 
 int swear_word_chk::find_banned(std::string_view text) const {
     // UTF-8 is self-synchronising: a byte substring is a character substring.

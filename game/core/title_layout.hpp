@@ -41,8 +41,9 @@ inline engine::GameObject& text(engine::GameObject& parent, const std::string& n
     return t;
 }
 
-inline engine::GameObject& button(engine::GameObject& parent, const std::string& name, const std::string& label,
-                                  float x, float y, std::function<void()> fn, float w = 220, float h = 80) {
+inline engine::GameObject& button(engine::GameObject& parent, const std::string& name,
+                                  const std::string& label, float x, float y, std::function<void()> fn,
+                                  float w = 220, float h = 80) {
     engine::GameObject& b = parent.add_child(name);
     b.rect.position = {x, y, 0};
     b.rect.size = {w, h};

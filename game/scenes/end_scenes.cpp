@@ -38,7 +38,8 @@ void build_dup_scene(engine::GameObject& root) {
 void build_black_scene(engine::GameObject& root) {
     engine::GameObject& panel = end_window(root, "접속 차단");
     ui::text(panel, "txt_contents",
-             "비정상적 이용으로 접속이 차단되었습니다.\n\n문의 : " + engine::app().settings.get_string("support_email"),
+             "비정상적 이용으로 접속이 차단되었습니다.\n\n문의 : " +
+                 engine::app().settings.get_string("support_email"),
              20, 580, 240);
 }
 

@@ -10,10 +10,14 @@
 #include "game/battle/spec_manager.hpp"
 #include "game/battle/stage_chk.hpp"
 #include "game/core/Communicator.hpp"
+#include "game/core/LVManaver.hpp"
 #include "game/core/alertMessage.hpp"
 #include "game/core/alert_toast.hpp"
+#include "game/core/data_manager.hpp"
 #include "game/core/goodsManager.hpp"
+#include "game/core/itemSpriManager.hpp"
 #include "game/core/loading_server.hpp"
+#include "game/core/numToStr.hpp"
 #include "game/core/toastMessage.hpp"
 #include "game/scenes/scenes.hpp"
 
@@ -46,6 +50,12 @@ void build_battle(engine::GameObject& canvas) {
 void build_main_scene(engine::GameObject& root) {
     engine::GameObject& canvas = make_canvas(root);
     Communicator::create(canvas);
+    // The shared services every feature of the main scene reaches through Instance().
+    engine::GameObject& services = canvas.add_child("services");
+    services.add_component<data_manager>();
+    services.add_component<numToStr>();
+    services.add_component<LVManaver>();
+    services.add_component<itemSpriManager>();
     goodsManager::create(canvas);
 
     // Battle and main-screen components go here, in drawing order (later ones draw on top).

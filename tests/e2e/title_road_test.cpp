@@ -105,9 +105,11 @@ TEST(TitleRoadEndToEnd, AFirstStartCreatesTheAccountAndASecondStartRestoresIt) {
         ASSERT_TRUE(s.press("gameTerms/win_term/panel/bt_check2"));
         ASSERT_TRUE(s.press("gameTerms/win_term/panel/bt_agree"));
         ASSERT_TRUE(s.shown("make_nickname/win_make_nickname"));
-        s.eng.scenes.find("Canvas/make_nickname/win_make_nickname/panel/txt_field")->input_field()->text = " 용사01 ";
+        s.eng.scenes.find("Canvas/make_nickname/win_make_nickname/panel/txt_field")->input_field()->text =
+            " 용사01 ";
         ASSERT_TRUE(s.press("make_nickname/win_make_nickname/panel/bt_make_nickname"));
-        ASSERT_TRUE(s.run_until([&] { return s.nick().hasNickname || s.shown("make_nickname/win_err_nickname"); }));
+        ASSERT_TRUE(
+            s.run_until([&] { return s.nick().hasNickname || s.shown("make_nickname/win_err_nickname"); }));
         ASSERT_TRUE(s.nick().hasNickname);
         EXPECT_EQ(s.eng.prefs.get_text("nickname"), "용사01");
         ASSERT_TRUE(s.press("make_nickname/win_err_nickname/panel/bt_err_nickname"));

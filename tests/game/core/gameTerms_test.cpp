@@ -12,7 +12,9 @@ namespace {
 
 struct Terms : StartScene {
     gameTerms& terms() { return *gameTerms::Instance(); }
-    engine::Color box(int idx) { return find("gameTerms/win_term/panel/bt_check" + std::to_string(idx))->image()->color; }
+    engine::Color box(int idx) {
+        return find("gameTerms/win_term/panel/bt_check" + std::to_string(idx))->image()->color;
+    }
 };
 
 TEST_F(Terms, BothBoxesAreNeededAndAgreeingOpensTheNicknameWindow) {

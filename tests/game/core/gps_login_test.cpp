@@ -38,7 +38,8 @@ TEST(TitleRoad, VersionCodeUpTo315PassesAndANewerOneAsksForTheUpdate) {
 }
 
 TEST_F(StartScene, MaintenanceWinsOverAnyVersion) {
-    http.reply_always(kVersion, Fake::body("100,1,서버 점검 중입니다.<br>잠시 후 접속해 주세요.,05:00 ~ 07:00"));
+    http.reply_always(kVersion,
+                      Fake::body("100,1,서버 점검 중입니다.<br>잠시 후 접속해 주세요.,05:00 ~ 07:00"));
     start();
     EXPECT_TRUE(shown("gps_login/win_inspect_server"));
     EXPECT_EQ(text("gps_login/win_inspect_server/panel/txt_inspect_msg"),
@@ -119,7 +120,8 @@ TEST_F(StartScene, OfflineAtTheSignInWaitsAndGoesOnWhenTheWindowClosesOnline) {
     eng.device().set_network_reachable(false);
     start();
     EXPECT_TRUE(shown("gps_login/win_alert_inet_Message"));
-    EXPECT_EQ(text("gps_login/win_alert_inet_Message/panel/txt_alert_inet_Message"), "인터넷 연결을 확인하세요.");
+    EXPECT_EQ(text("gps_login/win_alert_inet_Message/panel/txt_alert_inet_Message"),
+              "인터넷 연결을 확인하세요.");
     EXPECT_EQ(sent(kVersion), 0u);
     EXPECT_TRUE(press("gps_login/win_alert_inet_Message/panel/bt_close"));
     EXPECT_TRUE(shown("gps_login/win_reaccess"));  // still offline
@@ -159,8 +161,11 @@ TEST_F(StartScene, TheFixtureAccountRestoresEveryKeyItCarries) {
             switch (f.parse) {
                 case rules::LoginParse::text:
                 case rules::LoginParse::decimal_text:
-                case rules::LoginParse::big: EXPECT_EQ(eng.prefs.get_text(key), v) << key; break;
-                default: break;
+                case rules::LoginParse::big:
+                    EXPECT_EQ(eng.prefs.get_text(key), v) << key;
+                    break;
+                default:
+                    break;
             }
         }
     }
@@ -177,7 +182,7 @@ TEST_F(StartScene, TheFixtureAccountRestoresEveryKeyItCarries) {
         EXPECT_EQ(eng.prefs.get_int(key), want) << key;
     }
     EXPECT_EQ(eng.prefs.get_int("has_helmet2"), 1);  // count 2 with a flag of 0
-    EXPECT_EQ(eng.prefs.get_int("stage"), 3);         // step 137
+    EXPECT_EQ(eng.prefs.get_int("stage"), 3);        // step 137
     EXPECT_EQ(eng.prefs.get_int("substage"), 37);
     EXPECT_EQ(eng.prefs.get_int("black"), 0);
     EXPECT_EQ(text("gps_login/win_server/loadGuage"), "(61/61)");
@@ -231,6 +236,21 @@ TEST(TitleRoad, AReplyThatFailsLeavesTheStoreAsItWasAndOffersARetry) {
         EXPECT_EQ(g.road(), Road::ready);
         EXPECT_EQ(t.eng.prefs.get_text("gold"), "123456789012345678901234567890");
     }
+}
+
+TEST_F(StartScene, ANameThatArrivesWithTheLoginClosesANicknameWindowOpenedEarly) {
+    http.reply_always(kVersion, Fake::body("315,0,,"));
+    http.reply(kLogin, Fake::body(fixture_reply(), 2.0));  // a reinstall: the account has its name
+    http.reply_always(kRank, Fake::body(rank_reply(5, 137, 100)));
+    start();
+    ASSERT_TRUE(press("gameTerms/win_term/panel/bt_check1"));
+    ASSERT_TRUE(press("gameTerms/win_term/panel/bt_check2"));
+    ASSERT_TRUE(press("gameTerms/win_term/panel/bt_agree"));
+    ASSERT_TRUE(shown("make_nickname/win_make_nickname"));  // agreed before the account arrived
+    eng.advance(2.5);
+    EXPECT_TRUE(nick().hasNickname);
+    EXPECT_FALSE(shown("make_nickname/win_make_nickname"));
+    EXPECT_TRUE(press("gameTerms/startBt"));  // nothing covers the title
 }
 
 TEST_F(StartScene, IsblackShowsTheBanWindowAndAsksNoRank) {
@@ -309,7 +329,8 @@ TEST(LoginRecord, FieldRules) {
     V levels = parse(49, "0,0");
     EXPECT_EQ(i(levels, "enhence8_lv"), 1);
     EXPECT_EQ(i(levels, "enhence9_lv"), 1);
-    V nine = gps_login::parse_login_record(with_field(with_field(good, 8, "1,1,1,1,1,1,1,9,9"), 49, "4,0")).value();
+    V nine = gps_login::parse_login_record(with_field(with_field(good, 8, "1,1,1,1,1,1,1,9,9"), 49, "4,0"))
+                 .value();
     EXPECT_EQ(i(nine, "enhence8_lv"), 4);
     EXPECT_EQ(i(nine, "enhence9_lv"), 1);
 
@@ -330,8 +351,8 @@ TEST(LoginRecord, FieldRules) {
     for (int g = 2; g <= 30; ++g) helmets += ",0";
     std::string flags = "0";
     for (int g = 2; g <= 30; ++g) flags += ",0";
-    std::string owned = flags + "/" + flags + "/" + flags + ",0,0,0,0,0,0,0,0,0,0/" + flags + "/" + flags + "/" +
-                        flags + "/" + flags;
+    std::string owned = flags + "/" + flags + "/" + flags + ",0,0,0,0,0,0,0,0,0,0/" + flags + "/" + flags +
+                        "/" + flags + "/" + flags;
     V counted = gps_login::parse_login_record(with_field(with_field(good, 2, helmets), 11, owned)).value();
     EXPECT_EQ(i(counted, "cnt_helmet1"), 3);
     EXPECT_EQ(i(counted, "has_helmet1"), 1);
@@ -387,10 +408,10 @@ TEST_F(Grade, CellsAreTruncatedBeforeTheyAreCompared) {
     table.sheets[0].list[19].con1 = 99.9;
     table.sheets[0].list[19].con3 = 1.9;
     g->exl_grade = &table;
-    EXPECT_EQ(g->getGrade(99, 2, 100), 14);   // 2 % fits 2.9 taken as 2; 99.9 taken as 99
-    EXPECT_EQ(g->getGrade(99, 3, 100), 0);    // 3 % does not
-    EXPECT_EQ(g->getGrade(98, 2, 100), 0);    // stage under 99
-    EXPECT_EQ(g->getGrade(99, 1, 100), 19);   // rank 1 within 1.9 taken as 1
+    EXPECT_EQ(g->getGrade(99, 2, 100), 14);  // 2 % fits 2.9 taken as 2; 99.9 taken as 99
+    EXPECT_EQ(g->getGrade(99, 3, 100), 0);   // 3 % does not
+    EXPECT_EQ(g->getGrade(98, 2, 100), 0);   // stage under 99
+    EXPECT_EQ(g->getGrade(99, 1, 100), 19);  // rank 1 within 1.9 taken as 1
     EXPECT_EQ(g->getGrade(99, 1, 0), 19);
 }
 

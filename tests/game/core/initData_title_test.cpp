@@ -91,7 +91,8 @@ TEST_F(Gate, OfflineTheTapOnlyShowsTheAlert) {
     EXPECT_TRUE(tap());
     EXPECT_FALSE(init().isTouch);
     EXPECT_TRUE(shown("alertMessage/win_alert_inet_Message"));
-    EXPECT_EQ(text("alertMessage/win_alert_inet_Message/panel/txt_alert_inet_Message"), "인터넷 연결을 확인하세요.");
+    EXPECT_EQ(text("alertMessage/win_alert_inet_Message/panel/txt_alert_inet_Message"),
+              "인터넷 연결을 확인하세요.");
 }
 
 TEST_F(Gate, TheDevelopmentSignInSkipsTheGateButLoadsOnce) {

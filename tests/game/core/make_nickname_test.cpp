@@ -39,8 +39,9 @@ struct Nickname : StartScene {
         find("make_nickname/win_make_nickname/panel/txt_field")->input_field()->text = entry;
         EXPECT_TRUE(press("make_nickname/win_make_nickname/panel/bt_make_nickname"));
         eng.advance(0.1);
-        return shown("make_nickname/win_err_nickname") ? text("make_nickname/win_err_nickname/panel/txt_err_nickname")
-                                                      : std::string();
+        return shown("make_nickname/win_err_nickname")
+                   ? text("make_nickname/win_err_nickname/panel/txt_err_nickname")
+                   : std::string();
     }
 };
 
@@ -61,7 +62,8 @@ TEST_F(Nickname, TheEntryIsCheckedOnTheDeviceInTheButtonsOrder) {
         {ten + "카", "", make_nickname::kTooLongText, true},
         {"\xE3\x84\xB1", "", make_nickname::kBadCharText, false},  // a lone jamo (U+3131)
         {"nick_1", "", make_nickname::kBadCharText, false},
-        {"시발\xE3\x84\xB1", "", make_nickname::kBannedText, true},  // a banned word wins over a bad character
+        {"시발\xE3\x84\xB1", "", make_nickname::kBannedText,
+         true},  // a banned word wins over a bad character
         {"", "", make_nickname::kEmptyText, true},
         {"   ", "", make_nickname::kEmptyText, true},
     };
@@ -102,7 +104,8 @@ TEST_F(Nickname, OfflineTheNameStaysOnTheDevice) {
     eng.device().set_network_reachable(false);
     EXPECT_EQ(create("용사01"), "");
     EXPECT_TRUE(shown("make_nickname/win_alert_inet_Message"));
-    EXPECT_EQ(text("make_nickname/win_alert_inet_Message/panel/txt_alert_inet_Message"), "인터넷 연결을 확인하세요.");
+    EXPECT_EQ(text("make_nickname/win_alert_inet_Message/panel/txt_alert_inet_Message"),
+              "인터넷 연결을 확인하세요.");
     EXPECT_EQ(sent(kNickname), 0u);
 }
 

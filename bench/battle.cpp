@@ -1,0 +1,62 @@
+// The stage battle as the headless run plays it: game seconds of battle simulated per wall
+// second, and the cost of one frame of "MainScene" during the battle. "MainScene" is loaded
+// straight away on a prepared store (no title road, no server: the battle sends nothing).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/engine.hpp"
+#include "engine/headless.hpp"
+#include "game/battle/battle_report.hpp"
+#include "game/battle/game_scene1.hpp"
+#include "game/data/loader.hpp"
+#include "game/scenes/scenes.hpp"
+
+namespace {
+
+// A new account at STAGE 1-1 firing every 0.75 s, or a far one firing every 0.0595 s (the fastest
+// glove with the attack-speed buff).
+struct Battle {
+    engine::Engine eng;
+
+    explicit Battle(bool fast) {
+        game::data::ensure_tables();
+        eng.random.seed(7);
+        auto& p = eng.prefs;
+        p.set_text("gold", "0");
+        if (fast) {
+            p.set_int("step", 400);
+            p.set_int("e_hand", 29);
+            p.set_int("item_advertise", 1);
+        }
+        game::register_scenes(eng);
+        eng.scenes.load("MainScene");
+        eng.advance(1.0);  // the scene start and the first shots
+    }
+
+    void play(double seconds) {
+        engine::HeadlessRun run;
+        run.game_seconds = seconds;
+        run.on_progress = [](double) { game::battle_report::press_boss_when_ready(); };
+        engine::run_headless(eng, run);
+    }
+};
+
+void BM_BattleGameSecondsPerWallSecond(benchmark::State& state) {
+    Battle b(state.range(0) != 0);
+    constexpr double kMinute = 60;
+    for (auto _ : state) b.play(kMinute);
+    state.counters["game_s_per_wall_s"] =
+        benchmark::Counter(kMinute * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetLabel(state.range(0) ? "fastest fire, step 400" : "new account, 0.75 s shots");
+}
+BENCHMARK(BM_BattleGameSecondsPerWallSecond)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_MainSceneFrame(benchmark::State& state) {
+    Battle b(state.range(0) != 0);
+    for (auto _ : state) b.eng.step_frame();
+    state.SetLabel(state.range(0) ? "fastest fire, step 400" : "new account, 0.75 s shots");
+}
+BENCHMARK(BM_MainSceneFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
