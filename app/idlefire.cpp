@@ -31,6 +31,7 @@
 #include "game/scenes/scenes.hpp"
 #include "server/server.hpp"
 #if defined(IDLEFIRE_HAS_WINDOW)
+#include "engine/sdl/offscreen.hpp"
 #include "engine/sdl/window.hpp"
 #endif
 
@@ -43,6 +44,8 @@ void usage() {
         "  --play-for <seconds>  game time to run in the main scene headless, then quit\n"
         "  --accept-terms        headless: agree to the terms on a first start\n"
         "  --nickname <name>     headless: the nickname to create on a first start\n"
+        "  --screenshot <file>   headless: write a PNG of the screen at the game time of --at\n"
+        "  --at <seconds>        game time of the screenshot (from the start)\n"
         "  --config <file>       settings file (TOML); also $IDLEFIRE_CONFIG\n"
         "settings (also as IDLEFIRE_<NAME> in the environment):\n%s",
         engine::Settings::help().c_str());
@@ -63,6 +66,8 @@ struct Options {
     double play_for = 0;
     bool accept_terms = false;
     std::string nickname;
+    std::string screenshot;
+    double shot_at = 0;
 };
 
 void say(const std::string& line) {
@@ -281,6 +286,14 @@ int main(int argc, char** argv) {
             opt.nickname = args[++i];
         } else if (a.rfind("--nickname=", 0) == 0) {
             opt.nickname = a.substr(11);
+        } else if (a == "--screenshot" && i + 1 < args.size()) {
+            opt.screenshot = args[++i];
+            opt.headless = true;
+        } else if (a == "--at" && i + 1 < args.size()) {
+            if (!parse_seconds(args[++i], opt.shot_at)) {
+                std::fprintf(stderr, "idlefire: --at needs seconds of game time, not \"%s\"\n", args[i].c_str());
+                return 2;
+            }
         } else if (a == "--play-for" && i + 1 < args.size()) {
             if (!parse_seconds(args[++i], opt.play_for)) {
                 std::fprintf(stderr, "idlefire: --play-for needs seconds of game time, not \"%s\"\n",
@@ -357,8 +370,23 @@ int main(int argc, char** argv) {
 
     // The road against real time: while a request is on the wire the game clock waits for it
     // instead of racing ahead, and a road that never ends is reported.
+    auto take_screenshot = [&]() -> int {
+#if defined(IDLEFIRE_HAS_WINDOW)
+        std::string why;
+        if (!engine::sdl::render_to_png(eng, opt.screenshot, why)) {
+            std::fprintf(stderr, "idlefire: screenshot not written: %s\n", why.c_str());
+            return 1;
+        }
+        say("screenshot at " + std::to_string(eng.now()) + " s: " + opt.screenshot);
+        return 0;
+#else
+        std::fprintf(stderr, "idlefire: this build has no renderer for screenshots\n");
+        return 1;
+#endif
+    };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (road.state() == RoadRunner::State::running && !eng.quit_requested) {
+        if (!opt.screenshot.empty() && eng.now() >= opt.shot_at) return take_screenshot();
         eng.step_frame();
         road.poll();
         if (eng.http().pending() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -367,8 +395,14 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (road.state() == RoadRunner::State::ended) return road.exit_code();
+    // A road that stopped at the title (terms or nickname wanted) still shows the title.
+    if (road.state() == RoadRunner::State::ended) return opt.screenshot.empty() ? road.exit_code() : take_screenshot();
     if (eng.quit_requested) return 0;
+
+    if (!opt.screenshot.empty()) {
+        if (opt.shot_at > eng.now()) eng.advance_to(opt.shot_at);
+        return take_screenshot();
+    }
 
     engine::HeadlessRun run;
     run.game_seconds = opt.play_for;

@@ -26,6 +26,7 @@ struct Battle {
         p.set_text("gold", "0");
         if (fast) {
             p.set_int("step", 400);
+            p.set_int("e_helmet", 0);  // an account that has equipped before: no first-run items
             p.set_int("e_hand", 29);
             p.set_int("item_advertise", 1);
         }

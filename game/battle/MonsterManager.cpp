@@ -175,7 +175,8 @@ BigInt MonsterManager::kill_gold(const BigInt& base) const {
     if (itemTb) g = g.percent_step(data::to_big(itemTb->row(pref("e_foot")).foot));
     g = g.percent_step(BigInt(times32(pref("supply2_cnt"), 300)));
     g = g.percent_step(spec_manager::package_percent(&data::row::exl_package::effect_gold));
-    if (auto q = spec_manager::ad_buff_percent(pref("ad2On"), pref("item_advertise"))) g = g.percent_step(BigInt(*q));
+    if (auto q = spec_manager::ad_buff_percent(pref("ad2On"), pref("item_advertise")))
+        g = g.percent_step(BigInt(*q));
     return g * BigInt(2);
 }
 
@@ -326,7 +327,8 @@ void MonsterManager::spawn_week_dungeon() {
     show(obj_monster_grp_week_dun, true);
     show(obj_monster_hp_week_dun, true);
     static const std::string kNone;
-    battle::set_sprite(obj_monster_week_dun, at(spr_monster_week_dun, engine::app().random.range_int(0, 15), kNone));
+    battle::set_sprite(obj_monster_week_dun,
+                       at(spr_monster_week_dun, engine::app().random.range_int(0, 15), kNone));
     hp = mon_hp ? data::to_big(mon_hp->row(kWeekDungeonRow).hp) : BigInt();
 }
 
@@ -399,7 +401,8 @@ void MonsterManager::getDamage() {
         case Mode::stage: {
             if (!isalive) return;
             if (pref("lowpower") != 1)
-                bump(obj_monster, sc && sc->isBosstime ? 0.77f : 0.62f, "motionBack", &MonsterManager::motionBack);
+                bump(obj_monster, sc && sc->isBosstime ? 0.77f : 0.62f, "motionBack",
+                     &MonsterManager::motionBack);
             lower_bar(obj_monster_hp, p);
             hp -= p;
             if (hp.sign() <= 0) die_ordinary();
@@ -409,7 +412,8 @@ void MonsterManager::getDamage() {
             if (!isalive) return;
             auto* dun = Game_dungeon::Instance();
             int kind = dun ? dun->nowTab : 0;
-            if (kind >= 2 && kind <= 6) bump(obj_monster_dun1, 0.58f, "motionBack_dun2", &MonsterManager::motionBack_dun2);
+            if (kind >= 2 && kind <= 6)
+                bump(obj_monster_dun1, 0.58f, "motionBack_dun2", &MonsterManager::motionBack_dun2);
             lower_bar(obj_monster_hp_dun1, p);
             hp -= p;
             if (hp.sign() > 0) return;
@@ -431,8 +435,9 @@ void MonsterManager::getDamage() {
                 battle::play_effect(monster_die_effect_dun2);
             }
             if (dun) {
-                int* counts[] = {&dun->monster_now_count,  &dun->monster_now_count2, &dun->monster_now_count3,
-                                 &dun->monster_now_count4, &dun->monster_now_count5, &dun->monster_now_count6};
+                int* counts[] = {&dun->monster_now_count,  &dun->monster_now_count2,
+                                 &dun->monster_now_count3, &dun->monster_now_count4,
+                                 &dun->monster_now_count5, &dun->monster_now_count6};
                 if (kind >= 1 && kind <= 6) left = counts[kind - 1];
                 if (left && *left >= 1) --*left;
                 dun->isDunClear();
@@ -466,7 +471,8 @@ void MonsterManager::getDamage() {
             return;
         }
         case Mode::world_boss: {
-            bump(obj_monster_world_boss, 0.95f, "motionBack_world_boss", &MonsterManager::motionBack_world_boss);
+            bump(obj_monster_world_boss, 0.95f, "motionBack_world_boss",
+                 &MonsterManager::motionBack_world_boss);
             if (auto* wb = Game_worldboss::Instance()) {
                 wb->td += p;
                 battle::set_text(wb->txt_damage, numToStr::format(wb->td));
@@ -511,8 +517,10 @@ void MonsterManager::die_ordinary() {
     if (sc) sc->start_routine("move_motion", sc->move_motion());
     invoke("delay2", 0.5, [this] { delay2(); });
     bool boss = sc && sc->isBosstime;
-    if (boss) boss_kill();
-    else ordinary_kill();
+    if (boss)
+        boss_kill();
+    else
+        ordinary_kill();
     after_kill(boss);
 }
 
@@ -525,7 +533,8 @@ void MonsterManager::ordinary_kill() {
     }
     if (pref("guide") == 1) guide_hook();
     if (mon_hp)
-        if (auto* goods = goodsManager::Instance()) goods->calcGold(kill_gold(data::to_big(mon_hp->row(s - 1).gold)));
+        if (auto* goods = goodsManager::Instance())
+            goods->calcGold(kill_gold(data::to_big(mon_hp->row(s - 1).gold)));
     if (auto* drop = Drop_item::Instance()) drop->drop_Item(s);
     battle::add_one("total_kills");
     battle::add_one("total_kills_mis_now");
@@ -539,7 +548,8 @@ void MonsterManager::boss_kill() {
     if (pref("guide") == 2) guide_hook();
     if (stage == 1) {
         // The first stage's guide steps for its bosses 10, 20, 30, 40 and 50.
-        static constexpr std::array<std::pair<int, int>, 5> kGuideBosses = {{{10, 8}, {20, 9}, {30, 10}, {40, 11}, {50, 12}}};
+        static constexpr std::array<std::pair<int, int>, 5> kGuideBosses = {
+            {{10, 8}, {20, 9}, {30, 10}, {40, 11}, {50, 12}}};
         int guide = pref("guide");
         for (auto [boss_sub, step] : kGuideBosses) {
             if (sub == boss_sub && guide == step) {
@@ -563,7 +573,8 @@ void MonsterManager::boss_kill() {
         drop->drop_boss_ticket(stage, sub);
     }
     if (clearChk(stage, sub) == 1) {
-        toast(&alert_toast::stage_msg, "STAGE " + std::to_string(stage) + "-" + std::to_string(sub) + " 클리어!!");
+        toast(&alert_toast::stage_msg,
+              "STAGE " + std::to_string(stage) + "-" + std::to_string(sub) + " 클리어!!");
         stageUp();
         if (pref("boss_repeat") != 1 && sc) sc->setTitle();
         if (sub == 20) {
@@ -666,7 +677,8 @@ engine::Routine MonsterManager::close_mindieEffect2() {
 
 engine::Routine MonsterManager::show_goldEffect(int idx) {
     GameObject* grp = slot(gold_effect_grp, idx);
-    std::array<GameObject*, 3> coins = {slot(gold_effect1, idx), slot(gold_effect2, idx), slot(gold_effect3, idx)};
+    std::array<GameObject*, 3> coins = {slot(gold_effect1, idx), slot(gold_effect2, idx),
+                                        slot(gold_effect3, idx)};
     if (!grp) co_return;
     auto& rnd = engine::app().random;
     auto each = [&](auto fn) {
@@ -745,8 +757,10 @@ MonsterManager& MonsterManager::create(GameObject& parent) {
     GameObject& grp = target(field, "obj_monster_grp", "obj_monster", 260, 260, &pic);
     GameObject& grp_dun = target(field, "obj_monster_grp_dun1", "obj_monster_dun1", 260, 260, &pic_dun);
     GameObject& grp_top = target(field, "obj_monster_grp_top", "obj_monster_top", 260, 260, &pic_top);
-    GameObject& grp_week = target(field, "obj_monster_grp_week_dun", "obj_monster_week_dun", 260, 260, &pic_week);
-    GameObject& grp_world = target(field, "obj_monster_grp_world_boss", "obj_monster_world_boss", 320, 320, &pic_world);
+    GameObject& grp_week =
+        target(field, "obj_monster_grp_week_dun", "obj_monster_week_dun", 260, 260, &pic_week);
+    GameObject& grp_world =
+        target(field, "obj_monster_grp_world_boss", "obj_monster_world_boss", 320, 320, &pic_world);
     for (GameObject* g : {&grp_dun, &grp_top, &grp_week, &grp_world}) g->set_active(false);
     GameObject& hp_bar = make_bar(field, "obj_monster_hp", 165, 18, true);
     GameObject& time_bar = make_bar(field, "obj_monster_time", 190, 14, false);
@@ -771,7 +785,11 @@ MonsterManager& MonsterManager::create(GameObject& parent) {
         GameObject& g = battle::make(coins, "gold_effect_grp" + std::to_string(i), 212, -4, 0, 0);
         groups.push_back(&g);
         for (auto* list : {&c1, &c2, &c3}) {
-            GameObject& c = battle::make(g, "coin" + std::to_string(list == &c1 ? 1 : list == &c2 ? 2 : 3), 0, 0, 40, 40);
+            GameObject& c = battle::make(g,
+                                         "coin" + std::to_string(list == &c1   ? 1
+                                                                 : list == &c2 ? 2
+                                                                               : 3),
+                                         0, 0, 40, 40);
             c.add_image("battle/coin");
             c.set_active(false);
             list->push_back(&c);

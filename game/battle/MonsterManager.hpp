@@ -19,7 +19,7 @@ public:
     MonsterManager(const data::monster_hp* mon_hp = &data::tables().monster_hp,
                    const data::item_table* itemTb = &data::tables().item_table);
 
-    static constexpr int kTableSteps = 1400;   // steps with their own row of monster_hp
+    static constexpr int kTableSteps = 1400;  // steps with their own row of monster_hp
     static constexpr int kLastStep = 1900;
     static constexpr int kGoldSlots = 10;
 

@@ -30,7 +30,8 @@ engine::GameObject& switch_button(engine::GameObject& parent, const char* name, 
 
 auto_mode& auto_mode::create(engine::GameObject& parent) {
     engine::GameObject& obj = battle::make_full(parent, "auto_mode");
-    engine::GameObject& repeat = switch_button(obj, "bt_boss_repeat", -250, "REPEAT", &auto_mode::ClickRepeat);
+    engine::GameObject& repeat =
+        switch_button(obj, "bt_boss_repeat", -250, "REPEAT", &auto_mode::ClickRepeat);
     engine::GameObject& autob = switch_button(obj, "bt_boss_auto", -195, "AUTO", &auto_mode::ClickAuto);
     auto_mode& a = obj.add_component<auto_mode>();
     a.bt_boss_repeat = &repeat;
@@ -39,7 +40,9 @@ auto_mode& auto_mode::create(engine::GameObject& parent) {
     return a;
 }
 
-void auto_mode::paint(engine::GameObject* button, bool on) { battle::set_image_color(button, on ? kOn : kOff); }
+void auto_mode::paint(engine::GameObject* button, bool on) {
+    battle::set_image_color(button, on ? kOn : kOff);
+}
 
 void auto_mode::start() {
     // Neither switch survives a restart of the main scene.

@@ -27,18 +27,57 @@ const std::set<std::string, std::less<>>& materials() {
 // The material of a stage; "" for a stage past the table, which keeps the backdrop it has.
 const char* stage_material(int stage) {
     switch (stage) {
-        case 1: case 12: return "bg/bg_stage1";
-        case 2: case 9: case 35: case 36: return "bg/bg_stage2";
-        case 3: case 8: return "bg/bg_stage3";
-        case 4: case 19: case 20: case 27: case 28: case 37: case 38: return "bg/bg_stage4";
-        case 5: case 14: return "bg/bg_stage5";
-        case 15: case 16: case 21: case 22: case 23: case 24: return "bg/bg_stage6";
-        case 25: case 26: case 33: case 34: return "bg/bg_stage7";
-        case 6: case 13: return "bg/bg_dun1";
-        case 10: return "bg/bg_dun2";
-        case 11: case 17: case 18: case 29: case 30: case 31: case 32: return "bg/bg_dun3";
-        case 7: return "bg/bg_pvp";
-        default: return "";
+        case 1:
+        case 12:
+            return "bg/bg_stage1";
+        case 2:
+        case 9:
+        case 35:
+        case 36:
+            return "bg/bg_stage2";
+        case 3:
+        case 8:
+            return "bg/bg_stage3";
+        case 4:
+        case 19:
+        case 20:
+        case 27:
+        case 28:
+        case 37:
+        case 38:
+            return "bg/bg_stage4";
+        case 5:
+        case 14:
+            return "bg/bg_stage5";
+        case 15:
+        case 16:
+        case 21:
+        case 22:
+        case 23:
+        case 24:
+            return "bg/bg_stage6";
+        case 25:
+        case 26:
+        case 33:
+        case 34:
+            return "bg/bg_stage7";
+        case 6:
+        case 13:
+            return "bg/bg_dun1";
+        case 10:
+            return "bg/bg_dun2";
+        case 11:
+        case 17:
+        case 18:
+        case 29:
+        case 30:
+        case 31:
+        case 32:
+            return "bg/bg_dun3";
+        case 7:
+            return "bg/bg_pvp";
+        default:
+            return "";
     }
 }
 

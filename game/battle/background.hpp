@@ -14,9 +14,9 @@ namespace game {
 
 class background : public engine::Component, public engine::Single<background> {
 public:
-    engine::Mesh* render = nullptr;  // on the same object
-    float offset = 0;                // horizontal texture offset, never reset
-    bool isOnce = true;              // walking since the last switch back to shooting
+    engine::Mesh* render = nullptr;               // on the same object
+    float offset = 0;                             // horizontal texture offset, never reset
+    bool isOnce = true;                           // walking since the last switch back to shooting
     std::vector<engine::GameObject*> stg_effect;  // entry 0: the world boss's and duel's extra layer
 
     // Builds the backdrop with its effect layer under `parent` and adds the component.

@@ -23,7 +23,10 @@ std::string counter(const char* key) {
 }  // namespace
 
 battle_report::battle_report(std::FILE* out, bool terminal)
-    : out_(out), terminal_(terminal), last_step_(engine::app().prefs.get_int("step")), gold_at_start_(stored_gold()) {}
+    : out_(out),
+      terminal_(terminal),
+      last_step_(engine::app().prefs.get_int("step")),
+      gold_at_start_(stored_gold()) {}
 
 bool battle_report::press_boss_when_ready() {
     auto* sc = game_scene1::Instance();
@@ -38,9 +41,10 @@ bool battle_report::press_boss_when_ready() {
 
 std::string battle_report::status() {
     auto& prefs = engine::app().prefs;
-    return "STAGE " + std::to_string(prefs.get_int("stage")) + "-" + std::to_string(prefs.get_int("substage")) +
-           " | step " + std::to_string(prefs.get_int("step")) + " | gold " + stored_gold().str() + " | kills " +
-           counter("total_kills") + " | boss kills " + counter("total_boss_kills");
+    return "STAGE " + std::to_string(prefs.get_int("stage")) + "-" +
+           std::to_string(prefs.get_int("substage")) + " | step " + std::to_string(prefs.get_int("step")) +
+           " | gold " + stored_gold().str() + " | kills " + counter("total_kills") + " | boss kills " +
+           counter("total_boss_kills");
 }
 
 void battle_report::print_clears() {
@@ -50,7 +54,8 @@ void battle_report::print_clears() {
     line_open_ = false;
     for (int s = last_step_; s < step; ++s) {
         auto p = stage_chk::convert(s);
-        std::fprintf(out_, "idlefire: %.1f s: cleared STAGE %d-%d\n", engine::app().now(), p.stage, p.substage);
+        std::fprintf(out_, "idlefire: %.1f s: cleared STAGE %d-%d\n", engine::app().now(), p.stage,
+                     p.substage);
     }
     last_step_ = step;
 }
@@ -74,9 +79,10 @@ void battle_report::summary(double game_seconds, double wall_seconds) {
     if (line_open_) std::fputc('\n', out_);
     line_open_ = false;
     double speed = wall_seconds > 0 ? game_seconds / wall_seconds : 0;
-    std::fprintf(out_, "idlefire: played %.1f s of game time in %.2f s (%.0f game s a second)\n", game_seconds,
-                 wall_seconds, speed);
-    std::fprintf(out_, "idlefire: %s | gold earned %s\n", status().c_str(), (stored_gold() - gold_at_start_).str().c_str());
+    std::fprintf(out_, "idlefire: played %.1f s of game time in %.2f s (%.0f game s a second)\n",
+                 game_seconds, wall_seconds, speed);
+    std::fprintf(out_, "idlefire: %s | gold earned %s\n", status().c_str(),
+                 (stored_gold() - gold_at_start_).str().c_str());
     std::fflush(out_);
 }
 

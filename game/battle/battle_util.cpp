@@ -7,7 +7,8 @@
 
 namespace game::battle {
 
-engine::GameObject& make(engine::GameObject& parent, const std::string& name, float x, float y, float w, float h) {
+engine::GameObject& make(engine::GameObject& parent, const std::string& name, float x, float y, float w,
+                         float h) {
     engine::GameObject& o = parent.add_child(name);
     o.rect.position = {x, y, 0};
     o.rect.size = {w, h};
@@ -49,8 +50,10 @@ void set_scale(engine::GameObject* o, float s) {
 void set_bar(engine::GameObject* o, float v) {
     if (!o) return;
     v = std::clamp(v, 0.0f, 1.0f);
-    if (auto* s = o->slider()) s->value = v;
-    else o->add_image().fill_amount = v;
+    if (auto* s = o->slider())
+        s->value = v;
+    else
+        o->add_image().fill_amount = v;
 }
 
 float bar(const engine::GameObject* o) {
@@ -74,7 +77,8 @@ void stop_effect(engine::GameObject* o) {
 void add_one(std::string_view key) {
     auto& prefs = engine::app().prefs;
     std::string text = prefs.get_text(key);
-    std::optional<engine::BigInt> v = text.empty() ? std::optional<engine::BigInt>(engine::BigInt()) : engine::BigInt::parse(text);
+    std::optional<engine::BigInt> v =
+        text.empty() ? std::optional<engine::BigInt>(engine::BigInt()) : engine::BigInt::parse(text);
     if (!v) {
         engine::log("battle: stored \"" + std::string(key) + "\" is not a decimal integer; left as it is");
         return;

@@ -20,7 +20,8 @@ inline void set_pref(std::string_view key, std::int32_t v) {
 }
 
 // A child laid out around the parent's centre: (x, y) is the offset of its centre, w x h its size.
-engine::GameObject& make(engine::GameObject& parent, const std::string& name, float x, float y, float w, float h);
+engine::GameObject& make(engine::GameObject& parent, const std::string& name, float x, float y, float w,
+                         float h);
 // A child stretched over the whole parent.
 engine::GameObject& make_full(engine::GameObject& parent, const std::string& name);
 

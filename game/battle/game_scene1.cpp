@@ -118,8 +118,10 @@ void game_scene1::start() {
     prefs.set_int("ad3On", 0);
     prefs.save();
     if (auto* s = Sound::Instance()) {
-        if (pref("bgm_on") == 1) s->BGSoundSpeedOn();
-        else s->BGSoundSpeedOff();
+        if (pref("bgm_on") == 1)
+            s->BGSoundSpeedOn();
+        else
+            s->BGSoundSpeedOff();
         s->stopBgmTitle();
         s->playBgmGame();
     }
@@ -243,7 +245,8 @@ engine::Routine game_scene1::destroyBullet(GameObject* b) {
     b->rect.size = {150, 67};
     tweens().to(*b, TweenProp::PosY, b->rect.position.y + 20, 0.5);
     for (int frame : {0, 1, 7, 8}) {
-        if (auto i = static_cast<std::size_t>(frame); i < spr_bllet_smoke.size()) battle::set_sprite(b, spr_bllet_smoke[i]);
+        if (auto i = static_cast<std::size_t>(frame); i < spr_bllet_smoke.size())
+            battle::set_sprite(b, spr_bllet_smoke[i]);
         co_await engine::wait(0.05);
     }
     show(b, false);
@@ -265,7 +268,8 @@ void game_scene1::showDamage(GameObject* t, GameObject* b, bool isCritical, int 
 
 void game_scene1::showDamage_me_atk(GameObject* t, GameObject* b, bool isCritical, int criticalStep) {
     auto* spec = pvp_usr_spec_manager::Instance();
-    place_damage(t, b, damage_text(spec ? spec->power : engine::BigInt(), criticalStep), count_damageTxt_enemy);
+    place_damage(t, b, damage_text(spec ? spec->power : engine::BigInt(), criticalStep),
+                 count_damageTxt_enemy);
     if (t) start_routine("damageMotion", damageMotion(t, isCritical, criticalStep));
     if (count_damageTxt_enemy >= kDamageTexts) count_damageTxt_enemy = 0;
 }
@@ -279,7 +283,8 @@ engine::Routine game_scene1::damageMotion(GameObject* t, bool critical, int step
         tweens().to(*t, TweenProp::Scale, look.scale_to, look.seconds);
     }
     co_await engine::wait(critical ? 0.35 : 0.2);
-    tweens().to(*t, TweenProp::PosY, t->rect.position.y + (critical ? 225.0f : 200.0f), critical ? 0.35 : 0.45);
+    tweens().to(*t, TweenProp::PosY, t->rect.position.y + (critical ? 225.0f : 200.0f),
+                critical ? 0.35 : 0.45);
     Color c = text.color;
     tweens().to(*t, TweenProp::TextColor, Color{c.r, c.g, c.b, 0}, 0.55);
     Color o = text.outline_color;
@@ -350,7 +355,8 @@ int game_scene1::refreshStagestep() {
 
 void game_scene1::setTitle() {
     int stage = pref("stage");
-    battle::set_text(txt_title_stage, "STAGE " + std::to_string(stage) + "-" + std::to_string(pref("substage")));
+    battle::set_text(txt_title_stage,
+                     "STAGE " + std::to_string(stage) + "-" + std::to_string(pref("substage")));
     battle::set_text(txt_title_name, stage_in ? stage_in->row(stage - 1).name : std::string());
     if (pref("lowpower") != 0)
         if (auto* t = lowpower_tallies::Instance()) t->setText_LwPwr();
@@ -397,7 +403,8 @@ void game_scene1::reStart() {
 engine::Routine game_scene1::stage_change() {
     if (txt_boss_count) {
         txt_boss_count->scale = {0.5f, 0.5f, 0.5f};
-        battle::set_text(txt_boss_count, std::to_string(pref("stage")) + "-" + std::to_string(pref("substage")));
+        battle::set_text(txt_boss_count,
+                         std::to_string(pref("stage")) + "-" + std::to_string(pref("substage")));
         tweens().to(*txt_boss_count, TweenProp::Scale, 1.2f, 0.3);
     }
     co_await engine::wait(0.3);
@@ -452,7 +459,8 @@ engine::Routine game_scene1::me_atk_goal(GameObject* b, float x, float y) {
     auto* mm = MonsterManager::Instance();
     if (spec) spec->setSpec();
     if (spec && pref("lowpower") == 0 && pref("lowpower_mode1") == 0 && mm && mm->isalive)
-        showDamage_me_atk(entry(txt_damage_me_atk, count_damageTxt_enemy), b, spec->isCritical, spec->criticalStep);
+        showDamage_me_atk(entry(txt_damage_me_atk, count_damageTxt_enemy), b, spec->isCritical,
+                          spec->criticalStep);
     start_routine("destroyBullet", destroyBullet(b));
     auto* pvp = game_pvp::Instance();
     if (spec && pvp) {
@@ -549,8 +557,10 @@ void game_scene1::stopBoss() {
 
 void game_scene1::bossBtOn() {
     auto paint = [this](std::size_t part, bool is_text, Color c) {
-        if (is_text) battle::set_text_color(grp_bossbt[part], c);
-        else battle::set_image_color(grp_bossbt[part], c);
+        if (is_text)
+            battle::set_text_color(grp_bossbt[part], c);
+        else
+            battle::set_image_color(grp_bossbt[part], c);
     };
     paint(0, false, Color::rgba8(255, 255, 255, 200));
     paint(1, true, Color::rgba8(255, 255, 255, 255));
@@ -601,7 +611,8 @@ game_scene1& game_scene1::create(GameObject& parent) {
     GameObject& dash = battle::make(dash_parent, "dash_line", 662, -321.5f, 720, 560);
     std::vector<GameObject*> lines;
     for (int i = 0; i < 6; ++i) {
-        GameObject& l = battle::make(dash, "dash_" + std::to_string(i), 120.0f * (i % 3) - 60, 180 - 70.0f * i, 260, 6);
+        GameObject& l =
+            battle::make(dash, "dash_" + std::to_string(i), 120.0f * (i % 3) - 60, 180 - 70.0f * i, 260, 6);
         l.add_image("battle/dash_line");
         l.set_active(false);
         lines.push_back(&l);
@@ -662,7 +673,8 @@ game_scene1& game_scene1::create(GameObject& parent) {
     banner.add_text("").font_size = 56;
 
     // The boss countdown sits on the boss button.
-    GameObject& countdown = battle::make(mm && mm->bt_boss ? *mm->bt_boss : obj, "txt_boss_coolTime", 0, -38, 110, 32);
+    GameObject& countdown =
+        battle::make(mm && mm->bt_boss ? *mm->bt_boss : obj, "txt_boss_coolTime", 0, -38, 110, 32);
     countdown.add_text("00:30").font_size = 22;
 
     // The boss intro: a darkened field and its banner.

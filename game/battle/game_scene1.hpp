@@ -41,9 +41,9 @@ public:
     std::vector<engine::GameObject*> ani;           // muzzle effects, one per shot in turn
     std::string spr_bllet = "battle/bullet";
     std::string spr_bllet_trace = "battle/bullet_trace";
-    std::vector<std::string> spr_bllet_smoke;       // frames 0, 1, 7 and 8 are shown
-    engine::Vec3 location;        // the player's muzzle
-    engine::Vec3 location_enemy;  // the opponent's muzzle
+    std::vector<std::string> spr_bllet_smoke;  // frames 0, 1, 7 and 8 are shown
+    engine::Vec3 location;                     // the player's muzzle
+    engine::Vec3 location_enemy;               // the opponent's muzzle
     float ranX = 0, ranY = 0;
     int cnt = 0;
     float ranX_enemy = 0, ranY_enemy = 0;

@@ -38,26 +38,40 @@ mode_check& mode_check::create(engine::GameObject& parent) {
 bool mode_check::holds(Reason r) {
     auto* sc = game_scene1::Instance();
     switch (r) {
-        case Reason::tower: return sc && sc->isTop;
-        case Reason::dungeon: return sc && sc->isDungeon;
-        case Reason::world_boss: return sc && sc->isWorldboss;
-        case Reason::duel: return sc && sc->isPvP;
-        case Reason::week_dungeon: return sc && sc->isWeekDungeon;
-        case Reason::boss_fight: return sc && sc->isBosstime;
-        case Reason::repeat_or_auto: return battle::pref("boss_repeat") == 1 || battle::pref("boss_auto") == 1;
+        case Reason::tower:
+            return sc && sc->isTop;
+        case Reason::dungeon:
+            return sc && sc->isDungeon;
+        case Reason::world_boss:
+            return sc && sc->isWorldboss;
+        case Reason::duel:
+            return sc && sc->isPvP;
+        case Reason::week_dungeon:
+            return sc && sc->isWeekDungeon;
+        case Reason::boss_fight:
+            return sc && sc->isBosstime;
+        case Reason::repeat_or_auto:
+            return battle::pref("boss_repeat") == 1 || battle::pref("boss_auto") == 1;
     }
     return false;
 }
 
 const char* mode_check::text(Reason r) {
     switch (r) {
-        case Reason::tower: return "탑 컨텐츠 중에는 할 수 없습니다";
-        case Reason::dungeon: return "던전 중에는 할 수 없습니다";
-        case Reason::world_boss: return "현상 수배 중에는 할 수 없습니다";
-        case Reason::duel: return "결투 중에는 할 수 없습니다";
-        case Reason::week_dungeon: return " 요일 던전 중에는 할 수 없습니다";
-        case Reason::boss_fight: return "보스전 중에는 할 수 없습니다";
-        case Reason::repeat_or_auto: return "보스 반복 및 자동 진행 중에는 할 수 없습니다";
+        case Reason::tower:
+            return "탑 컨텐츠 중에는 할 수 없습니다";
+        case Reason::dungeon:
+            return "던전 중에는 할 수 없습니다";
+        case Reason::world_boss:
+            return "현상 수배 중에는 할 수 없습니다";
+        case Reason::duel:
+            return "결투 중에는 할 수 없습니다";
+        case Reason::week_dungeon:
+            return " 요일 던전 중에는 할 수 없습니다";
+        case Reason::boss_fight:
+            return "보스전 중에는 할 수 없습니다";
+        case Reason::repeat_or_auto:
+            return "보스 반복 및 자동 진행 중에는 할 수 없습니다";
     }
     return "";
 }
@@ -67,7 +81,8 @@ bool mode_check::modeCheck_dunwin() { return modes_gate(); }
 bool mode_check::modeCheck_world() { return modes_gate(); }
 
 bool mode_check::modeCheck2() {
-    return gate({R::tower, R::boss_fight, R::dungeon, R::world_boss, R::repeat_or_auto, R::duel, R::week_dungeon});
+    return gate(
+        {R::tower, R::boss_fight, R::dungeon, R::world_boss, R::repeat_or_auto, R::duel, R::week_dungeon});
 }
 
 bool mode_check::modeCheck_pvp() {

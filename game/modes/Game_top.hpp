@@ -8,7 +8,8 @@ namespace game {
 
 class Game_top : public engine::Component, public engine::Single<Game_top> {
 public:
-    explicit Game_top(const data::Entity_top_data* top = &data::tables().Entity_top_data) : exl_top_data(top) {}
+    explicit Game_top(const data::Entity_top_data* top = &data::tables().Entity_top_data)
+        : exl_top_data(top) {}
 
     // Sheet 0, row "top_stage" (the floor itself): `stg_grade` is the step the floor fights.
     const data::Entity_top_data* exl_top_data;

@@ -8,7 +8,7 @@ namespace game {
 
 class Game_worldboss : public engine::Component, public engine::Single<Game_worldboss> {
 public:
-    engine::BigInt td;                        // total damage of the current fight
+    engine::BigInt td;                         // total damage of the current fight
     engine::GameObject* txt_damage = nullptr;  // its on-screen number
 };
 

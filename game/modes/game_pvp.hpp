@@ -9,8 +9,8 @@ namespace game {
 
 class game_pvp : public engine::Component, public engine::Single<game_pvp> {
 public:
-    engine::BigInt int_total_dam_enemy;  // what the player has dealt
-    engine::BigInt int_total_dam;        // what the opponent has dealt
+    engine::BigInt int_total_dam_enemy;                 // what the player has dealt
+    engine::BigInt int_total_dam;                       // what the opponent has dealt
     engine::GameObject* txt_total_dam = nullptr;        // text of int_total_dam_enemy
     engine::GameObject* txt_total_dam_enemy = nullptr;  // text of int_total_dam
 

@@ -8,10 +8,10 @@ namespace game {
 
 class pvp_usr_spec_manager : public engine::Component, public engine::Single<pvp_usr_spec_manager> {
 public:
-    float speed = 0.75f;       // seconds between two opponent shots
-    engine::BigInt power;      // the last rolled opponent hit
+    float speed = 0.75f;   // seconds between two opponent shots
+    engine::BigInt power;  // the last rolled opponent hit
     bool isCritical = false;
-    int criticalStep = 0;      // 0 none, 1 critical, 2 penetration, 3 head-shot, 4 super
+    int criticalStep = 0;  // 0 none, 1 critical, 2 penetration, 3 head-shot, 4 super
 
     // Rolls one opponent hit into power, isCritical and criticalStep.
     void setSpec() {}

@@ -81,7 +81,8 @@ TEST(BattleEndToEnd, ANewAccountPlaysTenMinutesAndGetsPastTheFirstBoss) {
     ASSERT_TRUE(press("gameTerms/win_term/panel/bt_check1"));
     ASSERT_TRUE(press("gameTerms/win_term/panel/bt_check2"));
     ASSERT_TRUE(press("gameTerms/win_term/panel/bt_agree"));
-    eng.scenes.find("Canvas/make_nickname/win_make_nickname/panel/txt_field")->input_field()->text = "사격수7";
+    eng.scenes.find("Canvas/make_nickname/win_make_nickname/panel/txt_field")->input_field()->text =
+        "사격수7";
     ASSERT_TRUE(press("make_nickname/win_make_nickname/panel/bt_make_nickname"));
     ASSERT_TRUE(run_until([] {
         auto* n = game::make_nickname::Instance();
@@ -113,7 +114,8 @@ TEST(BattleEndToEnd, ANewAccountPlaysTenMinutesAndGetsPastTheFirstBoss) {
     auto gold = engine::BigInt::parse(eng.prefs.get_text("gold"));
     ASSERT_TRUE(gold);
     EXPECT_GT(*gold, engine::BigInt(0));
-    EXPECT_GT(engine::BigInt::parse(eng.prefs.get_text("total_kills")).value_or(engine::BigInt()), engine::BigInt(50));
+    EXPECT_GT(engine::BigInt::parse(eng.prefs.get_text("total_kills")).value_or(engine::BigInt()),
+              engine::BigInt(50));
 }
 
 }  // namespace

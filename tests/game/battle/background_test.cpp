@@ -16,8 +16,8 @@ TEST_F(BattleBackdrop, MaterialsByStageAndMode) {
     struct Case {
         int stage;
         const char* material;
-    } stages[] = {{1, "bg/bg_stage1"}, {5, "bg/bg_stage5"}, {6, "bg/bg_dun1"},  {7, "bg/bg_pvp"},
-                  {8, "bg/bg_stage3"}, {9, "bg/bg_stage2"}, {10, "bg/bg_dun2"}, {12, "bg/bg_stage1"},
+    } stages[] = {{1, "bg/bg_stage1"},  {5, "bg/bg_stage5"},  {6, "bg/bg_dun1"},  {7, "bg/bg_pvp"},
+                  {8, "bg/bg_stage3"},  {9, "bg/bg_stage2"},  {10, "bg/bg_dun2"}, {12, "bg/bg_stage1"},
                   {24, "bg/bg_stage6"}, {26, "bg/bg_stage7"}, {32, "bg/bg_dun3"}, {38, "bg/bg_stage4"}};
     for (const auto& c : stages) {
         bg->setBg(c.stage);
@@ -50,7 +50,7 @@ TEST_F(BattleBackdrop, ScrollsWhileTheSoldierWalksAndSwitchesBackOnce) {
     begin();
     auto* bg = game::background::Instance();
     EXPECT_EQ(bg->render->material, "bg/bg_stage2");  // the frontier's stage at the start
-    at(0.18);  // the kill: half a second of walking
+    at(0.18);                                         // the kill: half a second of walking
     at(0.68);
     EXPECT_NEAR(bg->offset, 0.5f * 0.32f, 0.02f);
     EXPECT_FLOAT_EQ(bg->render->texture_offset.x, bg->offset);

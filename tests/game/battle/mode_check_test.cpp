@@ -27,7 +27,7 @@ TEST_F(ModeGate, EachGuardRefusesWithTheFirstReasonOfItsOwnOrder) {
         const char* name;
         Guard guard;
         std::function<void()> set;  // what holds
-        const char* refusal;         // nullptr: goes on
+        const char* refusal;        // nullptr: goes on
     };
     auto flags = [this](bool top, bool dun, bool world, bool pvp, bool week, bool boss, int repeat) {
         return [=, this] {
@@ -53,7 +53,8 @@ TEST_F(ModeGate, EachGuardRefusesWithTheFirstReasonOfItsOwnOrder) {
         {"week start: no week reason", &mode_check::modeCheck_week_dun, flags(0, 0, 0, 0, 1, 0, 0), nullptr},
         {"week start: duel", &mode_check::modeCheck_week_dun, flags(0, 0, 0, 1, 0, 0, 0), kDuel},
         {"dungeon start: no dungeon reason", &mode_check::modeCheck_dun, flags(0, 1, 0, 0, 0, 0, 0), nullptr},
-        {"dungeon start: world before switch", &mode_check::modeCheck_dun, flags(0, 0, 1, 0, 0, 0, 1), kWorld},
+        {"dungeon start: world before switch", &mode_check::modeCheck_dun, flags(0, 0, 1, 0, 0, 0, 1),
+         kWorld},
         {"tower start: switch", &mode_check::modeCheck_top, flags(0, 0, 0, 0, 0, 0, 1), kSwitch},
         {"tower start: boss before dungeon", &mode_check::modeCheck_top, flags(0, 1, 0, 0, 0, 1, 0), kBoss},
         {"tower start: no tower reason", &mode_check::modeCheck_top, flags(1, 0, 0, 0, 0, 0, 0), nullptr},

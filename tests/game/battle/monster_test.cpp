@@ -29,8 +29,9 @@ TEST_F(BattleMonsters, StepsPastTheTableGrowFromStep1400ByTheirFactors) {
     for (int s = 1401; s <= 1900; ++s) {
         int f = s <= 1650 ? 17 : s <= 1700 ? 21 : s <= 1800 ? 23 : 25;
         v = v * f / 10;
-        if (s == 1650 || s == 1651 || s == 1700 || s == 1701 || s == 1800 || s == 1801 || s == 1900)
+        if (s == 1650 || s == 1651 || s == 1700 || s == 1701 || s == 1800 || s == 1801 || s == 1900) {
             EXPECT_EQ(mm->step_hp(s, false), v) << s;
+        }
     }
     // A broken step fights the nearest real one.
     EXPECT_EQ(mm->step_hp(0, false), BigInt(1000));
@@ -103,7 +104,7 @@ TEST_F(BattleMonsters, OrdinaryKillsCountAtAndBelowTheFrontier) {
     at(1);  // the second fell at 0.93
     EXPECT_EQ(prefs.get_int("kills"), 2);
     sc->moveStage(1, 3);
-    at(2.0);  // the target of 1-3 fell at 1.93
+    at(2.0);                               // the target of 1-3 fell at 1.93
     EXPECT_EQ(prefs.get_int("kills"), 2);  // below the frontier: no frontier kill
     EXPECT_EQ(prefs.get_text("total_kills"), "3");
     EXPECT_EQ(prefs.get_int("guide_amount"), 3);
