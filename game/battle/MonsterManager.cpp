@@ -393,9 +393,9 @@ void MonsterManager::motionBack_world_boss() { bump_back(obj_monster_world_boss,
 void MonsterManager::motionBack_week_dun() { bump_back(obj_monster_week_dun, 1); }
 
 void MonsterManager::getDamage() {
-    auto* spec = spec_manager::Instance();
-    if (!spec) return;
-    const BigInt& p = spec->power;
+    auto* sm = spec_manager::Instance();
+    if (!sm) return;
+    const BigInt& p = sm->power;
     auto* sc = game_scene1::Instance();
     switch (mode_of(sc)) {
         case Mode::stage: {
@@ -778,18 +778,18 @@ MonsterManager& MonsterManager::create(GameObject& parent) {
     opponent.add_image("battle/char_enemy");
     opponent.set_active(false);
 
-    // Coin bursts, one slot per kill in turn.
-    GameObject& coins = battle::make(obj, "gold_effect", -50, 0, 0, 0);
+    // Coin bursts, one slot per kill in turn. The burst's coordinates are those of a larger layer,
+    // so the slots sit in a layer scaled down to the field: the coins leap off the target and
+    // fall to the bottom of the field.
+    GameObject& coins = battle::make(obj, "gold_effect", 80, 0, 0, 0);
+    coins.scale = {0.4f, 0.4f, 1};
     std::vector<GameObject*> groups, c1, c2, c3;
     for (int i = 0; i < kGoldSlots; ++i) {
         GameObject& g = battle::make(coins, "gold_effect_grp" + std::to_string(i), 212, -4, 0, 0);
         groups.push_back(&g);
+        int n = 0;
         for (auto* list : {&c1, &c2, &c3}) {
-            GameObject& c = battle::make(g,
-                                         "coin" + std::to_string(list == &c1   ? 1
-                                                                 : list == &c2 ? 2
-                                                                               : 3),
-                                         0, 0, 40, 40);
+            GameObject& c = battle::make(g, "coin" + std::to_string(++n), 0, 0, 90, 90);
             c.add_image("battle/coin");
             c.set_active(false);
             list->push_back(&c);

@@ -48,13 +48,13 @@ double interval(float seconds) {
 }
 
 float player_speed() {
-    auto* spec = spec_manager::Instance();
-    return spec ? spec->speed : 0.0f;
+    auto* sm = spec_manager::Instance();
+    return sm ? sm->speed : 0.0f;
 }
 
 float opponent_speed() {
-    auto* spec = pvp_usr_spec_manager::Instance();
-    return spec ? spec->speed : 0.0f;
+    auto* sm = pvp_usr_spec_manager::Instance();
+    return sm ? sm->speed : 0.0f;
 }
 
 GameObject* entry(const std::vector<GameObject*>& pool, int i) {
@@ -125,7 +125,7 @@ void game_scene1::start() {
         s->stopBgmTitle();
         s->playBgmGame();
     }
-    if (auto* spec = spec_manager::Instance()) spec->setSpec();
+    if (auto* sm = spec_manager::Instance()) sm->setSpec();
     setADbuff();
     setStart();
     gun_effect_idx = 0;
@@ -138,7 +138,7 @@ void game_scene1::start() {
     shot_routine = start_routine("shot", shot());
     if (shot_enemy_routine) stop_routine(shot_enemy_routine);
     shot_enemy_routine = isPvP ? start_routine("shot_enemy", shot_enemy()) : 0;
-    if (auto* spec = spec_manager::Instance()) spec->setSpec();
+    if (auto* sm = spec_manager::Instance()) sm->setSpec();
 }
 
 void game_scene1::setStart() {
@@ -214,11 +214,11 @@ engine::Routine game_scene1::goal(GameObject* b, float x, float y) {
     co_await engine::wait(0.18);
     // Nothing is tested again: the hit lands even if the target died or a mode started meanwhile.
     if (pref("lowpower_mode2") == 1) battle::set_local_position(b, {x, y, 0});
-    auto* spec = spec_manager::Instance();
+    auto* sm = spec_manager::Instance();
     auto* mm = MonsterManager::Instance();
-    if (spec) spec->setSpec();
-    if (spec && pref("lowpower") == 0 && pref("lowpower_mode1") == 0 && mm && mm->isalive)
-        showDamage(entry(txt_damage, count_damageTxt), b, spec->isCritical, spec->criticalStep);
+    if (sm) sm->setSpec();
+    if (sm && pref("lowpower") == 0 && pref("lowpower_mode1") == 0 && mm && mm->isalive)
+        showDamage(entry(txt_damage, count_damageTxt), b, sm->isCritical, sm->criticalStep);
     start_routine("destroyBullet", destroyBullet(b));
     // The number shown above is the damage applied here: nothing can roll in between.
     if (mm) mm->getDamage();
@@ -260,15 +260,15 @@ std::string game_scene1::damage_text(const engine::BigInt& power, int step) {
 }
 
 void game_scene1::showDamage(GameObject* t, GameObject* b, bool isCritical, int criticalStep) {
-    auto* spec = spec_manager::Instance();
-    place_damage(t, b, damage_text(spec ? spec->power : engine::BigInt(), criticalStep), count_damageTxt);
+    auto* sm = spec_manager::Instance();
+    place_damage(t, b, damage_text(sm ? sm->power : engine::BigInt(), criticalStep), count_damageTxt);
     if (t) start_routine("damageMotion", damageMotion(t, isCritical, criticalStep));
     if (count_damageTxt >= kDamageTexts) count_damageTxt = 0;
 }
 
 void game_scene1::showDamage_me_atk(GameObject* t, GameObject* b, bool isCritical, int criticalStep) {
-    auto* spec = pvp_usr_spec_manager::Instance();
-    place_damage(t, b, damage_text(spec ? spec->power : engine::BigInt(), criticalStep),
+    auto* sm = pvp_usr_spec_manager::Instance();
+    place_damage(t, b, damage_text(sm ? sm->power : engine::BigInt(), criticalStep),
                  count_damageTxt_enemy);
     if (t) start_routine("damageMotion", damageMotion(t, isCritical, criticalStep));
     if (count_damageTxt_enemy >= kDamageTexts) count_damageTxt_enemy = 0;
@@ -455,16 +455,16 @@ engine::Routine game_scene1::me_atk_goal(GameObject* b, float x, float y) {
     if (isGameover) co_return;
     co_await engine::wait(0.18);
     if (pref("lowpower_mode2") == 1) battle::set_local_position(b, {x, y, 0});
-    auto* spec = pvp_usr_spec_manager::Instance();
+    auto* sm = pvp_usr_spec_manager::Instance();
     auto* mm = MonsterManager::Instance();
-    if (spec) spec->setSpec();
-    if (spec && pref("lowpower") == 0 && pref("lowpower_mode1") == 0 && mm && mm->isalive)
-        showDamage_me_atk(entry(txt_damage_me_atk, count_damageTxt_enemy), b, spec->isCritical,
-                          spec->criticalStep);
+    if (sm) sm->setSpec();
+    if (sm && pref("lowpower") == 0 && pref("lowpower_mode1") == 0 && mm && mm->isalive)
+        showDamage_me_atk(entry(txt_damage_me_atk, count_damageTxt_enemy), b, sm->isCritical,
+                          sm->criticalStep);
     start_routine("destroyBullet", destroyBullet(b));
     auto* pvp = game_pvp::Instance();
-    if (spec && pvp) {
-        pvp->int_total_dam += spec->power;
+    if (sm && pvp) {
+        pvp->int_total_dam += sm->power;
         battle::set_text(pvp->txt_total_dam_enemy, numToStr::format(pvp->int_total_dam));
     }
 }

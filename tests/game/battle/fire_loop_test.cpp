@@ -126,8 +126,8 @@ TEST_F(BattleFireLoop, DamageNumbersShowTheTierAboveTheHit) {
     // Entries the fire loop's own numbers do not reach for a while.
     auto* head = sc->txt_damage[28];
     auto* plain = sc->txt_damage[29];
-    auto* spec = game::spec_manager::Instance();
-    spec->power = engine::BigInt(12345);
+    auto* sm = game::spec_manager::Instance();
+    sm->power = engine::BigInt(12345);
     sc->showDamage(head, sc->bullet[0], true, 3);
     EXPECT_EQ(head->text()->text, "Head Shot!!!\n1만 2345");
     EXPECT_EQ(head->text()->color, engine::Color::rgba8(255, 0, 0));

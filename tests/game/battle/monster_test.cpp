@@ -56,16 +56,16 @@ TEST_F(BattleMonsters, SuppliesCutOrdinaryAndBossHitPointsAndNothingSpawnsWithou
 TEST_F(BattleMonsters, TheBarFallsByTheHitsShareOfTheFullHitPoints) {
     set_monsters(1000000, 1, 1);
     begin();
-    auto* spec = game::spec_manager::Instance();
+    auto* sm = game::spec_manager::Instance();
     mm->setMonster(false, 1);
-    spec->power = BigInt(250000);
+    sm->power = BigInt(250000);
     mm->getDamage();
     EXPECT_FLOAT_EQ(mm->obj_monster_hp->slider()->value, 0.75f);
-    spec->power = BigInt(9);  // below a 100,000th: the bar stays, the hit points fall
+    sm->power = BigInt(9);  // below a 100,000th: the bar stays, the hit points fall
     mm->getDamage();
     EXPECT_FLOAT_EQ(mm->obj_monster_hp->slider()->value, 0.75f);
     EXPECT_EQ(mm->hp, BigInt(749991));
-    spec->power = big("5000000");
+    sm->power = big("5000000");
     mm->getDamage();
     EXPECT_FLOAT_EQ(mm->obj_monster_hp->slider()->value, 0.0f);
     EXPECT_FALSE(mm->isalive);
@@ -198,8 +198,8 @@ TEST_F(BattleMonsters, SideModesGetTheHitsAndKills) {
     sc->playStart();
     EXPECT_EQ(wb.td, BigInt());
     EXPECT_TRUE(mm->obj_monster_grp_world_boss->shown());
-    auto* spec = game::spec_manager::Instance();
-    spec->power = BigInt(40);
+    auto* sm = game::spec_manager::Instance();
+    sm->power = BigInt(40);
     mm->getDamage();
     mm->getDamage();
     EXPECT_EQ(wb.td, BigInt(80));

@@ -41,7 +41,7 @@ protected:
     data::exl_package pack;
     data::item_lv3 lv3;
     spec_manager::Setup setup;
-    spec_manager* spec = nullptr;
+    spec_manager* sm = nullptr;
     game::collection* reg = nullptr;
 
     SpecTest() {
@@ -88,8 +88,8 @@ protected:
         o.add_component<game::game_package>(&pack);
         o.add_component<game::game_enhence>(&lv3);
         reg = &o.add_component<game::collection>();
-        spec = &o.add_component<spec_manager>(setup);
-        return *spec;
+        sm = &o.add_component<spec_manager>(setup);
+        return *sm;
     }
 
     // The chances of the four tiers, on row 0.

@@ -60,7 +60,7 @@ void fill_account(engine::Prefs& p) {
 
 struct Battle {
     engine::Engine eng;
-    game::spec_manager* spec = nullptr;
+    game::spec_manager* sm = nullptr;
     Battle() {
         if (auto err = game::data::ensure_tables()) {
             std::fprintf(stderr, "%s\n", err->text().c_str());
@@ -71,21 +71,21 @@ struct Battle {
         o.add_component<game::game_package>();
         o.add_component<game::game_enhence>();
         o.add_component<game::collection>();
-        spec = &o.add_component<game::spec_manager>();
+        sm = &o.add_component<game::spec_manager>();
     }
 };
 
 // Rolls per second with the store unchanged between rolls (the fire loop between two kills).
 void BM_setSpec(benchmark::State& state) {
     Battle b;
-    if (!b.spec) return state.SkipWithError("tables did not load");
+    if (!b.sm) return state.SkipWithError("tables did not load");
     for (auto _ : state) {
-        b.spec->setSpec();
-        benchmark::DoNotOptimize(b.spec->power);
+        b.sm->setSpec();
+        benchmark::DoNotOptimize(b.sm->power);
     }
     state.counters["rolls/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["digits"] = static_cast<double>(b.spec->power.str().size());
+    state.counters["digits"] = static_cast<double>(b.sm->power.str().size());
 }
 BENCHMARK(BM_setSpec);
 
@@ -93,12 +93,12 @@ BENCHMARK(BM_setSpec);
 // and counters land in between): the keys are read again.
 void BM_setSpecAfterWrite(benchmark::State& state) {
     Battle b;
-    if (!b.spec) return state.SkipWithError("tables did not load");
+    if (!b.sm) return state.SkipWithError("tables did not load");
     int n = 0;
     for (auto _ : state) {
         b.eng.prefs.set_int("kills", ++n);
-        b.spec->setSpec();
-        benchmark::DoNotOptimize(b.spec->power);
+        b.sm->setSpec();
+        benchmark::DoNotOptimize(b.sm->power);
     }
     state.counters["rolls/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -109,12 +109,12 @@ BENCHMARK(BM_setSpecAfterWrite);
 // equip), so the whole hit is worked out again.
 void BM_setSpecAfterBonusChange(benchmark::State& state) {
     Battle b;
-    if (!b.spec) return state.SkipWithError("tables did not load");
+    if (!b.sm) return state.SkipWithError("tables did not load");
     int n = 0;
     for (auto _ : state) {
         b.eng.prefs.set_int("food1_cnt", 100 + (++n & 1));
-        b.spec->setSpec();
-        benchmark::DoNotOptimize(b.spec->power);
+        b.sm->setSpec();
+        benchmark::DoNotOptimize(b.sm->power);
     }
     state.counters["rolls/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
