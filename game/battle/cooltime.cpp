@@ -37,14 +37,14 @@ void cooltime::useSkill_() {
 }
 
 engine::Routine cooltime::Cooltime() {
-    // Without a fill image the sweep still takes its time.
-    float fill = skillFilter ? battle::bar(skillFilter) : 1.0f;
-    while (fill > 0) {
+    // The fill is read afresh every frame: a side mode's entry may empty it meanwhile. Without a
+    // fill image the sweep still takes its time.
+    float fill = 1.0f;
+    for (;;) {
+        if (skillFilter) fill = battle::bar(skillFilter);
+        if (fill <= 0) break;
         fill -= static_cast<float>(engine::app().frame_time()) / coolTime;
-        if (skillFilter) {
-            battle::set_bar(skillFilter, fill);
-            fill = battle::bar(skillFilter);
-        }
+        battle::set_bar(skillFilter, fill);
         co_await engine::next_frame();
     }
     fill_ = 0;
