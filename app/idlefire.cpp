@@ -5,6 +5,7 @@
 // "MainScene". Headless, the terms and the first nickname come from the command line, the tap is
 // made for the player, and every step of the road is printed as it happens.
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -22,6 +23,7 @@
 #include "engine/http.hpp"
 #include "engine/log.hpp"
 #include "engine/services.hpp"
+#include "game/battle/battle_report.hpp"
 #include "game/core/LoadingSceneManager.hpp"
 #include "game/core/gameTerms.hpp"
 #include "game/core/gps_login.hpp"
@@ -404,9 +406,12 @@ int main(int argc, char** argv) {
         return take_screenshot();
     }
 
+    game::battle_report report(stdout, isatty(fileno(stdout)) == 1);
     engine::HeadlessRun run;
     run.game_seconds = opt.play_for;
-    engine::run_headless(eng, run);
-    std::printf("idlefire: ran %.1f s of game time in \"%s\"\n", eng.now(), eng.scenes.active_name().c_str());
+    run.on_progress = [&report](double t) { report.on_progress(t); };
+    const auto wall = std::chrono::steady_clock::now();
+    double played = engine::run_headless(eng, run);
+    report.summary(played, std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count());
     return 0;
 }
