@@ -44,15 +44,9 @@ using engine::GameObject;
 using engine::TweenProp;
 using engine::Vec3;
 
-void sound(void (Sound::*play)()) {
-    if (auto* s = Sound::Instance()) (s->*play)();
-}
-
-void toast(void (alert_toast::*banner)(const std::string&), const std::string& msg) {
-    if (auto* t = alert_toast::Instance()) (t->*banner)(msg);
-}
-
-engine::Tweens& tweens() { return engine::app().tweens; }
+using battle::sound;
+using battle::toast;
+using battle::tweens;
 
 // Which target the battle shows, from the mode flags in the order the spawn tests them.
 enum class Mode { stage, dungeon, world_boss, top, week_dungeon, pvp };

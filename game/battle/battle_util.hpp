@@ -6,6 +6,8 @@
 
 #include "engine/bigint.hpp"
 #include "engine/engine.hpp"
+#include "game/core/Sound.hpp"
+#include "game/core/alert_toast.hpp"
 
 namespace game::battle {
 
@@ -18,6 +20,15 @@ inline void set_pref(std::string_view key, std::int32_t v) {
     engine::app().prefs.set_int(key, v);
     engine::app().prefs.save();
 }
+
+// A sound or a banner, skipped while its owner is not in the scene.
+inline void sound(void (Sound::*play)()) {
+    if (auto* s = Sound::Instance()) (s->*play)();
+}
+inline void toast(void (alert_toast::*banner)(const std::string&), const std::string& msg) {
+    if (auto* t = alert_toast::Instance()) (t->*banner)(msg);
+}
+inline engine::Tweens& tweens() { return engine::app().tweens; }
 
 // A child laid out around the parent's centre: (x, y) is the offset of its centre, w x h its size.
 engine::GameObject& make(engine::GameObject& parent, const std::string& name, float x, float y, float w,

@@ -31,15 +31,9 @@ using engine::GameObject;
 using engine::TweenProp;
 using engine::Vec3;
 
-void sound(void (Sound::*play)()) {
-    if (auto* s = Sound::Instance()) (s->*play)();
-}
-
-void toast(void (alert_toast::*banner)(const std::string&), const std::string& msg) {
-    if (auto* t = alert_toast::Instance()) (t->*banner)(msg);
-}
-
-engine::Tweens& tweens() { return engine::app().tweens; }
+using battle::sound;
+using battle::toast;
+using battle::tweens;
 
 // A zero wait resumes at the same instant, so a loop reading a zero or broken interval would spin
 // for ever without the clock moving; it waits one frame instead, as a zero wait does on the phone.

@@ -22,20 +22,11 @@
 #include "game/data/loader.hpp"
 #include "game/scenes/scenes.hpp"
 #include "server/server.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
-struct TempDir {
-    std::string path;
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "idlefire-battle-XXXXXX").string();
-        if (mkdtemp(tmpl.data())) path = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-};
+using test_support::TempDir;
 
 std::string read_all(std::FILE* f) {
     std::string out;

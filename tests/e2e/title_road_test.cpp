@@ -21,22 +21,13 @@
 #include "game/data/loader.hpp"
 #include "game/scenes/scenes.hpp"
 #include "server/server.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
 using Road = game::gps_login::Road;
 
-struct TempDir {
-    std::string path;
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "idlefire-e2e-XXXXXX").string();
-        if (mkdtemp(tmpl.data())) path = tmpl;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
-    }
-};
+using test_support::TempDir;
 
 // One start of the game against the server at `base`, with its data in `dir`.
 struct Start {

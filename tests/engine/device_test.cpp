@@ -9,20 +9,14 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include "support/temp_dir.hpp"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-struct TempDir {
-    fs::path dir;
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "idlefire-device-XXXXXX").string();
-        dir = ::mkdtemp(tmpl.data());
-    }
-    ~TempDir() { fs::remove_all(dir); }
-};
+using test_support::TempDir;
 
 void spit(const fs::path& p, const std::string& text) {
     fs::create_directories(p.parent_path());

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "engine/prefs_file.hpp"
+#include "support/temp_dir.hpp"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -25,14 +26,7 @@ void spit(const fs::path& p, const std::string& data) {
     out << data;
 }
 
-struct TempDir {
-    fs::path dir;
-    TempDir() {
-        std::string tmpl = (fs::temp_directory_path() / "idlefire-prefs-XXXXXX").string();
-        dir = ::mkdtemp(tmpl.data());
-    }
-    ~TempDir() { fs::remove_all(dir); }
-};
+using test_support::TempDir;
 
 // The POSIX layer with one write step made to fail. With `crash`, every later call fails too,
 // as if the power went at that step (no clean-up happens).

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include "support/temp_dir.hpp"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -12,15 +13,11 @@ namespace fs = std::filesystem;
 namespace {
 
 struct SignInFixture : ::testing::Test {
-    fs::path dir;
+    test_support::TempDir tmp;
+    fs::path dir = tmp.dir;
     Scheduler sched;
     std::string events;
 
-    SignInFixture() {
-        std::string tmpl = (fs::temp_directory_path() / "idlefire-signin-XXXXXX").string();
-        dir = ::mkdtemp(tmpl.data());
-    }
-    ~SignInFixture() override { fs::remove_all(dir); }
 
     void run_until(double t) {
         while (sched.run_next(t)) {

@@ -10,24 +10,11 @@
 #include <utility>
 
 #include "engine/md5.hpp"
+#include "support/temp_dir.hpp"
 
 namespace server_test {
 
-class TempDir {
-public:
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "idlefire-server-XXXXXX").string();
-        path_ = mkdtemp(tmpl.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string file(const std::string& name) const { return (std::filesystem::path(path_) / name).string(); }
-
-private:
-    std::string path_;
-};
+using test_support::TempDir;
 
 // The game's rule: every byte outside A-Z, a-z, 0-9, "-", ".", "_", "~" as "%" + two upper-case digits.
 inline std::string escape(std::string_view value) {
