@@ -1,3 +1,4 @@
+#include "engine/text.hpp"
 #include "engine/device.hpp"
 
 #include <dirent.h>
@@ -115,13 +116,7 @@ std::string random_hex(std::size_t bytes) {
         std::random_device rd;
         for (auto& b : buf) b = static_cast<unsigned char>(rd());
     }
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char b : buf) {
-        out.push_back(hex[b >> 4]);
-        out.push_back(hex[b & 15]);
-    }
-    return out;
+    return hex_lower(std::string_view(reinterpret_cast<const char*>(buf.data()), buf.size()));
 }
 
 namespace {

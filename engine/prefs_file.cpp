@@ -1,3 +1,4 @@
+#include "engine/text.hpp"
 #include "engine/prefs_file.hpp"
 
 #include <fcntl.h>
@@ -136,13 +137,7 @@ struct Reader {
 using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)>;
 
 std::string key_to_hex(const PrefsFile::Key& key) {
-    static constexpr char hex[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char b : key) {
-        out.push_back(hex[b >> 4]);
-        out.push_back(hex[b & 15]);
-    }
-    return out;
+    return hex_lower(std::string_view(reinterpret_cast<const char*>(key.data()), key.size()));
 }
 
 }  // namespace
@@ -183,14 +178,8 @@ bool write_file_atomic(FileLayer& files, const std::string& path, std::string_vi
 std::optional<PrefsFile::Key> parse_key_hex(std::string_view hex) {
     if (hex.size() != 64) return std::nullopt;
     PrefsFile::Key key{};
-    auto nibble = [](char c) -> int {
-        if (c >= '0' && c <= '9') return c - '0';
-        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-        return -1;
-    };
     for (std::size_t i = 0; i < 32; ++i) {
-        int hi = nibble(hex[2 * i]), lo = nibble(hex[2 * i + 1]);
+        int hi = hex_value(hex[2 * i]), lo = hex_value(hex[2 * i + 1]);
         if (hi < 0 || lo < 0) return std::nullopt;
         key[i] = static_cast<unsigned char>(hi * 16 + lo);
     }

@@ -30,4 +30,9 @@ bool is_hangul_syllable(char32_t cp);
 // (U+A960 to U+A97F) and Extended-B (U+D7B0 to U+D7FF), and the half-width forms (U+FFA0 to U+FFDC).
 bool is_hangul_jamo(char32_t cp);
 
+// Bytes as lower-case hex digits, two a byte.
+std::string hex_lower(std::string_view bytes);
+// The value of one hex digit (either case), or -1.
+int hex_value(char c);
+
 }  // namespace engine

@@ -1,15 +1,10 @@
 #include "server/query.hpp"
 
+#include "engine/text.hpp"
+
 namespace server {
 
 namespace {
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 void set_error(std::string* error, std::string text) {
     if (error) *error = std::move(text);
 }
@@ -35,8 +30,8 @@ std::optional<std::string> percent_decode(std::string_view text, bool plus_is_bl
         char c = text[i];
         if (c == '%') {
             if (i + 2 >= text.size()) return std::nullopt;
-            int hi = hex_digit(text[i + 1]);
-            int lo = hex_digit(text[i + 2]);
+            int hi = engine::hex_value(text[i + 1]);
+            int lo = engine::hex_value(text[i + 2]);
             if (hi < 0 || lo < 0) return std::nullopt;
             out.push_back(static_cast<char>(hi * 16 + lo));
             i += 2;

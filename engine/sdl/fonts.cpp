@@ -12,13 +12,6 @@ namespace engine::sdl {
 
 namespace {
 
-int hex_digit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 // "<color=#RRGGBB>" or "<color=#RRGGBBAA>" at the start of `s`: its length, and the colour.
 std::size_t open_tag(std::string_view s, Color& out) {
     constexpr std::string_view head = "<color=#";
@@ -37,7 +30,7 @@ bool parse_hex_color(std::string_view hex, Color& out) {
     if (hex.size() != 6 && hex.size() != 8) return false;
     int v[4] = {0, 0, 0, 255};
     for (std::size_t i = 0; i < hex.size() / 2; ++i) {
-        int hi = hex_digit(hex[2 * i]), lo = hex_digit(hex[2 * i + 1]);
+        int hi = engine::hex_value(hex[2 * i]), lo = engine::hex_value(hex[2 * i + 1]);
         if (hi < 0 || lo < 0) return false;
         v[i] = hi * 16 + lo;
     }
