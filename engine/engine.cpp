@@ -174,9 +174,8 @@ void Engine::advance_to(double target) {
             continue;
         }
         if (next_frame_t <= target + kEps) {
-            bool hooks_busy = false;
-            for (auto& [id, hook] : hooks_) hooks_busy = hooks_busy || static_cast<bool>(hook);
-            if (!hooks_busy && !frame_work_pending()) {
+            // A frame hook is polled every frame, so while one is registered no frame is skipped.
+            if (hooks_.empty() && !frame_work_pending()) {
                 // Nothing runs per frame: jump to the frame before the next event or the target.
                 double until = due ? std::min(*due, target) : target;
                 auto skip = static_cast<std::uint64_t>(std::floor((until + kEps) / frame_step_));

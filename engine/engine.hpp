@@ -56,9 +56,9 @@ public:
     void step_frame() { advance_to(static_cast<double>(frame_ + 1) * frame_step_); }
     void advance_to(double t);
 
-    // Work polled once a frame (the HTTP client, say); returns true while it has work pending,
-    // which keeps the clock from jumping over frames.
-    using FrameHook = std::function<bool()>;
+    // Work polled once a frame, before the updates; while any is registered the clock runs every
+    // frame instead of jumping to the next event.
+    using FrameHook = std::function<void()>;
     std::size_t add_frame_hook(FrameHook hook);
     void remove_frame_hook(std::size_t id);
     // Runs at the end of every frame and at shutdown (the preference store's write, say).
