@@ -49,7 +49,12 @@ inline engine::GameObject& button(engine::GameObject& parent, const std::string&
     b.rect.size = {w, h};
     b.add_image("bt_ok");
     b.add_button(std::move(fn));
-    b.add_child("txt").add_text(label).font_size = 28;
+    // The label covers the whole button, so it wraps only when the button is too narrow for it.
+    engine::GameObject& txt = b.add_child("txt");
+    txt.rect.anchor_min = {0, 0};
+    txt.rect.anchor_max = {1, 1};
+    txt.rect.size = {0, 0};
+    txt.add_text(label).font_size = 28;
     return b;
 }
 
