@@ -29,6 +29,7 @@
 #include "game/core/gps_login.hpp"
 #include "game/core/initData.hpp"
 #include "game/core/make_nickname.hpp"
+#include "game/core/system_manager.hpp"
 #include "game/data/loader.hpp"
 #include "game/scenes/scenes.hpp"
 #include "server/server.hpp"
@@ -100,7 +101,7 @@ public:
     void poll() {
         if (state_ != State::running) return;
         if (eng_.scenes.active_name() == "MainScene") {
-            say("entered MainScene");
+            say("entered MainScene at " + game::battle_report::status());
             state_ = State::in_main_scene;
             return;
         }
@@ -251,6 +252,34 @@ private:
     std::string last_message_;
 };
 
+// Quitting from the main scene goes through the exit dialog's confirm: the last state is uploaded
+// and the game ends once the reply or the upload's time-out is in. The clock keeps pace with real
+// time meanwhile, so the time-out means what it says. False when the quit did not come.
+bool quit_through_exit_dialog(engine::Engine& eng) {
+    auto* sys = game::system_manager::Instance();
+    if (eng.quit_requested || eng.scenes.active_name() != "MainScene" || !sys) return true;
+    say("quitting: uploading the last state");
+    sys->bt_exitOk();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (!eng.quit_requested) {
+        // The reply may end the game itself ("dup", a ban): that scene is the end of the run.
+        if (eng.scenes.active_name() != "MainScene") {
+            say("the upload's reply ended the game in \"" + eng.scenes.active_name() + "\"");
+            return false;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            say("the game did not quit within 15 s of real time");
+            return false;
+        }
+        const auto frame_end = std::chrono::steady_clock::now() +
+                               std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                   std::chrono::duration<double>(eng.frame_time()));
+        eng.step_frame();
+        std::this_thread::sleep_until(frame_end);
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -366,7 +395,8 @@ int main(int argc, char** argv) {
         });
         window->run();
         eng.remove_frame_hook(hook);
-        return 0;
+        // A window closed in the main scene quits as the exit dialog's confirm does.
+        return quit_through_exit_dialog(eng) ? 0 : 1;
     }
 #endif
 
@@ -413,5 +443,5 @@ int main(int argc, char** argv) {
     const auto wall = std::chrono::steady_clock::now();
     double played = engine::run_headless(eng, run);
     report.summary(played, std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count());
-    return 0;
+    return quit_through_exit_dialog(eng) ? 0 : 1;
 }

@@ -13,6 +13,7 @@
 
 #include "engine/log.hpp"
 #include "server/scripts/account.hpp"
+#include "server/scripts/upload.hpp"
 
 namespace server {
 
@@ -94,6 +95,7 @@ std::unique_ptr<Server> Server::create(const Settings& settings, std::string& er
     s->store_ = Store::open(settings.db_path, error);
     if (!s->store_) return nullptr;
     register_account_scripts(s->routes_, s->settings_);
+    register_upload_scripts(s->routes_, s->settings_);
     return s;
 }
 

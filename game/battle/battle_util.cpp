@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/log.hpp"
+#include "game/core/saveData.hpp"
 
 namespace game::battle {
 
@@ -87,8 +88,9 @@ void add_one(std::string_view key) {
 }
 
 void ask_upload() {
-    // The one place the battle asks the uploader for an upload of the user state: saveData's
-    // save_item goes here once the uploader exists in the game.
+    // The one place the battle asks the uploader: a change marked earlier goes out when the
+    // cool-down is over.
+    if (auto* s = saveData::Instance()) s->save_item();
 }
 
 }  // namespace game::battle

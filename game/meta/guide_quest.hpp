@@ -7,6 +7,9 @@ namespace game {
 
 class guide_quest : public engine::Component, public engine::Single<guide_quest> {
 public:
+    // Rubies of the last completed step, waiting for the upload of the user state to report them.
+    int guideRuby = 0;
+
     // The reporter has already added 1 to "guide_amount"; `step` is the current "guide".
     void chk_guide(int step) {}
 };

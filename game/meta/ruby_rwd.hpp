@@ -7,6 +7,9 @@ namespace game {
 
 class ruby_rwd : public engine::Component, public engine::Single<ruby_rwd> {
 public:
+    // Mission rubies waiting for the upload of the user state to report them.
+    int rwdRuby = 0;
+
     // Redraws the counter missions from the "_mis_now" keys.
     void setMissionInit2() {}
 };

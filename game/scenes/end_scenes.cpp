@@ -1,11 +1,12 @@
 // The scenes that end a run: the account in use on another device ("dupScene"), a blocked account
 // ("blackScene") and the server's maintenance ("inspectScene"). Each shows its message and a quit
-// button.
+// button; the maintenance scene's window is scene_inspect's.
 #include <string>
 
 #include "engine/device.hpp"
 #include "engine/engine.hpp"
 #include "engine/services.hpp"
+#include "game/core/scene_inspect.hpp"
 #include "game/core/title_layout.hpp"
 #include "game/scenes/scenes.hpp"
 
@@ -45,10 +46,7 @@ void build_black_scene(engine::GameObject& root) {
 
 void build_inspect_scene(engine::GameObject& root) {
     // The notice the upload received before it ended the game.
-    auto& prefs = engine::app().prefs;
-    engine::GameObject& panel = end_window(root, "서버 점검 중");
-    ui::text(panel, "txt_contents", prefs.get_text("server_ins_msg"), 40, 580, 220);
-    ui::text(panel, "txt_time", prefs.get_text("server_ins_txt"), -100, 580, 60);
+    scene_inspect::create(make_canvas(root));
 }
 
 }  // namespace game

@@ -18,6 +18,9 @@
 #include "game/core/itemSpriManager.hpp"
 #include "game/core/loading_server.hpp"
 #include "game/core/numToStr.hpp"
+#include "game/core/saveData.hpp"
+#include "game/core/server_inspect.hpp"
+#include "game/core/system_manager.hpp"
 #include "game/core/toastMessage.hpp"
 #include "game/scenes/scenes.hpp"
 
@@ -57,9 +60,14 @@ void build_main_scene(engine::GameObject& root) {
     services.add_component<LVManaver>();
     services.add_component<itemSpriManager>();
     goodsManager::create(canvas);
+    saveData::create(canvas);
 
     // Battle and main-screen components go here, in drawing order (later ones draw on top).
     build_battle(canvas);
+
+    // The exit dialog and the maintenance notice over the game.
+    system_manager::create(canvas);
+    server_inspect::create(canvas);
 
     // Overlays and messages stay above everything else.
     loading_server::create(canvas);

@@ -11,6 +11,7 @@
 #include "game/core/init_.hpp"
 #include "game/core/make_nickname.hpp"
 #include "game/core/swear_word_chk.hpp"
+#include "game/core/system_manager.hpp"
 #include "game/core/touchToStart.hpp"
 #include "game/scenes/scenes.hpp"
 
@@ -45,6 +46,7 @@ void build_start_scene(engine::GameObject& root) {
     gps_login::create(canvas);
     make_nickname::create(canvas);
     init.create_ban_window(canvas);
+    system_manager::create(canvas);
     alertMessage::create(canvas);
 }
 

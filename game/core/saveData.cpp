@@ -1,0 +1,325 @@
+#include "game/core/saveData.hpp"
+
+#include <span>
+#include <utility>
+
+#include "engine/engine.hpp"
+#include "engine/log.hpp"
+#include "game/core/Communicator.hpp"
+#include "game/core/alert_toast.hpp"
+#include "game/core/loading_server.hpp"
+#include "game/core/reply.hpp"
+#include "game/core/server_inspect.hpp"
+#include "game/core/title_layout.hpp"
+#include "game/meta/guide_quest.hpp"
+#include "game/meta/ruby_rwd.hpp"
+
+namespace game {
+
+namespace {
+
+namespace ui = title_layout;
+
+constexpr double kUploadTimeout = 3.0;
+constexpr double kRetryDelay = 1.0;
+
+// The kinds as the upload lists them, with their grade counts.
+struct Kind {
+    const char* word;
+    int grades;
+};
+constexpr Kind kKinds[] = {{"helmet", 30}, {"jjokki", 30}, {"gun", 40},      {"hand", 30},
+                           {"foot", 30},   {"knife", 30},  {"small_gun", 30}};
+
+// prefix + k + suffix for k in [from, to], as stored integers joined by `sep`.
+std::string int_list(std::string_view prefix, int from, int to, std::string_view suffix,
+                     std::string_view sep) {
+    const auto& prefs = engine::app().prefs;
+    std::string out;
+    for (int k = from; k <= to; ++k) {
+        if (k != from) out += sep;
+        std::string key(prefix);
+        key += std::to_string(k);
+        key += suffix;
+        out += std::to_string(prefs.get_int(key));
+    }
+    return out;
+}
+
+const Kind& kind(std::string_view word) {
+    for (const Kind& k : kKinds)
+        if (word == k.word) return k;
+    return kKinds[0];
+}
+
+void show(engine::GameObject* obj, bool on) {
+    if (obj) obj->set_active(on);
+}
+
+void hide_loading() {
+    if (auto* l = loading_server::Instance()) l->hidenLoading();
+}
+
+std::string replace_all(std::string text, std::string_view from, std::string_view to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+}  // namespace
+
+saveData& saveData::create(engine::GameObject& parent) {
+    engine::GameObject& obj = parent.add_child("saveData");
+    ui::stretch(obj);
+
+    // A small spinner in the top corner while a failed upload waits for its retry.
+    engine::GameObject& inter = obj.add_child("loadInterChk");
+    inter.rect.anchor_min = inter.rect.anchor_max = {1.0f, 1.0f};
+    inter.rect.pivot = {1.0f, 1.0f};
+    inter.rect.position = {-20, -20, 0};
+    inter.rect.size = {64, 64};
+    inter.add_image("loading");
+    inter.set_active(false);
+
+    engine::GameObject& err = ui::window(obj, "win_internetErr", 560, 360);
+    engine::GameObject& panel = ui::panel_of(err);
+    ui::text(panel, "txt_internetErr", std::string(Communicator::kInetMessage), 40, 500, 200, 26);
+    ui::button(
+        panel, "bt_close", "확인", 0, -120, [&err] { err.set_active(false); }, 200, 72);
+
+    saveData& s = obj.add_component<saveData>();
+    s.loadInterChk = &inter;
+    s.win_internetErr = &err;
+    return s;
+}
+
+void saveData::awake() {
+    const auto& settings = engine::app().settings;
+    saveTimeTrem = static_cast<float>(settings.get_double("upload_cooldown"));
+    autoSaveTimeTrem = static_cast<float>(settings.get_double("upload_period"));
+}
+
+void saveData::start() {
+    currentCoolTime = 0;
+    currentAutoCoolTime = 0;
+    compose = false;
+    save = true;  // the first requested upload goes out at once
+    start_routine("Auto_CoolTimeCounter", Auto_CoolTimeCounter());
+}
+
+saveData::Asked saveData::save_item() {
+    // No server link in this scene: nothing can be sent, so nothing is taken from the flags.
+    auto* com = Communicator::Instance();
+    if (!com || com->chkInternet() == 0) return Asked::offline;
+    if (!compose || !save) return Asked::held;
+    compose = false;
+    save = false;
+    currentAutoCoolTime = 0;
+    start_routine("CoolTimeCounter", CoolTimeCounter());
+    start_routine("SaveUserData_item", SaveUserData_item());
+    if (auto* l = loading_server::Instance()) l->showLoading();
+    engine::log("saved");
+    return Asked::started;
+}
+
+void saveData::reTry() {
+    engine::log("reTey()");
+    start_routine("SaveUserData_item", SaveUserData_item());
+}
+
+std::string saveData::getMD5(std::string_view value) { return Communicator::getMD5(value); }
+
+engine::Routine saveData::CoolTimeCounter() {
+    for (;;) {
+        if (currentCoolTime > saveTimeTrem) {
+            currentCoolTime = 0;
+            save = true;
+            co_return;
+        }
+        co_await engine::wait(0.1);
+        currentCoolTime += 0.1f;
+    }
+}
+
+engine::Routine saveData::Auto_CoolTimeCounter() {
+    currentAutoCoolTime = 0;
+    for (;;) {
+        if (currentAutoCoolTime > autoSaveTimeTrem) {
+            start_routine("SaveUserData_item", SaveUserData_item());
+            currentAutoCoolTime = 0;
+        }
+        currentAutoCoolTime += 1;
+        co_await engine::wait(1.0);
+    }
+}
+
+std::vector<Arg> saveData::user_state(int guide_ruby, int ruby_achievement, std::int64_t str_r1,
+                                      std::int64_t str_r2) {
+    const auto& prefs = engine::app().prefs;
+    auto counts = [](const char* word) {
+        return int_list(std::string("cnt_") + word, 1, kind(word).grades, "", ", ");
+    };
+    std::string equip;
+    std::string has;
+    for (const Kind& k : kKinds) {
+        if (!equip.empty()) equip += ", ";
+        equip += std::to_string(prefs.get_int(std::string("e_") + k.word));
+        if (!has.empty()) has += ".";
+        has += int_list(std::string("has_") + k.word, 1, k.grades, "", ", ");
+    }
+    auto text = [&prefs](const char* key) { return prefs.get_text(key); };
+    auto number = [&prefs](const char* key) { return prefs.get_int(key); };
+
+    std::vector<Arg> a;
+    a.reserve(37);
+    a.push_back(Arg::raw("item_helmet", counts("helmet")));
+    a.push_back(Arg::raw("item_jjokki", counts("jjokki")));
+    a.push_back(Arg::raw("item_gun", counts("gun")));
+    a.push_back(Arg::raw("item_hand", counts("hand")));
+    a.push_back(Arg::raw("item_foot", counts("foot")));
+    a.push_back(Arg::raw("item_knife", counts("knife")));
+    a.push_back(Arg::raw("item_small_gun", counts("small_gun")));
+    a.push_back(Arg::raw("item_equip", equip));
+    a.push_back(Arg::raw("item_has", has));
+    a.push_back(Arg::raw("item_enhence", int_list("enhence", 1, 7, "_lv", ",")));
+    a.emplace_back("gold", text("gold"));
+    a.emplace_back("step", number("step"));
+    a.push_back(Arg::raw("item_collection", int_list("collect_", 1, 90, "", ",")));
+    a.emplace_back("ruby_achievement", ruby_achievement);
+    a.push_back(Arg::raw("achievement", int_list("mission_", 1, 8, "", ",")));
+    a.emplace_back("version", number("versionCode"));
+    a.emplace_back("guide", number("guide"));
+    a.emplace_back("guide_amount", number("guide_amount"));
+    a.emplace_back("guide_ruby", guide_ruby);
+    a.emplace_back("kills", number("kills"));
+    a.emplace_back("black", number("black"));
+    a.emplace_back("black_code", number("blackCode"));
+    a.push_back(Arg::raw("item_order", int_list("order_num", 1, 10, "", ",")));
+    for (const char* key :
+         {"total_kills", "total_boss_kills", "total_dunclear", "total_worldclear", "total_kills_mis_now",
+          "total_boss_kills_mis_now", "total_dunclear_mis_now", "total_worldclear_mis_now"})
+        a.emplace_back(key, text(key));
+    a.push_back(Arg::raw("item_enhence2", int_list("enhence", 8, 9, "_lv", ",")));
+    a.emplace_back("strR1", str_r1);
+    a.emplace_back("strR2", str_r2);
+    a.push_back(Arg::raw("item_order4", int_list("order_num", 16, 20, "", ",")));
+    return a;
+}
+
+engine::Routine saveData::SaveUserData_item() {
+    // One upload on the wire at a time: this one is built from the store once the reply of the
+    // one in flight is in.
+    if (in_flight_) {
+        queued_ = true;
+        co_return;
+    }
+    auto* com = Communicator::Instance();
+    if (!com) {
+        engine::log("upload: no server link in this scene");
+        co_return;
+    }
+    in_flight_ = true;
+
+    auto& random = engine::app().random;
+    r1 = random.range_int(0, 2000000000);
+    r2 = random.range_int(0, 2000000000);
+    const Signature signature{r1, r2};
+    saveed = false;
+    // A second pair travels as strR1 and strR2; it takes no part in the Key.
+    r1 = random.range_int(10000000, 1500000000);
+    r2 = random.range_int(10000000, 1500000000);
+
+    // The rubies to report stay with their owners until a reply confirms them, so a failed
+    // attempt's retry still carries them.
+    const int guide_ruby = guide_quest::Instance() ? guide_quest::Instance()->guideRuby : 0;
+    const int ruby_achievement = ruby_rwd::Instance() ? ruby_rwd::Instance()->rwdRuby : 0;
+    const std::vector<Arg> args = user_state(guide_ruby, ruby_achievement, r1, r2);
+    const std::string url = com->request_url(com->fn_item_update, std::span<const Arg>(args), signature);
+    if (url.empty()) {
+        // The builder has logged why; sending again would fail the same way.
+        in_flight_ = false;
+        saveed = true;
+        hide_loading();
+        co_return;
+    }
+
+    engine::HttpResult result = co_await engine::app().http().get_timed(url, kUploadTimeout);
+    in_flight_ = false;
+    handle_reply(result, guide_ruby, ruby_achievement);
+}
+
+void saveData::schedule_retry() {
+    // One retry chain at most: a failure while a retry already waits adds none (it builds from
+    // the current state anyway).
+    if (is_invoking("reTry")) return;
+    invoke("reTry", kRetryDelay, [this] { reTry(); });
+}
+
+void saveData::handle_reply(const engine::HttpResult& result, int guide_ruby, int ruby_achievement) {
+    saveed = true;
+    const std::string& text = result.text;
+    engine::log(text);
+
+    if (text == kReplyDbFailure) {
+        hide_loading();
+        if (auto* t = alert_toast::Instance()) t->alarm_msg("데이터 저장에 실패하였습니다.");
+        if (queued_) {
+            queued_ = false;
+            start_routine("SaveUserData_item", SaveUserData_item());
+        }
+        return;
+    }
+    if (result.network_error || result.http_error) {
+        show(loadInterChk, true);
+        // A newer upload waiting for this one goes now and serves as the retry.
+        if (queued_) {
+            queued_ = false;
+            start_routine("SaveUserData_item", SaveUserData_item());
+        } else {
+            schedule_retry();
+        }
+        hide_loading();
+        return;
+    }
+
+    show(loadInterChk, false);
+    show(win_internetErr, false);
+    // This reply carries a state newer than any failed attempt's: a waiting retry has nothing left to do.
+    cancel_invoke("reTry");
+
+    bool ended = false;
+    const Reply reply(text);
+    if (Communicator::handle_dup(text, false)) {
+        ended = true;
+    } else if (reply.is_black()) {
+        engine::app().scenes.load("blackScene");
+        ended = true;
+    } else if (text == "ok" || text.empty()) {
+        // Reported: clear what was sent, unless a newer value has replaced it meanwhile.
+        if (auto* g = guide_quest::Instance(); g && g->guideRuby == guide_ruby) g->guideRuby = 0;
+        if (auto* r = ruby_rwd::Instance(); r && r->rwdRuby == ruby_achievement) r->rwdRuby = 0;
+    } else {
+        const Reply fields(text, reply_sep::comma);
+        engine::log(fields[0]);
+        // A maintenance notice needs its message and time; anything short of that is not one.
+        if (fields.int_at(0) == 1 && fields.has(3)) {
+            const std::string message = replace_all(fields[1], "<br>", "\n");
+            const std::string& time = fields[2];
+            if (auto* inspect = server_inspect::Instance()) inspect->showInspectMsg(message, time);
+            auto& prefs = engine::app().prefs;
+            prefs.set_text("server_ins_msg", message);
+            prefs.set_text("server_ins_txt", time);
+            prefs.save();
+        }
+    }
+    hide_loading();
+
+    if (queued_ && !ended) {
+        queued_ = false;
+        start_routine("SaveUserData_item", SaveUserData_item());
+    } else if (ended) {
+        queued_ = false;
+    }
+}
+
+}  // namespace game

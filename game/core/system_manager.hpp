@@ -1,0 +1,47 @@
+#pragma once
+// The phone's side of the game: the screen kept on, the back key, the exit dialog and the manual
+// save of the settings window.
+//
+// The back key closes the inner pop-ups first (`windows_dep2`), then the main windows
+// (`windows_dep1`, sending a pending upload), and otherwise toggles the exit dialog. The scenes
+// and the features that own the windows put them in the two lists.
+#include <vector>
+
+#include "engine/component.hpp"
+
+namespace game {
+
+class system_manager : public engine::Component, public engine::Single<system_manager> {
+public:
+    engine::GameObject* exit_winodw = nullptr;
+    bool saved = false;  // the next manual save may upload; armed by the settings window's opening
+    std::vector<engine::GameObject*> windows_dep1;  // main windows
+    std::vector<engine::GameObject*> windows_dep2;  // inner pop-ups
+    bool isPopup = false;                           // the exit dialog is shown
+
+    // Makes the component's object under `parent` with the exit dialog (hidden) and its buttons.
+    static system_manager& create(engine::GameObject& parent);
+
+    void awake() override;
+    void start() override;
+    void update() override;
+
+    void oepn_exit_winodw();
+    // Upload, then quit once its reply or failure is in (at once in the title scene).
+    void bt_exitOk();
+    void bt_exitNosave();
+    void bt_exitCancle();
+    void data_save();
+
+    // The confirm button was pressed and the game waits for its upload to quit.
+    bool quitting() const { return quitting_; }
+
+private:
+    void back_key();
+    engine::Routine quit_after_upload();
+    static void quit();
+
+    bool quitting_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,19 @@
+#pragma once
+// The upload of the user state, "zelk_item_update_ver_s5.php": the whole account the game keeps,
+// stored under the game's own key names so that the next login hands it back.
+#include <optional>
+#include <string>
+
+#include "server/routes.hpp"
+#include "server/settings.hpp"
+
+namespace server {
+
+// The values of an upload under the game's key names, every one checked and in its stored form;
+// nullopt (with the reason, naming the query key) when one does not fit. The ban ("black",
+// "black_code") and the login code are not among them: the server keeps those itself.
+std::optional<Values> upload_values(const Query& query, std::string* error = nullptr);
+
+void register_upload_scripts(Routes& routes, const Settings& settings);
+
+}  // namespace server
