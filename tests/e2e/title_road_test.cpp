@@ -2,84 +2,26 @@
 // encrypted store on disk. A first start takes the terms and a nickname and enters the main
 // scene; a second start from the same store restores the same account.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <chrono>
-#include <filesystem>
-#include <functional>
-#include <memory>
 #include <string>
-#include <thread>
 
-#include "engine/engine.hpp"
-#include "engine/http.hpp"
-#include "engine/services.hpp"
+#include "e2e/game_start.hpp"
 #include "game/core/gameTerms.hpp"
-#include "game/core/gps_login.hpp"
 #include "game/core/initData.hpp"
-#include "game/core/make_nickname.hpp"
-#include "game/data/loader.hpp"
-#include "game/scenes/scenes.hpp"
-#include "server/server.hpp"
-#include "support/temp_dir.hpp"
 
 namespace {
 
 using Road = game::gps_login::Road;
 
-using test_support::TempDir;
-
-// One start of the game against the server at `base`, with its data in `dir`.
-struct Start {
-    engine::Engine eng;
-
-    Start(const std::string& dir, const std::string& base) {
-        eng.settings.set("data_dir", dir);
-        eng.settings.set("server_address", base);
-        auto services = engine::install_real_services(eng, true);
-        EXPECT_TRUE(services.ok) << services.message;
-        EXPECT_FALSE(game::data::ensure_tables());
-        game::register_scenes(eng);
-        eng.scenes.load("StartScene");
-    }
-
-    // Frames until `done`; while a request is on the wire the server gets real time to answer.
-    bool run_until(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            eng.step_frame();
-            if (eng.http().pending() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-    bool road_done() {
-        auto* g = game::gps_login::Instance();
-        return g && g->road() >= Road::ready;
-    }
-    bool in_main_scene() { return eng.scenes.active_name() == "MainScene"; }
-    bool shown(const std::string& path) {
-        auto* o = eng.scenes.find("Canvas/" + path);
-        return o && o->visible();
-    }
-    bool press(const std::string& path) { return eng.input.press("Canvas/" + path); }
-    game::gps_login& login() { return *game::gps_login::Instance(); }
-    game::make_nickname& nick() { return *game::make_nickname::Instance(); }
-};
+using e2e::Start;
 
 TEST(TitleRoadEndToEnd, AFirstStartCreatesTheAccountAndASecondStartRestoresIt) {
-    TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
-    std::string error;
-    // Made before the starts, so each start's connections are closed before the server stops.
-    auto srv = server::EmbeddedServer::start(dir.path + "/server.db", error);
-    ASSERT_TRUE(srv) << error;
-    const std::string data = dir.path + "/game";
-    std::filesystem::create_directories(data);
+    e2e::World w;
+    ASSERT_TRUE(w.ok()) << w.error;
 
     std::string gid, first_code;
     {
-        Start s(data, srv->base_address());
+        Start s(w);
         ASSERT_TRUE(s.run_until([&] { return s.road_done(); }));
         ASSERT_EQ(s.login().road(), Road::ready);
         gid = s.eng.prefs.get_text("gid");
@@ -111,7 +53,7 @@ TEST(TitleRoadEndToEnd, AFirstStartCreatesTheAccountAndASecondStartRestoresIt) {
         ASSERT_TRUE(s.run_until([&] { return s.in_main_scene(); }));
     }
     {
-        Start s(data, srv->base_address());
+        Start s(w);
         ASSERT_TRUE(s.run_until([&] { return s.road_done(); }));
         ASSERT_EQ(s.login().road(), Road::ready);
         EXPECT_EQ(s.eng.prefs.get_text("gid"), gid);

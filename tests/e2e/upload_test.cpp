@@ -3,82 +3,20 @@
 // login hands it back; an upload under a stale login code or with a tampered Key changes nothing.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <filesystem>
-#include <functional>
-#include <memory>
 #include <span>
 #include <string>
-#include <thread>
 
-#include "engine/engine.hpp"
+#include "e2e/game_start.hpp"
 #include "engine/headless.hpp"
-#include "engine/http.hpp"
 #include "engine/md5.hpp"
-#include "engine/services.hpp"
 #include "game/core/Communicator.hpp"
-#include "game/core/gps_login.hpp"
-#include "game/core/make_nickname.hpp"
 #include "game/core/saveData.hpp"
-#include "game/data/loader.hpp"
-#include "game/scenes/scenes.hpp"
-#include "server/server.hpp"
-#include "support/temp_dir.hpp"
 
 namespace {
 
-using test_support::TempDir;
-
-// One start of the game against the server at `base`, with its data in `dir`, up to the main scene.
-struct Start {
-    engine::Engine eng;
-
-    Start(const std::string& dir, const std::string& base) {
-        eng.settings.set("data_dir", dir);
-        eng.settings.set("server_address", base);
-        auto services = engine::install_real_services(eng, true);
-        EXPECT_TRUE(services.ok) << services.message;
-        EXPECT_FALSE(game::data::ensure_tables());
-        game::register_scenes(eng);
-        eng.scenes.load("StartScene");
-    }
-
-    // Frames until `done`; while a request is on the wire the server gets real time to answer.
-    bool run_until(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            eng.step_frame();
-            if (eng.http().pending() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-    bool press(const std::string& path) { return eng.input.press("Canvas/" + path); }
-
-    // The title road, with the terms and the nickname on a first start, into the main scene.
-    void enter(bool first) {
-        ASSERT_TRUE(run_until([] {
-            auto* g = game::gps_login::Instance();
-            return g && g->road() >= game::gps_login::Road::ready;
-        }));
-        if (first) {
-            ASSERT_TRUE(press("gameTerms/win_term/panel/bt_check1"));
-            ASSERT_TRUE(press("gameTerms/win_term/panel/bt_check2"));
-            ASSERT_TRUE(press("gameTerms/win_term/panel/bt_agree"));
-            eng.scenes.find("Canvas/make_nickname/win_make_nickname/panel/txt_field")->input_field()->text =
-                "저장왕";
-            ASSERT_TRUE(press("make_nickname/win_make_nickname/panel/bt_make_nickname"));
-            ASSERT_TRUE(run_until([] {
-                auto* n = game::make_nickname::Instance();
-                return n && n->hasNickname;
-            }));
-            ASSERT_TRUE(press("make_nickname/win_err_nickname/panel/bt_err_nickname"));
-        }
-        ASSERT_TRUE(press("gameTerms/startBt"));
-        ASSERT_TRUE(run_until([this] { return eng.scenes.active_name() == "MainScene"; }));
-        eng.advance(0);
-        ASSERT_NE(game::saveData::Instance(), nullptr);
-    }
+// A start that can force an upload, as the exit dialog does.
+struct Start : e2e::Start {
+    using e2e::Start::Start;
 
     // A forced upload, as the exit dialog makes it; true once its reply is in.
     bool upload() {
@@ -101,19 +39,16 @@ std::string stored(server::EmbeddedServer& srv, const std::string& gid, const st
 }
 
 TEST(UploadEndToEnd, APlayedStateRoundTripsAndStaleOrTamperedUploadsChangeNothing) {
-    TempDir dir;
-    ASSERT_FALSE(dir.path.empty());
-    std::string error;
-    auto srv = server::EmbeddedServer::start(dir.path + "/server.db", error);
-    ASSERT_TRUE(srv) << error;
-    const std::string data = dir.path + "/game";
-    std::filesystem::create_directories(data);
+    e2e::World w;
+    ASSERT_TRUE(w.ok()) << w.error;
+    server::EmbeddedServer& srv = *w.srv;
 
     std::string gid, old_code, gold;
     int step = 0;
     {
-        Start s(data, srv->base_address());
-        ASSERT_NO_FATAL_FAILURE(s.enter(true));
+        Start s(w);
+        ASSERT_NO_FATAL_FAILURE(s.enter("저장왕"));
+        ASSERT_NE(game::saveData::Instance(), nullptr);
         engine::HeadlessRun run;
         run.game_seconds = 60;
         engine::run_headless(s.eng, run);
@@ -134,11 +69,11 @@ TEST(UploadEndToEnd, APlayedStateRoundTripsAndStaleOrTamperedUploadsChangeNothin
         old_code = prefs.get_text("login_code");
     }
     ASSERT_NE(gold, "0") << "the battle paid gold";
-    EXPECT_EQ(stored(*srv, gid, "gold"), gold);
+    EXPECT_EQ(stored(srv, gid, "gold"), gold);
 
     {
-        Start s(data, srv->base_address());
-        ASSERT_NO_FATAL_FAILURE(s.enter(false));
+        Start s(w);
+        ASSERT_NO_FATAL_FAILURE(s.enter());
         auto& prefs = s.eng.prefs;
         // The login of this start restored what the last one uploaded.
         EXPECT_EQ(prefs.get_int("cnt_helmet5"), 3);
@@ -164,13 +99,13 @@ TEST(UploadEndToEnd, APlayedStateRoundTripsAndStaleOrTamperedUploadsChangeNothin
         auto reply = s.eng.http().get_timed(url, 3.0);
         ASSERT_TRUE(s.run_until([&] { return reply.ready(); }));
         EXPECT_EQ(reply.value().text, "refused");
-        EXPECT_EQ(stored(*srv, gid, "cnt_helmet5"), "3");
+        EXPECT_EQ(stored(srv, gid, "cnt_helmet5"), "3");
 
         // An upload under the last start's login code: "dup", and the game ends in "dupScene".
         prefs.set_text("login_code", old_code);
         ASSERT_TRUE(s.upload());
         EXPECT_EQ(s.eng.scenes.active_name(), "dupScene");
-        EXPECT_EQ(stored(*srv, gid, "cnt_helmet5"), "3");
+        EXPECT_EQ(stored(srv, gid, "cnt_helmet5"), "3");
     }
 }
 
