@@ -215,19 +215,45 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     eng.release_dispatch();
 }
 
+namespace {
+// An object's pivot in canvas units, the scale its ancestors and itself carry, and its own size.
+struct Frame {
+    float ox, oy, sx, sy, w, h;
+    Vec2 pivot;
+};
+
+Frame frame_of(const GameObject& o) {
+    const GameObject* parent = o.parent();
+    if (!parent) return {0, 0, 1, 1, kCanvasWidth, kCanvasHeight, {0, 0}};
+    Frame p = frame_of(*parent);
+    const RectTransform& rt = o.rect;
+    // Anchors in the parent's own frame (origin at its pivot, its own units), as the painter does.
+    float left = -p.pivot.x * p.w, bottom = -p.pivot.y * p.h;
+    float ax0 = left + p.w * rt.anchor_min.x, ay0 = bottom + p.h * rt.anchor_min.y;
+    float ax1 = left + p.w * rt.anchor_max.x, ay1 = bottom + p.h * rt.anchor_max.y;
+    float w = rt.anchor_min.x == rt.anchor_max.x ? rt.size.x : (ax1 - ax0) + rt.size.x;
+    float h = rt.anchor_min.y == rt.anchor_max.y ? rt.size.y : (ay1 - ay0) + rt.size.y;
+    float px = ax0 + (ax1 - ax0) * rt.pivot.x + rt.position.x;
+    float py = ay0 + (ay1 - ay0) * rt.pivot.y + rt.position.y;
+    return {p.ox + p.sx * px, p.oy + p.sy * py, p.sx * o.scale.x, p.sy * o.scale.y, w, h, rt.pivot};
+}
+}  // namespace
+
 Rect GameObject::world_rect() const {
-    Rect p = parent_ ? parent_->world_rect() : Rect{0, 0, kCanvasWidth, kCanvasHeight};
-    if (!parent_) return p;
-    float ax0 = p.x + p.w * rect.anchor_min.x, ay0 = p.y + p.h * rect.anchor_min.y;
-    float ax1 = p.x + p.w * rect.anchor_max.x, ay1 = p.y + p.h * rect.anchor_max.y;
-    float w = (ax1 - ax0) + rect.size.x, h = (ay1 - ay0) + rect.size.y;
-    if (rect.anchor_min.x == rect.anchor_max.x) w = rect.size.x;
-    if (rect.anchor_min.y == rect.anchor_max.y) h = rect.size.y;
-    // The pivot sits at the anchor point (or the anchored region's matching point) plus position.
-    float px = ax0 + (ax1 - ax0) * rect.pivot.x + rect.position.x;
-    float py = ay0 + (ay1 - ay0) * rect.pivot.y + rect.position.y;
-    float sw = w * scale.x, sh = h * scale.y;
-    return Rect{px - rect.pivot.x * sw, py - rect.pivot.y * sh, sw, sh};
+    if (!parent_) return Rect{0, 0, kCanvasWidth, kCanvasHeight};
+    Frame f = frame_of(*this);
+    float sw = f.w * f.sx, sh = f.h * f.sy;
+    Rect r{f.ox - f.pivot.x * sw, f.oy - f.pivot.y * sh, sw, sh};
+    // A mirrored object (negative scale) still covers a rect of positive size.
+    if (r.w < 0) {
+        r.x += r.w;
+        r.w = -r.w;
+    }
+    if (r.h < 0) {
+        r.y += r.h;
+        r.h = -r.h;
+    }
+    return r;
 }
 
 Text& GameObject::add_text(std::string t) {

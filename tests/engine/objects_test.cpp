@@ -221,3 +221,21 @@ TEST(Objects, AnAwakeThatDestroysItsObjectIsSafe) {
     eng.advance(0.1);
     EXPECT_EQ(eng.scenes.find("dup"), nullptr);
 }
+
+TEST(Objects, WorldRectCarriesTheParentsScaleToItsChildren) {
+    Engine eng;
+    auto& win = eng.scenes.root().add_child("win");  // centred, 100 x 100
+    win.rect.size = {200, 100};
+    auto& bt = win.add_child("bt");
+    bt.rect.position = {50, 0, 0};
+    bt.rect.size = {40, 20};
+    Rect r = bt.world_rect();
+    EXPECT_FLOAT_EQ(r.x, 360 + 50 - 20);
+    EXPECT_FLOAT_EQ(r.w, 40);
+    win.scale = {0.5f, 0.5f, 1};  // a window halfway through its opening tween
+    r = bt.world_rect();
+    EXPECT_FLOAT_EQ(r.x, 360 + 25 - 10);
+    EXPECT_FLOAT_EQ(r.y, 640 - 5);
+    EXPECT_FLOAT_EQ(r.w, 20);
+    EXPECT_FLOAT_EQ(r.h, 10);
+}
