@@ -365,6 +365,9 @@ int main(int argc, char** argv) {
     auto services = engine::install_real_services(eng, opt.headless);
     if (!services.message.empty()) say(services.message);
     if (!services.ok) return 1;
+#if defined(IDLEFIRE_HAS_WINDOW)
+    if (window) eng.device().on_copy = engine::sdl::desktop_clipboard_hook();
+#endif
     if (auto table_error = game::data::install_tables()) {
         std::fprintf(stderr, "idlefire: %s\n", table_error->text().c_str());
         return 1;

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -130,7 +131,12 @@ public:
     bool quit_requested() const { return quit_; }
 
     // Kept in memory; the window backend may hand it to the desktop.
-    void copy_to_clipboard(std::string_view text) { clipboard_ = text; }
+    void copy_to_clipboard(std::string_view text) {
+        clipboard_ = text;
+        if (on_copy) on_copy(text);
+    }
+    // Hands copies on to the desktop (the window backend sets it).
+    std::function<void(std::string_view)> on_copy;
     const std::string& clipboard() const { return clipboard_; }
 
     // Screen sleep time-out "never".
