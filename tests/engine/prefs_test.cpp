@@ -1,6 +1,8 @@
 #include "engine/prefs.hpp"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -340,4 +342,26 @@ TEST(PrefsFileFormat, MalformedBodiesAreRefused) {
     std::string huge_count = body;
     huge_count[3] = '\x7f';
     EXPECT_FALSE(PrefsFile::deserialise(huge_count));
+}
+
+// Readers that cache what they derive from the store (the damage model) rely on the revision
+// moving with every change, and on two stores never sharing one.
+TEST(PrefsRevision, MovesWithEveryChangeAndIsNeverShared) {
+    engine::Prefs a, b;
+    std::uint64_t r = a.revision();
+    a.set_int("gold_lv", 1);
+    EXPECT_NE(a.revision(), r);
+    r = a.revision();
+    (void)a.get_int("gold_lv");
+    a.save();
+    EXPECT_EQ(a.revision(), r);  // reads and save() are not changes
+    for (auto change : std::initializer_list<std::function<void()>>{
+             [&] { a.set_text("gold", "10"); }, [&] { a.set_u64("chatting_idx", 5); },
+             [&] { a.delete_key("gold"); }, [&] { a.replace_all({}); }, [&] { a.delete_all(); }}) {
+        change();
+        EXPECT_NE(a.revision(), r);
+        r = a.revision();
+    }
+    b.set_int("gold_lv", 1);
+    EXPECT_NE(b.revision(), a.revision());
 }
