@@ -36,7 +36,7 @@ Engine::Engine(double frame_step) : input(scenes), tweens(scheduler), frame_step
 Engine::~Engine() {
     // Scene objects go first, while the clock their routines wait on still stands.
     scenes.clear_all();
-    if (on_frame_end) on_frame_end();
+    if (on_shutdown) on_shutdown();
     services_.reset();
     g_app = nullptr;
 }

@@ -61,8 +61,10 @@ public:
     using FrameHook = std::function<void()>;
     std::size_t add_frame_hook(FrameHook hook);
     void remove_frame_hook(std::size_t id);
-    // Runs at the end of every frame and at shutdown (the preference store's write, say).
+    // Runs at the end of every frame (the preference store's write, say).
     std::function<void()> on_frame_end;
+    // Runs once when the engine shuts down, after the scenes are gone.
+    std::function<void()> on_shutdown;
 
     // Platform services (engine/services.hpp). Until the program installs the real ones, each
     // is a stand-in for tests: fake HTTP, fake clock, a temporary data folder.

@@ -99,8 +99,17 @@ RealServicesResult install_real_services(Engine& eng, bool headless) {
     PrefsFile* pf = s->prefs_file.get();
     Prefs* prefs = &eng.prefs;
     // A failed write keeps the store dirty, so the next frame tries again (the file logs it once).
-    eng.on_frame_end = [pf, prefs] {
-        if (prefs->dirty()) pf->flush(*prefs);
+    // At quit the store is written if anything changed since it was read or last written, saved
+    // or not, as the phone's store does.
+    auto written = std::make_shared<std::uint64_t>(eng.prefs.revision());
+    eng.on_frame_end = [pf, prefs, written] {
+        if (prefs->dirty() && pf->flush(*prefs)) *written = prefs->revision();
+    };
+    eng.on_shutdown = [pf, prefs, written] {
+        if (prefs->dirty() || prefs->revision() != *written) {
+            prefs->save();
+            pf->flush(*prefs);
+        }
     };
     eng.services_.reset(s.release());
     return result;

@@ -2,16 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <limits>
 #include <string>
 
+#include "engine/engine.hpp"
 #include "engine/prefs_file.hpp"
+#include "engine/services.hpp"
 #include "support/temp_dir.hpp"
 
 using namespace engine;
@@ -364,4 +366,23 @@ TEST(PrefsRevision, MovesWithEveryChangeAndIsNeverShared) {
     }
     b.set_int("gold_lv", 1);
     EXPECT_NE(b.revision(), a.revision());
+}
+
+TEST(PrefsAtQuit, AChangeNeverSavedIsStillWrittenWhenTheGameQuits) {
+    TempDir tmp;
+    for (int run = 0; run < 2; ++run) {
+        engine::Engine eng;
+        eng.settings.set("data_dir", tmp.dir.string());
+        auto opened = engine::install_real_services(eng, true);
+        ASSERT_TRUE(opened.ok) << opened.message;
+        if (run == 0) {
+            eng.prefs.set_int("saved", 1);
+            eng.prefs.save();
+            eng.advance(0.1);  // written at the frame's end
+            eng.prefs.set_int("unsaved", 2);  // never saved: written at quit
+        } else {
+            EXPECT_EQ(eng.prefs.get_int("saved"), 1);
+            EXPECT_EQ(eng.prefs.get_int("unsaved"), 2);
+        }
+    }
 }
