@@ -547,7 +547,7 @@ def t_hoonjang():
         e = BULLET_EFFECT[i]
         bullets.append([i + 1, "일반총알 %d번" % (i + 1), "개당 최종 공격력 +%d%%" % e, e, 1,
                         "최종 공격력"])
-    return {"medal": medals, "piece": pieces, "bullet": bullets}
+    return {"medal": medals, "reward": pieces, "bullet": bullets}
 
 
 def set_rows(count, type_word, effect_base, labels):
