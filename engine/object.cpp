@@ -215,6 +215,16 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     eng.release_dispatch();
 }
 
+LocalPlacement place_in_parent(const RectTransform& rt, float parent_w, float parent_h, Vec2 parent_pivot) {
+    float left = -parent_pivot.x * parent_w, bottom = -parent_pivot.y * parent_h;
+    float ax0 = left + parent_w * rt.anchor_min.x, ay0 = bottom + parent_h * rt.anchor_min.y;
+    float ax1 = left + parent_w * rt.anchor_max.x, ay1 = bottom + parent_h * rt.anchor_max.y;
+    // A stretched axis takes the anchored span plus the size delta; a pinned one, its own size.
+    float w = rt.anchor_min.x == rt.anchor_max.x ? rt.size.x : (ax1 - ax0) + rt.size.x;
+    float h = rt.anchor_min.y == rt.anchor_max.y ? rt.size.y : (ay1 - ay0) + rt.size.y;
+    return {ax0 + (ax1 - ax0) * rt.pivot.x + rt.position.x, ay0 + (ay1 - ay0) * rt.pivot.y + rt.position.y, w, h};
+}
+
 namespace {
 // An object's pivot in canvas units, the scale its ancestors and itself carry, and its own size.
 struct Frame {
@@ -226,16 +236,8 @@ Frame frame_of(const GameObject& o) {
     const GameObject* parent = o.parent();
     if (!parent) return {0, 0, 1, 1, kCanvasWidth, kCanvasHeight, {0, 0}};
     Frame p = frame_of(*parent);
-    const RectTransform& rt = o.rect;
-    // Anchors in the parent's own frame (origin at its pivot, its own units), as the painter does.
-    float left = -p.pivot.x * p.w, bottom = -p.pivot.y * p.h;
-    float ax0 = left + p.w * rt.anchor_min.x, ay0 = bottom + p.h * rt.anchor_min.y;
-    float ax1 = left + p.w * rt.anchor_max.x, ay1 = bottom + p.h * rt.anchor_max.y;
-    float w = rt.anchor_min.x == rt.anchor_max.x ? rt.size.x : (ax1 - ax0) + rt.size.x;
-    float h = rt.anchor_min.y == rt.anchor_max.y ? rt.size.y : (ay1 - ay0) + rt.size.y;
-    float px = ax0 + (ax1 - ax0) * rt.pivot.x + rt.position.x;
-    float py = ay0 + (ay1 - ay0) * rt.pivot.y + rt.position.y;
-    return {p.ox + p.sx * px, p.oy + p.sy * py, p.sx * o.scale.x, p.sy * o.scale.y, w, h, rt.pivot};
+    LocalPlacement l = place_in_parent(o.rect, p.w, p.h, p.pivot);
+    return {p.ox + p.sx * l.px, p.oy + p.sy * l.py, p.sx * o.scale.x, p.sy * o.scale.y, l.w, l.h, o.rect.pivot};
 }
 }  // namespace
 

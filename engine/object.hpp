@@ -80,6 +80,13 @@ struct RectTransform {
     Vec2 size{100, 100};  // size, or size delta when the anchors stretch
 };
 
+// Where an object sits in its parent's own frame (origin at the parent's pivot, in the parent's
+// unscaled units): its pivot point and its own size. World rects and the painter both build on it.
+struct LocalPlacement {
+    float px, py, w, h;
+};
+LocalPlacement place_in_parent(const RectTransform& rt, float parent_w, float parent_h, Vec2 parent_pivot);
+
 // A handle that outlives its object: get() is null once the object is gone.
 class ObjectHandle {
 public:

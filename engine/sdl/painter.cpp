@@ -131,20 +131,13 @@ void Painter::draw(SceneManager& scenes, const Viewport& vp, double now) {
 }
 
 Painter::Node Painter::child_node(const GameObject& ch, const Node& p) const {
-    // The same anchoring as GameObject::world_rect, in the parent's own frame (origin at its
-    // pivot), so the parents' scale and rotation carry over to their children.
-    const RectTransform& rt = ch.rect;
-    float left = -p.pivot.x * p.w, bottom = -p.pivot.y * p.h;
-    float ax0 = left + p.w * rt.anchor_min.x, ax1 = left + p.w * rt.anchor_max.x;
-    float ay0 = bottom + p.h * rt.anchor_min.y, ay1 = bottom + p.h * rt.anchor_max.y;
-    float w = rt.anchor_min.x == rt.anchor_max.x ? rt.size.x : (ax1 - ax0) + rt.size.x;
-    float h = rt.anchor_min.y == rt.anchor_max.y ? rt.size.y : (ay1 - ay0) + rt.size.y;
-    float px = ax0 + (ax1 - ax0) * rt.pivot.x + rt.position.x;
-    float py = ay0 + (ay1 - ay0) * rt.pivot.y + rt.position.y;
+    // Placed as world rects are, in the parent's own frame, so the parents' scale and rotation
+    // carry over to their children.
+    LocalPlacement l = place_in_parent(ch.rect, p.w, p.h, p.pivot);
     float rad = ch.rotation.z * kPi / 180.0f;
     float cs = std::cos(rad), sn = std::sin(rad);
-    Xf local{cs * ch.scale.x, sn * ch.scale.x, -sn * ch.scale.y, cs * ch.scale.y, px, py};
-    return Node{p.m * local, w, h, rt.pivot};
+    Xf local{cs * ch.scale.x, sn * ch.scale.x, -sn * ch.scale.y, cs * ch.scale.y, l.px, l.py};
+    return Node{p.m * local, l.w, l.h, ch.rect.pivot};
 }
 
 void Painter::draw_children(GameObject& o, const Node& n) {
