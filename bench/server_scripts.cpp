@@ -1,7 +1,7 @@
-// The stand-in server on loopback: logins per second against a trivial script per second, with
-// 16 keep-alive clients at once, and the ratio of the two.
+// The stand-in server on loopback, sized as idlefire-server sizes itself: logins and uploads per
+// second against the version check (no store) per second, each with 16 keep-alive clients at
+// once, printed side by side at the end.
 #include <benchmark/benchmark.h>
-#include <httplib.h>
 #include <stdlib.h>
 
 #include <cstdio>
@@ -10,8 +10,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/md5.hpp"
 #include "server/server.hpp"
+#include "support/game_requests.hpp"
+#include "support/http_client.hpp"
 
 namespace {
 
@@ -19,22 +20,23 @@ constexpr int kClients = 16;
 
 struct BenchServer {
     std::string dir;
-    std::unique_ptr<server::EmbeddedServer> embedded;
-    int port = 0;
+    std::unique_ptr<server::Server> srv;
 
     BenchServer() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "idlefire-bench-XXXXXX").string();
         dir = mkdtemp(tmpl.data());
+        server::Settings settings;
+        settings.port = 0;
+        settings.db_path = dir + "/bench.db";
         std::string error;
-        embedded = server::EmbeddedServer::start(dir + "/bench.db", error);
-        if (!embedded) {
+        srv = server::Server::create(settings, error);
+        if (!srv || !srv->start(error)) {
             std::fprintf(stderr, "bench: %s\n", error.c_str());
             std::abort();
         }
-        port = embedded->server().port();
     }
     ~BenchServer() {
-        embedded.reset();
+        srv.reset();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
@@ -45,38 +47,87 @@ BenchServer& bench_server() {
     return s;
 }
 
-std::string login_path(const std::string& gid) {
-    return "/zelk/zelk_login_ver30_v8.php?gid=" + gid + "&ruby=0&Key=" + engine::md5_hex("0" + gid) +
-           "&Key2=bench-device";
+// Writes `n` as exactly `width` digits over the digits that follow `key=` in `target`.
+void patch_digits(std::string& target, std::size_t at, std::uint64_t n, int width) {
+    for (int i = width - 1; i >= 0; --i, n /= 10) target[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + n % 10);
 }
 
-void run_client(benchmark::State& state, const std::string& path) {
-    httplib::Client client("127.0.0.1", bench_server().port);
-    client.set_keep_alive(true);
-    client.set_tcp_nodelay(true);
+std::size_t value_at(const std::string& target, const std::string& key) {
+    std::size_t at = target.find("&" + key + "=");
+    return at == std::string::npos ? at : at + key.size() + 2;
+}
+
+void run_client(benchmark::State& state, const std::function<std::string(std::uint64_t)>& next,
+                test_support::HttpClient& client) {
+    std::uint64_t i = 0;
     for (auto _ : state) {
-        auto res = client.Get(path.c_str());
-        if (!res || res->status != 200) {
+        auto reply = client.get(next(i++));
+        if (reply.status != 200) {
             state.SkipWithError("request failed");
             break;
         }
-        benchmark::DoNotOptimize(res->body.data());
+        benchmark::DoNotOptimize(reply.body.data());
     }
     state.SetItemsProcessed(state.iterations());
 }
 
-// Each client logs in again and again as its own account: a write (the new login code), the
-// whole account read back and the 79 fields composed.
+// The version check: routing and the HTTP round trip, no store.
+void BM_server_version_check(benchmark::State& state) {
+    test_support::HttpClient client(bench_server().srv->port());
+    const std::string target = "/zelk/chk_version.php";
+    run_client(state, [&](std::uint64_t) -> const std::string& { return target; }, client);
+}
+BENCHMARK(BM_server_version_check)->Threads(kClients)->UseRealTime();
+
+// Each client logs in again and again as its own account: a write (the new login code) committed
+// durably, the whole account read back and the 79 fields composed.
 void BM_server_login(benchmark::State& state) {
-    run_client(state, login_path("bench-player-" + std::to_string(state.thread_index())));
+    test_support::HttpClient client(bench_server().srv->port());
+    const std::string target = test_support::login_target("bench-login-" + std::to_string(state.thread_index()));
+    run_client(state, [&](std::uint64_t) -> const std::string& { return target; }, client);
 }
 BENCHMARK(BM_server_login)->Threads(kClients)->UseRealTime();
 
-// The version check: routing and the HTTP round trip, no store.
-void BM_server_trivial_script(benchmark::State& state) { run_client(state, "/zelk/chk_version.php"); }
-BENCHMARK(BM_server_trivial_script)->Threads(kClients)->UseRealTime();
+// Each client uploads its state again and again, as the game would: a fresh signature pair each
+// time, the gold and the kills moved on, the rest as it was; committed durably before the reply.
+void BM_server_upload(benchmark::State& state) {
+    test_support::HttpClient client(bench_server().srv->port());
+    const std::string gid = "bench-upload-" + std::to_string(state.thread_index());
+    auto login = client.get(test_support::login_target(gid));
+    auto fields = login.body.empty() ? 0 : std::count(login.body.begin(), login.body.end(), '.');
+    if (fields != 78) {
+        state.SkipWithError("login failed");
+        return;
+    }
+    std::string code;
+    {
+        std::size_t at = 0;
+        for (int f = 0; f < 24; ++f) at = login.body.find('.', at) + 1;
+        code = login.body.substr(at, login.body.find('.', at) - at);
+    }
+    test_support::Upload up(gid, code);
+    up["strR1"] = "1000000000";
+    up["gold"] = "100000000000000";
+    up["kills"] = "10000";
+    std::string target = up.target();
+    const std::size_t r1 = value_at(target, "strR1"), gold = value_at(target, "gold"),
+                      kills = value_at(target, "kills");
+    // A session's pairs are its own: a fresh login per run, so repeated runs never replay.
+    static std::atomic<std::uint64_t> runs{0};
+    const std::uint64_t base = runs.fetch_add(1) * 1000000;
+    run_client(
+        state,
+        [&](std::uint64_t i) -> const std::string& {
+            patch_digits(target, r1, 1000000000 + (base + i) % 400000000, 10);
+            patch_digits(target, gold, 100000000000000 + i * 137, 15);
+            patch_digits(target, kills, 10000 + i % 90000, 5);
+            return target;
+        },
+        client);
+}
+BENCHMARK(BM_server_upload)->Threads(kClients)->UseRealTime();
 
-// Remembers each benchmark's rate so both can be printed side by side at the end.
+// Remembers each benchmark's rate so that they can be printed side by side at the end.
 class RateReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -97,17 +148,19 @@ int main(int argc, char** argv) {
     bench_server();  // started before the clock runs
     RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double login = 0, trivial = 0;
-    for (const auto& [name, rate] : reporter.rates) {
-        if (name.find("BM_server_login") == 0) login = rate;
-        if (name.find("BM_server_trivial_script") == 0) trivial = rate;
-    }
-    if (login > 0 && trivial > 0) {
-        std::printf("\n%-28s %14s\n", "16 keep-alive clients", "requests/s");
-        std::printf("%-28s %14.0f\n", "login", login);
-        std::printf("%-28s %14.0f\n", "trivial script", trivial);
-        std::printf("%-28s %14.2f\n", "trivial / login", trivial / login);
-    }
+    auto rate = [&](const char* prefix) {
+        for (const auto& [name, r] : reporter.rates)
+            if (name.rfind(prefix, 0) == 0) return r;
+        return 0.0;
+    };
+    double version = rate("BM_server_version_check"), login = rate("BM_server_login"),
+           upload = rate("BM_server_upload");
+    std::printf("\n%-28s %14s\n", "16 keep-alive clients", "requests/s");
+    std::printf("%-28s %14.0f\n", "version check", version);
+    std::printf("%-28s %14.0f\n", "login", login);
+    std::printf("%-28s %14.0f\n", "upload", upload);
+    if (login > 0 && upload > 0)
+        std::printf("%-28s %14.2f / %.2f\n", "version / login, / upload", version / login, version / upload);
     benchmark::Shutdown();
     return 0;
 }

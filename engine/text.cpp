@@ -47,6 +47,17 @@ std::size_t decode_one(std::string_view s, std::size_t i, char32_t& cp) {
 
 }  // namespace
 
+bool utf8_valid(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t cp;
+        std::size_t n = decode_one(text, i, cp);
+        // A bad byte decodes alone to U+FFFD; a well-formed U+FFFD takes three bytes.
+        if (n == 1 && cp == kReplacement) return false;
+        i += n;
+    }
+    return true;
+}
+
 std::vector<char32_t> utf8_decode(std::string_view text) {
     std::vector<char32_t> out;
     out.reserve(text.size());

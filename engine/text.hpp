@@ -11,6 +11,8 @@ namespace engine {
 // Code points of a UTF-8 text. A malformed, overlong or surrogate sequence gives one U+FFFD per
 // bad byte and decoding goes on with the next byte, so nothing is silently dropped.
 std::vector<char32_t> utf8_decode(std::string_view text);
+// True when the text is well-formed UTF-8 (no malformed, overlong or surrogate sequence).
+bool utf8_valid(std::string_view text);
 // Appends the UTF-8 form of `cp` (U+FFFD for a surrogate or a value past U+10FFFF).
 void utf8_append(std::string& out, char32_t cp);
 

@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   libgmp-dev libssl-dev libcurl4-openssl-dev libsqlite3-dev
-  libcpp-httplib-dev libtomlplusplus-dev
+  libmicrohttpd-dev libtomlplusplus-dev
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-nanum
   libgtest-dev libgmock-dev libbenchmark-dev
 )

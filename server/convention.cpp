@@ -4,6 +4,7 @@
 #include <openssl/rand.h>
 
 #include "engine/md5.hpp"
+#include "engine/text.hpp"
 
 namespace server {
 
@@ -63,7 +64,9 @@ bool same_secret(std::string_view a, std::string_view b) {
     return CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
-bool valid_gid(std::string_view gid) { return !gid.empty() && gid.size() <= 128 && no_control_bytes(gid); }
+bool valid_gid(std::string_view gid) {
+    return !gid.empty() && gid.size() <= 128 && no_control_bytes(gid) && engine::utf8_valid(gid);
+}
 
 bool valid_device_id(std::string_view id) { return id.size() <= 256 && no_control_bytes(id); }
 

@@ -39,7 +39,7 @@ std::string new_login_code();
 // Constant-time comparison, so a code cannot be guessed digit by digit from the timing.
 bool same_secret(std::string_view a, std::string_view b);
 
-// A game-services account id the server will keep: 1 to 128 bytes, no control characters.
+// A game-services account id the server will keep: 1 to 128 bytes of UTF-8, no control characters.
 bool valid_gid(std::string_view gid);
 // The device id the login sends as "Key2": at most 256 bytes, no control characters.
 bool valid_device_id(std::string_view id);

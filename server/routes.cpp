@@ -1,13 +1,26 @@
 #include "server/routes.hpp"
 
 #include <exception>
+#include <future>
+#include <memory>
 
 #include "engine/log.hpp"
 
 namespace server {
 
-bool Routes::add(std::string name, KeyRecipe key, ScriptHandler handler, bool plus_is_blank) {
-    return scripts_.emplace(std::move(name), Script{key, std::move(handler), plus_is_blank}).second;
+bool Routes::add(std::string name, ScriptForm form, AccountHandler handler) {
+    return add_prepared(std::move(name), form,
+                        [handler = std::move(handler)](const Query&) -> Prepared { return handler; });
+}
+
+bool Routes::add_prepared(std::string name, ScriptForm form, Preparer prepare) {
+    return scripts_.emplace(std::move(name), Script{form, nullptr, std::move(prepare)}).second;
+}
+
+bool Routes::add_open(std::string name, KeyRecipe key, OpenHandler handler) {
+    ScriptForm form;
+    form.key = key;
+    return scripts_.emplace(std::move(name), Script{form, std::move(handler), nullptr}).second;
 }
 
 const Script* Routes::find(std::string_view name) const {
@@ -38,11 +51,66 @@ Reply refuse(std::atomic<std::uint64_t>& counter, int status, const char* why) {
     return Reply{status, std::string(kReplyRefused)};
 }
 
+Reply db_failure(Counters& counters, const std::string& why) {
+    counters.db_failures.fetch_add(1, std::memory_order_relaxed);
+    engine::log("server: database failure: " + why);
+    return Reply{200, std::string(kReplyDbFailure)};
+}
+
+// Counts what a script answered by the tokens every script shares.
+Reply counted(Counters& counters, std::string body) {
+    if (body == kReplyRefused)
+        counters.refused.fetch_add(1, std::memory_order_relaxed);
+    else if (body == kReplyDbFailure)
+        counters.db_failures.fetch_add(1, std::memory_order_relaxed);
+    else if (body == kReplyDup)
+        counters.dup.fetch_add(1, std::memory_order_relaxed);
+    return Reply{200, std::move(body)};
+}
+
+// What one request on an account carries into its transaction.
+struct AccountRequest {
+    Query query;
+    Access access;
+    AccountHandler work;
+    std::string reply;
+
+    // The preamble every script on an account shares, then the script: inside the transaction.
+    void run(Tx& tx) {
+        const std::string& gid = query.value("gid");
+        const std::string* code = query.find("login_code");
+        auto account = tx.find_account(gid);
+        // The login code is the session: a code that is not the account's current one means the
+        // account has logged in elsewhere since.
+        if (code && !(account && !account->login_code.empty() && same_secret(account->login_code, *code))) {
+            reply = std::string(kReplyDup);
+            return;
+        }
+        if (!account && access != Access::account_or_new) {
+            reply = std::string(kReplyRefused);
+            return;
+        }
+        Call call{query, tx, std::move(account), nullptr};
+        reply = work(call);
+        next = std::move(call.then_write);
+    }
+
+    AccountHandler next;  // the write a read hands on
+};
+
+void submit_write(Store& store, Counters& counters, std::shared_ptr<AccountRequest> request, const Respond& respond) {
+    store.submit([request](Tx& tx) { request->run(tx); },
+                 [request, c = &counters, respond](bool ok, const std::string& why) {
+                     respond(ok ? counted(*c, std::move(request->reply)) : db_failure(*c, why));
+                 });
+}
+
 }  // namespace
 
-Reply dispatch(const Routes& routes, Store& store, Counters& counters, std::string_view target,
-               const QueryLimits& limits) {
+void dispatch(const Routes& routes, Store& store, Counters& counters, std::string_view target,
+              Respond respond, const QueryLimits& limits) {
     counters.requests.fetch_add(1, std::memory_order_relaxed);
+    std::optional<Reply> now;
     try {
         std::size_t q = target.find('?');
         std::string_view path = target.substr(0, q);
@@ -50,49 +118,44 @@ Reply dispatch(const Routes& routes, Store& store, Counters& counters, std::stri
 
         std::string_view name = script_of(path);
         const Script* script = name.empty() ? nullptr : routes.find(name);
-        if (!script) return refuse(counters.unknown_script, 404, "unknown script");
+        if (!script) return respond(refuse(counters.unknown_script, 404, "unknown script"));
 
-        auto query = parse_query(raw_query, limits, nullptr, script->plus_is_blank);
-        if (!query) return refuse(counters.malformed, 400, "malformed query");
+        auto query = parse_query(raw_query, limits, nullptr, script->form.plus_is_blank);
+        if (!query) return respond(refuse(counters.malformed, 400, "malformed query"));
 
-        if (!key_matches(script->key, *query)) return refuse(counters.refused, 200, "Key mismatch");
+        if (!key_matches(script->form.key, *query)) return respond(refuse(counters.refused, 200, "Key mismatch"));
 
-        // The login code is the session: a code that is not the account's current one means the
-        // account has logged in elsewhere since.
-        if (const std::string* code = query->find("login_code")) {
-            const std::string& gid = query->value("gid");
-            if (gid.empty()) return refuse(counters.refused, 200, "login code without gid");
-            bool current = false;
-            if (!store.read([&](Tx& tx) {
-                    auto account = tx.find_account(gid);
-                    current =
-                        account && !account->login_code.empty() && same_secret(account->login_code, *code);
-                })) {
-                counters.db_failures.fetch_add(1, std::memory_order_relaxed);
-                return Reply{200, std::string(kReplyDbFailure)};
-            }
-            if (!current) {
-                counters.dup.fetch_add(1, std::memory_order_relaxed);
-                return Reply{200, std::string(kReplyDup)};
-            }
-        }
+        if (script->open) return respond(counted(counters, script->open(*query)));
 
-        Reply reply{200, script->handler(*query, store)};
-        if (reply.body == kReplyRefused)
-            counters.refused.fetch_add(1, std::memory_order_relaxed);
-        else if (reply.body == kReplyDbFailure)
-            counters.db_failures.fetch_add(1, std::memory_order_relaxed);
-        else if (reply.body == kReplyDup)
-            counters.dup.fetch_add(1, std::memory_order_relaxed);
-        return reply;
+        if (!valid_gid(query->value("gid"))) return respond(refuse(counters.refused, 200, "bad gid"));
+        if (script->form.access == Access::session && !query->has("login_code"))
+            return respond(refuse(counters.refused, 200, "no login code"));
+
+        Prepared prepared = script->prepare(*query);
+        if (auto* reply = std::get_if<std::string>(&prepared)) return respond(counted(counters, std::move(*reply)));
+
+        auto request = std::make_shared<AccountRequest>(AccountRequest{
+            std::move(*query), script->form.access, std::get<AccountHandler>(std::move(prepared)), {}, nullptr});
+        if (script->form.mode == Mode::write) return submit_write(store, counters, request, respond);
+        std::string why;
+        if (!store.read([&](Tx& tx) { request->run(tx); }, &why)) return respond(db_failure(counters, why));
+        if (!request->next) return respond(counted(counters, std::move(request->reply)));
+        request->work = std::move(request->next);
+        return submit_write(store, counters, request, respond);
     } catch (const std::exception& e) {
-        counters.db_failures.fetch_add(1, std::memory_order_relaxed);
-        engine::log(std::string("server: a script failed: ") + e.what());
-        return Reply{200, std::string(kReplyDbFailure)};
+        now = db_failure(counters, std::string("a script failed: ") + e.what());
     } catch (...) {
-        counters.db_failures.fetch_add(1, std::memory_order_relaxed);
-        return Reply{200, std::string(kReplyDbFailure)};
+        now = db_failure(counters, "a script failed");
     }
+    respond(std::move(*now));
+}
+
+Reply dispatch(const Routes& routes, Store& store, Counters& counters, std::string_view target,
+               const QueryLimits& limits) {
+    std::promise<Reply> result;
+    auto got = result.get_future();
+    dispatch(routes, store, counters, target, [&result](Reply r) { result.set_value(std::move(r)); }, limits);
+    return got.get();
 }
 
 }  // namespace server

@@ -1,11 +1,11 @@
 #pragma once
-// The stand-in game server: HTTP on cpp-httplib (TCP_NODELAY, a bounded pool of request threads,
-// limits on the request), the route table of the scripts, and the store.
+// The stand-in game server: the event-driven HTTP layer, the route table of the scripts, and the
+// store.
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <thread>
 
+#include "server/http.hpp"
 #include "server/routes.hpp"
 #include "server/settings.hpp"
 #include "server/store.hpp"
@@ -19,9 +19,8 @@ struct Stats {
     std::uint64_t refused = 0;
     std::uint64_t dup = 0;
     std::uint64_t db_failures = 0;
+    std::uint64_t timed_out = 0;
 };
-
-class HttpHost;
 
 class Server {
 public:
@@ -31,9 +30,9 @@ public:
     Server(const Server&) = delete;
     Server& operator=(const Server&) = delete;
 
-    // Binds and serves on a thread of its own; returns once connections are accepted.
+    // Binds and serves on threads of its own; returns once connections are accepted.
     bool start(std::string& error);
-    // Stops listening, lets the running requests finish, joins the threads. Safe to call twice.
+    // Stops listening, answers the requests under way, joins the threads. Safe to call twice.
     void stop();
     bool running() const { return host_ != nullptr; }
 
@@ -54,12 +53,12 @@ private:
     Routes routes_;
     Counters counters_;
     std::unique_ptr<HttpHost> host_;
-    std::thread thread_;
     int port_ = 0;
 };
 
 // The server the game starts for itself when no server address is set: in-process, on
-// 127.0.0.1 at a free port, its database at the given path. Stops when destroyed.
+// 127.0.0.1 at a free port, its database at the given path, sized for the one player (a couple of
+// threads, a few hundred connections at most). Stops when destroyed.
 class EmbeddedServer {
 public:
     static std::unique_ptr<EmbeddedServer> start(const std::string& db_path, std::string& error);

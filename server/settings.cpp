@@ -1,5 +1,7 @@
 #include "server/settings.hpp"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -23,6 +25,11 @@ const Option kOptions[] = {
     {"maintenance", "maintenance flag, 0 for none (given alone: 1)", true},
     {"maintenance-message", "maintenance message, \"<br>\" for a line break", false},
     {"maintenance-time", "maintenance time text", false},
+    {"threads", "request threads, 0 for one per core (default 0)", false},
+    {"max-connections", "connections at once, 0 for what the open-file limit allows (default 0)", false},
+    {"max-per-address", "connections from one address at once, 0 for no limit (default 64)", false},
+    {"idle-timeout", "seconds an idle connection is kept (default 30)", false},
+    {"request-deadline", "seconds a request may take to arrive whole (default 10)", false},
 };
 
 bool parse_int(const std::string& text, int& out) {
@@ -71,6 +78,11 @@ bool apply(Settings& s, const std::string& name, const std::string& value, std::
         s.maintenance_time = value;
         return true;
     }
+    if (name == "threads") return number(s.threads, 0, 1024);
+    if (name == "max-connections") return number(s.max_connections, 0, 1000000);
+    if (name == "max-per-address") return number(s.max_per_address, 0, 1000000);
+    if (name == "idle-timeout") return number(s.idle_timeout, 1, 86400);
+    if (name == "request-deadline") return number(s.request_deadline, 1, 3600);
     error = "unknown option --" + name;
     return false;
 }
@@ -164,10 +176,18 @@ std::string settings_help() {
     return out;
 }
 
-std::size_t default_thread_count() {
-    // Each keep-alive connection holds a thread while it is open, so keep well above the cores.
-    std::size_t hw = std::max(1u, std::thread::hardware_concurrency());
-    return std::clamp<std::size_t>(hw * 4, 16, 128);
+int default_thread_count() {
+    // The event loops wait for nothing (writes go to the store's writer), so one per core.
+    int hw = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return std::clamp(hw, 2, 64);
+}
+
+int default_max_connections() {
+    // Each connection is a descriptor; leave some for the database and the rest of the process.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY) return 10000;
+    auto room = static_cast<long long>(files.rlim_cur) - 128;
+    return static_cast<int>(std::clamp<long long>(room, 16, 1000000));
 }
 
 }  // namespace server

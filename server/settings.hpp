@@ -16,7 +16,12 @@ struct Settings {
     int maintenance = 0;              // non-zero: the game shows the maintenance window
     std::string maintenance_message;  // "<br>" marks a line break
     std::string maintenance_time;
-    std::size_t threads = 0;  // request threads; 0: sized from the machine
+    // The HTTP layer. A connection holds no thread: it is served by a few event loops.
+    int threads = 0;              // request threads; 0: sized from the machine
+    int max_connections = 0;      // connections at once; 0: sized from the open-file limit
+    int max_per_address = 64;     // connections from one address at once; 0: no limit
+    int idle_timeout = 30;        // seconds an idle keep-alive connection is kept
+    int request_deadline = 10;    // seconds a request may take to arrive whole
 };
 
 // False (with the reason) for values the version reply cannot carry: a "," in the message or
@@ -29,6 +34,9 @@ bool parse_settings(const std::vector<std::string>& args, const Getenv& getenv, 
                     std::string& error, bool* help = nullptr);
 std::string settings_help();
 
-std::size_t default_thread_count();
+// Request threads for a server that serves many players: about one per core.
+int default_thread_count();
+// Connections for the same: what the open-file limit leaves room for.
+int default_max_connections();
 
 }  // namespace server

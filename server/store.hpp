@@ -1,14 +1,17 @@
 #pragma once
-// The server's store on SQLite: WAL, synchronous NORMAL, a busy time-out, every statement
-// prepared with bound values, and a schema that migrates itself when the store opens.
+// The server's store: accounts and their values, behind operations that say what they do, so the
+// scripts never hold SQL and a second database backend is one more implementation of Tx and Store.
 //
 // An account holds every value of the login record under the game's own key names (so the upload
-// writes them back by the same names), and in its own columns what only the server decides: the
-// login code, the device id, the ban, the nickname, the user tag and the nickname-change tickets.
+// writes them back by the same names): the values the upload carries and the server's own ledger
+// of the ones it does not. What only the server decides sits beside them: the login code, the
+// device id, the ban, the nickname, the user tag and the nickname-change tickets.
+//
+// Writes go through one writer that commits many transactions at once (group commit); a write is
+// reported done only once it is durable.
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,11 +19,22 @@
 
 #include "server/shared/login_record.hpp"
 
-struct sqlite3;
-
 namespace server {
 
 using Values = rules::LoginValues;
+// Values as a list in rising key order (byte order), each key once: what a script can build on
+// its request's thread so that the writer has nothing to sort.
+using ValueList = std::vector<std::pair<std::string, std::string>>;
+ValueList sorted_values(const Values& values);
+
+// Values merged, in a read, with what an account stores, as the rows the store keeps them in:
+// written later as they stand while the account is still at the revision they were merged at.
+struct StagedValues {
+    std::int64_t account_id = 0;
+    std::int64_t revision = 0;
+    std::vector<std::pair<std::int64_t, std::string>> rows;  // only the rows that change
+    std::optional<std::int64_t> step;                        // a new step, when it changes
+};
 
 struct Account {
     std::int64_t id = 0;
@@ -33,73 +47,89 @@ struct Account {
     std::string usertag;
     int nick_tickets = 0;
     std::int64_t step = 1;
+    // Raised by every write to the account: what was read at one revision still holds while it
+    // stands.
+    std::int64_t revision = 0;
 };
 
-class Connection;
-
-// One open transaction. Its calls throw on a database failure; Store::read and Store::write catch
-// that, roll back and report it, so nothing is half-written.
+// One open transaction. Its calls throw on a database failure; the store catches that, rolls the
+// transaction back and reports it, so nothing is half-written.
 class Tx {
 public:
-    std::optional<Account> find_account(std::string_view gid);
+    virtual ~Tx() = default;
+
+    virtual std::optional<Account> find_account(std::string_view gid) = 0;
     // A new account holding `values` (the first-run record); its step comes from "step".
-    Account create_account(std::string_view gid, std::string_view device_id, std::string_view login_code,
-                           const Values& values);
-    void set_login(std::int64_t account_id, std::string_view login_code, std::string_view device_id);
+    virtual Account create_account(std::string_view gid, std::string_view device_id,
+                                   std::string_view login_code, const Values& values) = 0;
+    // A new session: the code and device of this login. The upload signatures of the last
+    // session are forgotten with it.
+    virtual void set_login(std::int64_t account_id, std::string_view login_code, std::string_view device_id) = 0;
 
     // Every key of the login record: the stored values over the first-run record (so a key added
     // later reads as its first-run value), with the server's own columns on top.
-    Values load_values(const Account& account);
+    virtual Values load_values(const Account& account) = 0;
     // Only the given keys, each as load_values would give it.
-    Values load_keys(const Account& account, const std::vector<std::string>& keys);
-    // Writes values by key. The server's own keys (nickname, user tag, login code, ban) are left
-    // alone: they change only through their own calls. "step" must be an integer.
-    void put_values(std::int64_t account_id, const Values& values);
+    virtual Values load_keys(const Account& account, const std::vector<std::string>& keys) = 0;
+    // Writes values by key; only what differs from the stored values is written. The server's own
+    // keys (nickname, user tag, login code, ban) are left alone: they change only through their own
+    // calls. "step" must be an integer.
+    void put_values(std::int64_t account_id, const Values& values) { put_sorted_values(account_id, sorted_values(values)); }
+    void put_sorted_values(std::int64_t account_id, const ValueList& values) {
+        put_staged_values(stage_values(account_id, values));
+    }
+    // put_values in two steps, so that the merging can happen in a read, away from the writer.
+    virtual StagedValues stage_values(std::int64_t account_id, const ValueList& values) = 0;
+    // False, with nothing written, when the account has changed since the values were staged.
+    virtual bool put_staged_values(const StagedValues& staged) = 0;
 
-    std::optional<std::int64_t> nickname_owner(std::string_view nickname);
-    bool usertag_taken(std::string_view usertag);
-    void set_nickname(std::int64_t account_id, std::string_view nickname, std::string_view usertag);
-    void set_ban(std::int64_t account_id, int black, int black_code);
+    // Records the random pair of an upload's signature for the current session; false when this
+    // session has used the pair already (the upload is a replay).
+    virtual bool use_upload_pair(std::int64_t account_id, std::int64_t r1, std::int64_t r2) = 0;
+
+    virtual std::optional<std::int64_t> nickname_owner(std::string_view nickname) = 0;
+    virtual bool usertag_taken(std::string_view usertag) = 0;
+    virtual void set_nickname(std::int64_t account_id, std::string_view nickname, std::string_view usertag) = 0;
+    virtual void set_ban(std::int64_t account_id, int black, int black_code) = 0;
 
     // Rank by step: 1 + the accounts further on, ties going to the older account.
-    std::int64_t rank_of(const Account& account);
-    std::int64_t account_count();
-
-private:
-    friend class Store;
-    explicit Tx(Connection& c) : c_(c) {}
-    Connection& c_;
+    virtual std::int64_t rank_of(const Account& account) = 0;
+    virtual std::int64_t account_count() = 0;
 };
 
 class Store {
 public:
-    // Opens (or creates) the database and migrates its schema. A file that is not a database of
-    // this server, or one written by a newer server, is refused and left as it is.
+    using Work = std::function<void(Tx&)>;
+    // `ok` false (with the reason) when the work or its commit failed; nothing of it was kept.
+    using Done = std::function<void(bool ok, const std::string& error)>;
+
+    // Opens (or creates) the SQLite database and migrates its schema. A file that is not a
+    // database of this server, or one written by a newer server, is refused and left as it is.
     static std::unique_ptr<Store> open(const std::string& path, std::string& error);
-    ~Store();
+    static int latest_schema_version();
+
+    virtual ~Store() = default;
     Store(const Store&) = delete;
     Store& operator=(const Store&) = delete;
 
-    // Runs `fn` in one transaction; false (with the reason) when the database failed, after a
-    // roll-back. Writers run one at a time.
-    bool read(const std::function<void(Tx&)>& fn, std::string* error = nullptr);
-    bool write(const std::function<void(Tx&)>& fn, std::string* error = nullptr);
+    // Runs `fn` in a read-only transaction on the calling thread; false (with the reason) when the
+    // database failed.
+    virtual bool read(const Work& fn, std::string* error = nullptr) = 0;
+    // Hands `fn` to the writer, which runs it as a transaction of its own within a batch and calls
+    // `done` on its own thread once the batch is durably committed, or once `fn` failed (which
+    // fails it alone). `done` must not wait for another write.
+    virtual void submit(Work fn, Done done) = 0;
+    // submit(), waiting for it. Not to be called from a `done`.
+    bool write(const Work& fn, std::string* error = nullptr);
 
-    int schema_version() const { return schema_version_; }
-    static int latest_schema_version();
-    const std::string& path() const { return path_; }
+    virtual int schema_version() const = 0;
+    virtual const std::string& path() const = 0;
 
-private:
+protected:
     Store() = default;
-    std::unique_ptr<Connection> acquire(std::string& error);
-    void release(std::unique_ptr<Connection> c);
-    bool run(bool writing, const std::function<void(Tx&)>& fn, std::string* error);
-
-    std::string path_;
-    int schema_version_ = 0;
-    std::mutex pool_mutex_;
-    std::vector<std::unique_ptr<Connection>> idle_;
-    std::mutex write_mutex_;
+    // The writer thread says so at its start, so that write() from inside a write fails instead
+    // of waiting for itself.
+    static void mark_writer_thread();
 };
 
 }  // namespace server

@@ -21,65 +21,70 @@ std::string db_failure(const std::string& why) {
 }
 
 // "chk_version.php": latest version code, maintenance flag, message, time, split on ",".
-ScriptHandler version_check(const Settings& s) {
+OpenHandler version_check(const Settings& s) {
     std::string reply = std::to_string(s.version_code) + "," + std::to_string(s.maintenance) + "," +
                         s.maintenance_message + "," + s.maintenance_time;
-    return [reply](const Query&, Store&) { return reply; };
+    return [reply](const Query&) { return reply; };
+}
+
+// The login inside one write transaction: a new account for an unknown gid, "isblack" and its
+// reason for a banned one, else the new session and the stored record.
+std::string login_in_write(Call& c, const std::string& code, const std::string& device_id) {
+    auto& account = c.account;
+    if (!account) {
+        account = c.tx.create_account(c.query.value("gid"), device_id, code, rules::first_run_login_values());
+    } else if (account->black != 0) {
+        return std::string(kReplyBlack) + "." + std::to_string(account->black_code);
+    } else {
+        c.tx.set_login(account->id, code, device_id);
+        account->login_code = code;
+        account->device_id = device_id;
+    }
+    std::string error;
+    auto record = account_record(c.tx, *account, RecordReader::owner, &error);
+    // A record that cannot be written keeps the old login code: nothing is half-done.
+    if (!record) throw std::runtime_error("account " + std::to_string(account->id) + ": " + error);
+    return std::move(*record);
 }
 
 // "zelk_login_ver30_v8.php": an unknown gid gets a new account with the first-run record, so a
 // login code exists from the first session on; a banned account gets "isblack" and its reason;
-// every other login gets a fresh login code and the stored record.
-std::string login(const Query& q, Store& store) {
-    const std::string& gid = q.value("gid");
-    const std::string& device_id = q.value("Key2");
-    if (!valid_gid(gid) || !valid_device_id(device_id)) return refused();
+// every other login gets a fresh login code and the stored record. The record (the long part) is
+// composed in a read, then the writer only starts the session, if the account is still at the
+// revision the record was read at; otherwise it does the whole login itself.
+Prepared login(const Query& q) {
+    std::string device_id = q.value("Key2");
+    if (!valid_device_id(device_id)) return refused();
     std::string code = new_login_code();
     if (code.empty()) return db_failure("no random login code");
-
-    std::string reply;
-    std::string why;
-    bool ok = store.write(
-        [&](Tx& tx) {
-            auto account = tx.find_account(gid);
-            if (!account) {
-                account = tx.create_account(gid, device_id, code, rules::first_run_login_values());
-            } else if (account->black != 0) {
-                reply = std::string(kReplyBlack) + "." + std::to_string(account->black_code);
-                return;
-            } else {
-                tx.set_login(account->id, code, device_id);
-                account->login_code = code;
-                account->device_id = device_id;
-            }
-            std::string error;
-            auto record = account_record(tx, *account, RecordReader::owner, &error);
-            // A record that cannot be written keeps the old login code: nothing is half-done.
-            if (!record) throw std::runtime_error("account " + std::to_string(account->id) + ": " + error);
-            reply = std::move(*record);
-        },
-        &why);
-    if (!ok) return db_failure(why);
-    return reply;
+    return [device_id = std::move(device_id), code = std::move(code)](Call& c) -> std::string {
+        auto whole = [device_id, code](Call& w) { return login_in_write(w, code, device_id); };
+        if (!c.account) {
+            c.then_write = whole;
+            return {};
+        }
+        if (c.account->black != 0) return std::string(kReplyBlack) + "." + std::to_string(c.account->black_code);
+        Account next = *c.account;
+        next.login_code = code;
+        next.device_id = device_id;
+        std::string error;
+        auto record = account_record(c.tx, next, RecordReader::owner, &error);
+        if (!record) throw std::runtime_error("account " + std::to_string(next.id) + ": " + error);
+        c.then_write = [whole, seen = c.account->revision, record = std::move(*record), code,
+                        device_id](Call& w) -> std::string {
+            if (!w.account || w.account->revision != seen) return whole(w);
+            w.tx.set_login(w.account->id, code, device_id);
+            return record;
+        };
+        return {};
+    };
 }
 
 // "zelk_my_rank.php": the account's ranking row and the number of ranked players.
-std::string my_rank(const Query& q, Store& store) {
-    const std::string& gid = q.value("gid");
-    if (!valid_gid(gid)) return refused();
-    std::string reply;
-    std::string why;
-    bool ok = store.read(
-        [&](Tx& tx) {
-            auto account = tx.find_account(gid);
-            if (!account) return;
-            Values values = tx.load_keys(*account, rank_row_keys());
-            reply = compose_rank_row(tx.rank_of(*account), *account, values) + std::string(kCommaSeparator) +
-                    std::to_string(tx.account_count());
-        },
-        &why);
-    if (!ok) return db_failure(why);
-    return reply.empty() ? refused() : reply;
+std::string my_rank(Call& c) {
+    Values values = c.tx.load_keys(*c.account, rank_row_keys());
+    return compose_rank_row(c.tx.rank_of(*c.account), *c.account, values) + std::string(kCommaSeparator) +
+           std::to_string(c.tx.account_count());
 }
 
 std::string random_usertag() {
@@ -90,37 +95,21 @@ std::string random_usertag() {
 
 // "zelk_nickname.php": "true" when the name passes the rule, is free, and the account has none
 // yet (a second one would be a free change past the ticket). The account gets its user tag here.
-std::string make_nickname(const Query& q, Store& store) {
-    const std::string& gid = q.value("gid");
-    const std::string& nickname = q.value("nickname");
-    if (!valid_gid(gid)) return refused();
-    if (rules::check_nickname(nickname) != rules::NicknameVerdict::ok) return refused();
-
-    std::string reply;
-    std::string why;
-    bool ok = store.write(
-        [&](Tx& tx) {
-            auto account = tx.find_account(gid);
-            if (!account || !account->nickname.empty()) {
-                reply = refused();
-                return;
-            }
-            if (tx.nickname_owner(nickname)) {
-                reply = "false";
-                return;
-            }
-            std::string tag;
-            for (int attempt = 0; attempt < 16 && tag.empty(); ++attempt) {
-                std::string t = random_usertag();
-                if (!t.empty() && !tx.usertag_taken(t)) tag = t;
-            }
-            if (tag.empty()) throw std::runtime_error("no free user tag");
-            tx.set_nickname(account->id, nickname, tag);
-            reply = "true";
-        },
-        &why);
-    if (!ok) return db_failure(why);
-    return reply;
+Prepared make_nickname(const Query& q) {
+    if (rules::check_nickname(q.value("nickname")) != rules::NicknameVerdict::ok) return refused();
+    return [](Call& c) -> std::string {
+        const std::string& nickname = c.query.value("nickname");
+        if (!c.account->nickname.empty()) return refused();
+        if (c.tx.nickname_owner(nickname)) return "false";
+        std::string tag;
+        for (int attempt = 0; attempt < 16 && tag.empty(); ++attempt) {
+            std::string t = random_usertag();
+            if (!t.empty() && !c.tx.usertag_taken(t)) tag = t;
+        }
+        if (tag.empty()) throw std::runtime_error("no free user tag");
+        c.tx.set_nickname(c.account->id, nickname, tag);
+        return "true";
+    };
 }
 
 }  // namespace
@@ -134,10 +123,11 @@ std::optional<std::string> account_record(Tx& tx, const Account& account, Record
 }
 
 void register_account_scripts(Routes& routes, const Settings& settings) {
-    routes.add("chk_version.php", KeyRecipe::none, version_check(settings));
-    routes.add("zelk_login_ver30_v8.php", KeyRecipe::standard, login);
-    routes.add("zelk_my_rank.php", KeyRecipe::standard, my_rank);
-    routes.add("zelk_nickname.php", KeyRecipe::nickname, make_nickname);
+    routes.add_open("chk_version.php", KeyRecipe::none, version_check(settings));
+    routes.add_prepared("zelk_login_ver30_v8.php", {KeyRecipe::standard, Access::account_or_new, Mode::read},
+                        login);
+    routes.add("zelk_my_rank.php", {KeyRecipe::standard, Access::account, Mode::read}, my_rank);
+    routes.add_prepared("zelk_nickname.php", {KeyRecipe::nickname, Access::account, Mode::write}, make_nickname);
 }
 
 }  // namespace server

@@ -1,5 +1,8 @@
 #include "server/scripts/upload.hpp"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <vector>
 
 #include "engine/bigint.hpp"
@@ -11,23 +14,94 @@ namespace server {
 namespace {
 
 constexpr std::string_view kScript = "zelk_item_update_ver_s5.php";
+constexpr int kInt32Max = 2147483647;
 
 struct Kind {
     const char* word;
     const char* list_key;  // the query key of its copy counts
-    int grades;
+    int grades;            // grades that are drawn and combined, and uploaded
+    int highest;           // the highest grade, crafted ones included: the equipped grade's limit
 };
 constexpr Kind kKinds[] = {
-    {"helmet", "item_helmet", 30},       {"jjokki", "item_jjokki", 30}, {"gun", "item_gun", 40},
-    {"hand", "item_hand", 30},           {"foot", "item_foot", 30},     {"knife", "item_knife", 30},
-    {"small_gun", "item_small_gun", 30},
+    {"helmet", "item_helmet", 30, 38}, {"jjokki", "item_jjokki", 30, 30}, {"gun", "item_gun", 40, 48},
+    {"hand", "item_hand", 30, 30},     {"foot", "item_foot", 30, 30},     {"knife", "item_knife", 30, 38},
+    {"small_gun", "item_small_gun", 30, 38},
 };
 
-std::vector<std::string> numbered(const std::string& prefix, int from, int to,
-                                  const std::string& suffix = "") {
+// The caps of the gold stats 1 to 9; a level runs from 1 to its cap.
+constexpr int kGoldStatCaps[9] = {35000, 18000, 10000, 8000, 1000, 1000, 1000, 6000, 1000};
+constexpr int kLastStep = 1900;
+constexpr int kGuideFinished = 13;  // the guide chain's steps run 0 to 12
+// The signature's random numbers: strR1 and strR2 from 10,000,000 up to 1,500,000,000 (excluded);
+// the two of strSubKey from 0 up to 2,000,000,000 (excluded).
+constexpr std::int64_t kPairLow = 10000000, kPairEnd = 1500000000;
+constexpr std::int64_t kSubKeyEnd = 2000000000;
+
+struct Range {
+    int lo, hi;
+};
+constexpr Range kCount{0, kInt32Max};
+constexpr Range kFlag{0, 1};
+
+std::vector<std::string> numbered(const std::string& prefix, int from, int to, const std::string& suffix = "") {
     std::vector<std::string> keys;
     for (int k = from; k <= to; ++k) keys.push_back(prefix + std::to_string(k) + suffix);
     return keys;
+}
+
+// The game keys an upload's lists fill, built once.
+struct Keys {
+    std::vector<std::string> counts[std::size(kKinds)];
+    std::vector<std::string> owned[std::size(kKinds)];
+    std::vector<std::string> equipped;
+    std::vector<Range> equipped_ranges;
+    std::vector<std::string> stats_1_7, stats_8_9;
+    std::vector<Range> stat_ranges_1_7, stat_ranges_8_9;
+    std::vector<std::string> collection = numbered("collect_", 1, 90);
+    std::vector<std::string> missions = numbered("mission_", 1, 8);
+    std::vector<std::string> medals_1_10 = numbered("order_num", 1, 10);
+    std::vector<std::string> medals_16_20 = numbered("order_num", 16, 20);
+
+    Keys() {
+        for (std::size_t k = 0; k < std::size(kKinds); ++k) {
+            counts[k] = numbered(std::string("cnt_") + kKinds[k].word, 1, kKinds[k].grades);
+            owned[k] = numbered(std::string("has_") + kKinds[k].word, 1, kKinds[k].grades);
+            equipped.push_back(std::string("e_") + kKinds[k].word);
+            equipped_ranges.push_back({0, kKinds[k].highest - 1});
+        }
+        for (int s = 1; s <= 9; ++s) {
+            // Stats 8 and 9 came at 0 to accounts older than them; the login raises them to 1.
+            Range r{s >= 8 ? 0 : 1, kGoldStatCaps[s - 1]};
+            (s <= 7 ? stats_1_7 : stats_8_9).push_back("enhence" + std::to_string(s) + "_lv");
+            (s <= 7 ? stat_ranges_1_7 : stat_ranges_8_9).push_back(r);
+        }
+    }
+};
+
+const Keys& keys() {
+    static const Keys k;
+    return k;
+}
+
+// Strict decimal digits, no sign, no blanks, no leading zero: the text of a drawn number.
+std::optional<std::int64_t> drawn_number(std::string_view text) {
+    if (text.empty() || text.size() > 10 || (text.size() > 1 && text[0] == '0')) return std::nullopt;
+    std::int64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + (c - '0');
+    }
+    return v;
+}
+
+// strSubKey after the gid: the decimal texts of two numbers below 2,000,000,000, back to back.
+bool valid_sub_key_tail(std::string_view digits) {
+    for (std::size_t split = 1; split < digits.size(); ++split) {
+        auto a = drawn_number(digits.substr(0, split));
+        auto b = drawn_number(digits.substr(split));
+        if (a && b && *a < kSubKeyEnd && *b < kSubKeyEnd) return true;
+    }
+    return false;
 }
 
 // Reads the query into game keys, stopping at the first value that does not fit.
@@ -37,45 +111,70 @@ public:
 
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
-    Values take() { return std::move(out_); }
+    // In key order, sorted here on the request's thread rather than by the store's writer.
+    ValueList take() {
+        std::sort(out_.begin(), out_.end());
+        return std::move(out_);
+    }
 
-    // A 32-bit integer under `key`.
-    void integer(std::string_view query_key, const std::string& key) {
+    // A 32-bit integer within `r`, under `key` (none: checked, not kept).
+    void integer(std::string_view query_key, const std::string& key, Range r) {
         if (!ok()) return;
         auto v = rules::parse_int32(value(query_key));
         if (!v) return fail(query_key, "not a 32-bit integer");
-        out_[key] = std::to_string(*v);
+        if (*v < r.lo || *v > r.hi) return fail(query_key, "out of range");
+        if (!key.empty()) out_.emplace_back(key, std::to_string(*v));
     }
 
-    // A decimal big integer (gold, rubies, lifetime totals); a never-written one arrives empty.
+    // A non-negative decimal big integer (gold, rubies, lifetime totals); a never-written one
+    // arrives empty.
     void big(std::string_view query_key, const std::string& key) {
         if (!ok()) return;
         const std::string& text = value(query_key);
         if (text.empty()) {
-            out_[key] = "0";
+            out_.emplace_back(key, "0");
             return;
         }
         auto v = engine::BigInt::parse(text);
         if (!v) return fail(query_key, "not a decimal integer");
-        out_[key] = v->str();
+        if (v->sign() < 0) return fail(query_key, "negative");
+        out_.emplace_back(key, v->str());
     }
 
-    // Exactly keys.size() integers split on `sep` (blanks around each tolerated).
-    void list(std::string_view query_key, std::string_view sep, const std::vector<std::string>& keys) {
+    // Exactly keys.size() integers split on `sep` (blanks around each tolerated), each in `r`.
+    void list(std::string_view query_key, std::string_view sep, const std::vector<std::string>& keys, Range r) {
         if (!ok()) return;
-        list_text(query_key, value(query_key), sep, keys);
+        list_text(query_key, value(query_key), sep, keys, [r](std::size_t) { return r; });
+    }
+    // The same with a range per entry.
+    void list(std::string_view query_key, std::string_view sep, const std::vector<std::string>& keys,
+              const std::vector<Range>& ranges) {
+        if (!ok()) return;
+        list_text(query_key, value(query_key), sep, keys, [&ranges](std::size_t i) { return ranges[i]; });
     }
 
-    // Seven lists split on ".", each of its kind's grade count, split on ",".
+    // Seven lists of 0 or 1 split on ".", each of its kind's grade count, split on ",".
     void owned(std::string_view query_key) {
         if (!ok()) return;
         auto lists = rules::split(value(query_key), ".");
         if (lists.size() != std::size(kKinds))
             return fail(query_key, "has " + std::to_string(lists.size()) + " lists, not 7");
-        for (std::size_t k = 0; k < lists.size() && ok(); ++k) {
-            const Kind& kind = kKinds[k];
-            list_text(query_key, lists[k], ",", numbered(std::string("has_") + kind.word, 1, kind.grades));
-        }
+        for (std::size_t k = 0; k < lists.size() && ok(); ++k)
+            list_text(query_key, lists[k], ",", keys().owned[k], [](std::size_t) { return kFlag; });
+    }
+
+    // One of the signature's random numbers (strR1, strR2).
+    void pair_number(std::string_view query_key) {
+        if (!ok()) return;
+        auto v = drawn_number(value(query_key));
+        if (!v || *v < kPairLow || *v >= kPairEnd) fail(query_key, "out of range");
+    }
+
+    void sub_key(const std::string& gid) {
+        if (!ok()) return;
+        std::string_view sub = value("strSubKey");
+        if (sub.substr(0, gid.size()) != gid || !valid_sub_key_tail(sub.substr(gid.size())))
+            fail("strSubKey", "is not the gid and two numbers");
     }
 
 private:
@@ -83,8 +182,9 @@ private:
         if (!q_.has(query_key)) fail(query_key, "missing");
         return q_.value(query_key);
     }
+    template <typename RangeOf>
     void list_text(std::string_view query_key, std::string_view text, std::string_view sep,
-                   const std::vector<std::string>& keys) {
+                   const std::vector<std::string>& keys, RangeOf range_of) {
         if (!ok()) return;
         auto entries = rules::split(text, sep);
         if (entries.size() != keys.size())
@@ -93,7 +193,9 @@ private:
         for (std::size_t i = 0; i < entries.size(); ++i) {
             auto v = rules::parse_int32(entries[i]);
             if (!v) return fail(query_key, "entry " + std::to_string(i + 1) + " is not a 32-bit integer");
-            out_[keys[i]] = std::to_string(*v);
+            Range r = range_of(i);
+            if (*v < r.lo || *v > r.hi) return fail(query_key, "entry " + std::to_string(i + 1) + " is out of range");
+            out_.emplace_back(keys[i], std::to_string(*v));
         }
     }
     void fail(std::string_view query_key, const std::string& why) {
@@ -101,80 +203,80 @@ private:
     }
 
     const Query& q_;
-    Values out_;
+    ValueList out_;  // each key once: every reader call fills keys of its own
     std::string error_;
 };
 
 std::string refused() { return std::string(kReplyRefused); }
 
-// The ban and the maintenance come before anything is stored; then every value in one transaction.
-ScriptHandler upload(const Settings& settings) {
+// The values are checked before any transaction. Then, with the session checked, the ban and the
+// maintenance come before anything is stored; the values are merged with the stored ones in a
+// read, and the write (the session checked again, the replay check, the merged rows) is short.
+Preparer upload(const Settings& settings) {
     const bool maintenance = settings.maintenance != 0;
     const std::string notice = "1," + settings.maintenance_message + "," + settings.maintenance_time;
-    return [maintenance, notice](const Query& q, Store& store) -> std::string {
-        const std::string& gid = q.value("gid");
-        // The session check runs on the login code, so an upload must carry one.
-        if (!valid_gid(gid) || !q.has("login_code")) return refused();
+    return [maintenance, notice](const Query& q) -> Prepared {
         std::string error;
         auto values = upload_values(q, &error);
-
-        std::string reply;
-        std::string why;
-        bool ok = store.write(
-            [&](Tx& tx) {
-                auto account = tx.find_account(gid);
-                if (!account) {
-                    reply = refused();
-                } else if (account->black != 0) {
-                    reply = std::string(kReplyBlack);
-                } else if (maintenance) {
-                    reply = notice;
-                } else if (!values) {
-                    engine::log("server: upload refused: " + error);
-                    reply = refused();
-                } else {
-                    tx.put_values(account->id, *values);
-                    reply = "ok";
-                }
-            },
-            &why);
-        if (!ok) {
-            engine::log("server: database failure: " + why);
-            return std::string(kReplyDbFailure);
+        if (!values) {
+            engine::log("server: upload refused: " + error);
+            return refused();
         }
-        return reply;
+        // Checked above: two drawn numbers.
+        std::pair<std::int64_t, std::int64_t> pair{*drawn_number(q.value("strR1")), *drawn_number(q.value("strR2"))};
+        return [maintenance, notice, values = std::move(*values), pair](Call& c) -> std::string {
+            if (c.account->black != 0) return std::string(kReplyBlack);
+            if (maintenance) return notice;
+            c.then_write = [staged = c.tx.stage_values(c.account->id, values), values, pair](Call& w) -> std::string {
+                const Account& account = *w.account;
+                if (account.black != 0) return std::string(kReplyBlack);
+                if (!w.tx.use_upload_pair(account.id, pair.first, pair.second)) {
+                    engine::log("server: upload refused: its signature was used before");
+                    return refused();
+                }
+                // The account changed since the read: merge again, here.
+                if (!w.tx.put_staged_values(staged)) w.tx.put_sorted_values(account.id, values);
+                return "ok";
+            };
+            return {};
+        };
     };
 }
 
 }  // namespace
 
-std::optional<Values> upload_values(const Query& q, std::string* error) {
+std::optional<ValueList> upload_values(const Query& q, std::string* error) {
+    const Keys& k = keys();
     Reader r(q);
-    for (const Kind& k : kKinds) r.list(k.list_key, ",", numbered(std::string("cnt_") + k.word, 1, k.grades));
-    std::vector<std::string> equipped;
-    for (const Kind& k : kKinds) equipped.push_back(std::string("e_") + k.word);
-    r.list("item_equip", ",", equipped);
+    for (std::size_t i = 0; i < std::size(kKinds); ++i) r.list(kKinds[i].list_key, ",", k.counts[i], kCount);
+    r.list("item_equip", ",", k.equipped, k.equipped_ranges);
     r.owned("item_has");
-    r.list("item_enhence", ",", numbered("enhence", 1, 7, "_lv"));
+    r.list("item_enhence", ",", k.stats_1_7, k.stat_ranges_1_7);
     r.big("gold", "gold");
     r.big("ruby", "ruby");
-    r.integer("step", "step");
-    r.list("item_collection", ",", numbered("collect_", 1, 90));
-    r.list("achievement", ",", numbered("mission_", 1, 8));
-    r.integer("version", "versionCode");
-    r.integer("guide", "guide");
-    r.integer("guide_amount", "guide_amount");
-    r.integer("kills", "kills");
+    r.integer("step", "step", {1, kLastStep});
+    r.list("item_collection", ",", k.collection, kCount);
+    r.list("achievement", ",", k.missions, kCount);
+    r.integer("version", "versionCode", kCount);
+    r.integer("guide", "guide", {0, kGuideFinished});
+    r.integer("guide_amount", "guide_amount", kCount);
+    r.integer("kills", "kills", kCount);
     // The rubies that the last guide step and the missions paid, as the game reports them.
-    r.integer("guide_ruby", "guide_ruby");
-    r.integer("ruby_achievement", "ruby_achievement");
-    r.list("item_order", ",", numbered("order_num", 1, 10));
-    r.list("item_order4", ",", numbered("order_num", 16, 20));
+    r.integer("guide_ruby", "guide_ruby", kCount);
+    r.integer("ruby_achievement", "ruby_achievement", kCount);
+    r.list("item_order", ",", k.medals_1_10, kCount);
+    r.list("item_order4", ",", k.medals_16_20, kCount);
     for (const char* key :
          {"total_kills", "total_boss_kills", "total_dunclear", "total_worldclear", "total_kills_mis_now",
           "total_boss_kills_mis_now", "total_dunclear_mis_now", "total_worldclear_mis_now"})
         r.big(key, key);
-    r.list("item_enhence2", ",", numbered("enhence", 8, 9, "_lv"));
+    r.list("item_enhence2", ",", k.stats_8_9, k.stat_ranges_8_9);
+    r.pair_number("strR1");
+    r.pair_number("strR2");
+    r.sub_key(q.value("gid"));
+    // The ban is the server's to keep: the game's copy is checked, not kept.
+    r.integer("black", "", kFlag);
+    r.integer("black_code", "", {-kInt32Max - 1, kInt32Max});
     if (!r.ok()) {
         if (error) *error = r.error();
         return std::nullopt;
@@ -183,7 +285,8 @@ std::optional<Values> upload_values(const Query& q, std::string* error) {
 }
 
 void register_upload_scripts(Routes& routes, const Settings& settings) {
-    routes.add(std::string(kScript), KeyRecipe::signed_form, upload(settings));
+    routes.add_prepared(std::string(kScript), {KeyRecipe::signed_form, Access::session, Mode::read},
+                        upload(settings));
 }
 
 }  // namespace server

@@ -9,10 +9,12 @@
 
 namespace server {
 
-// The values of an upload under the game's key names, every one checked and in its stored form;
-// nullopt (with the reason, naming the query key) when one does not fit. The ban ("black",
-// "black_code") and the login code are not among them: the server keeps those itself.
-std::optional<Values> upload_values(const Query& query, std::string* error = nullptr);
+// The values of an upload under the game's key names, in key order, every one checked against the range the
+// game keeps it in and in its stored form; nullopt (with the reason, naming the query key) when
+// one does not fit, so that nothing of it is stored. The signature's numbers are checked too.
+// The ban ("black", "black_code") and the login code are not among the values: the server keeps
+// those itself.
+std::optional<ValueList> upload_values(const Query& query, std::string* error = nullptr);
 
 void register_upload_scripts(Routes& routes, const Settings& settings);
 

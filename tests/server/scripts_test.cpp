@@ -97,8 +97,8 @@ TEST_F(ServerScripts, SecondLoginReturnsWhatWasStoredAndANewCodeOldCodeIsDup) {
     std::string error;
     auto own = server::Server::create(settings, error);
     ASSERT_TRUE(own) << error;
-    ASSERT_TRUE(own->routes().add("test_session.php", server::KeyRecipe::standard,
-                                  [](const server::Query&, server::Store&) { return std::string("ok"); }));
+    ASSERT_TRUE(own->routes().add("test_session.php", {server::KeyRecipe::standard, server::Access::session},
+                                  [](server::Call&) { return std::string("ok"); }));
     ASSERT_TRUE(own->start(error)) << error;
     int port = own->port();
     auto session = [&](const std::string& code) {
@@ -280,10 +280,12 @@ TEST_F(ServerScripts, UnknownScriptsAndMalformedQueriesAreRefusedAndCounted) {
     }
     EXPECT_EQ(srv().stats().malformed, std::size(malformed));
 
-    httplib::Client client("127.0.0.1", srv().port());
-    auto post = client.Post("/zelk/zelk_my_rank.php", "gid=g", "application/x-www-form-urlencoded");
-    ASSERT_TRUE(post);
-    EXPECT_EQ(post->body, "refused");
+    HttpClient client(srv().port());
+    ASSERT_TRUE(client.connect());
+    ASSERT_TRUE(client.send_all(
+        "POST /zelk/zelk_my_rank.php HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+        "Content-Length: 5\r\n\r\ngid=g"));
+    EXPECT_EQ(client.read_reply().body, "refused");
     EXPECT_EQ(call("/chk_version.php").body, "315,0,,");
 }
 
@@ -291,8 +293,12 @@ TEST_F(ServerScripts, TwoHundredConcurrentLoginsAllSucceed) {
     constexpr int kLogins = 200;
     std::vector<std::string> replies(kLogins);
     std::vector<std::thread> threads;
+    // From a few addresses, as players would come: the server limits the connections of one.
     for (int i = 0; i < kLogins; ++i) {
-        threads.emplace_back([&, i] { replies[i] = call(login_target("player-" + std::to_string(i))).body; });
+        threads.emplace_back([&, i] {
+            HttpClient client(srv().port(), "127.0.0." + std::to_string(2 + i % 8));
+            replies[i] = client.get(login_target("player-" + std::to_string(i))).body;
+        });
     }
     for (auto& t : threads) t.join();
     std::set<std::string> codes;

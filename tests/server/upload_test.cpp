@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <latch>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -16,107 +18,6 @@ namespace {
 
 using namespace server_test;
 using server::Tx;
-
-const char* const kKinds[] = {"helmet", "jjokki", "gun", "hand", "foot", "knife", "small_gun"};
-int grades(int kind) { return kind == 2 ? 40 : 30; }
-
-std::string list(int n, const std::function<std::string(int)>& entry, const std::string& sep) {
-    std::string out;
-    for (int i = 1; i <= n; ++i) out += (i > 1 ? sep : "") + entry(i);
-    return out;
-}
-
-// One upload as the game builds it: the 40 keys in order, the lists as built (their blanks on the
-// wire as %20), every other value escaped, and the signed Key.
-struct Upload {
-    std::vector<std::pair<std::string, std::string>> pairs;
-
-    Upload(const std::string& gid, const std::string& code, int scale = 1) {
-        auto counts = [scale](int kind) {
-            return list(
-                grades(kind), [=](int g) { return std::to_string(((g * 7 + kind) % 50) * scale); }, ", ");
-        };
-        std::string has;
-        for (int k = 0; k < 7; ++k)
-            has += (k ? "." : "") + list(
-                                        grades(k), [k](int g) { return std::to_string((g + k) % 2); }, ", ");
-        const std::string r1 = "123", r2 = "456", ruby = "4321";
-        pairs = {
-            {"gid", gid},
-            {"ruby", ruby},
-            {"Key", engine::md5_hex(ruby + gid + r1 + r2)},
-            {"item_helmet", counts(0)},
-            {"item_jjokki", counts(1)},
-            {"item_gun", counts(2)},
-            {"item_hand", counts(3)},
-            {"item_foot", counts(4)},
-            {"item_knife", counts(5)},
-            {"item_small_gun", counts(6)},
-            {"item_equip", "1, 2, 3, 4, 5, 6, 7"},
-            {"item_has", has},
-            {"item_enhence", list(
-                                 7, [](int i) { return std::to_string(10 + i); }, ",")},
-            {"gold", "98765432109876543210"},
-            {"step", "137"},
-            {"item_collection", list(
-                                    90, [](int i) { return i % 3 == 0 ? "1" : "0"; }, ",")},
-            {"ruby_achievement", "0"},
-            {"achievement", list(
-                                8, [](int i) { return std::to_string(i); }, ",")},
-            {"version", "315"},
-            {"guide", "5"},
-            {"guide_amount", "2"},
-            {"guide_ruby", "300"},
-            {"kills", "17"},
-            {"black", "1"},  // the client's word on its ban counts for nothing
-            {"black_code", "9"},
-            {"login_code", code},
-            {"item_order", list(
-                               10, [](int i) { return std::to_string(i); }, ",")},
-            {"total_kills", "9000000000000000000001"},
-            {"total_boss_kills", "9000000000000000000002"},
-            {"total_dunclear", "3"},
-            {"total_worldclear", "4"},
-            {"total_kills_mis_now", "5"},
-            {"total_boss_kills_mis_now", "6"},
-            {"total_dunclear_mis_now", "7"},
-            {"total_worldclear_mis_now", ""},  // never written on the device
-            {"item_enhence2", "21,22"},
-            {"strR1", "10000001"},
-            {"strR2", "10000002"},
-            {"item_order4", list(
-                                5, [](int i) { return std::to_string(100 + i); }, ",")},
-            {"strSubKey", gid + r1 + r2},
-        };
-    }
-
-    std::string& operator[](const std::string& key) {
-        for (auto& [k, v] : pairs)
-            if (k == key) return v;
-        pairs.emplace_back(key, "");
-        return pairs.back().second;
-    }
-    void erase(const std::string& key) {
-        std::erase_if(pairs, [&](const auto& p) { return p.first == key; });
-    }
-    std::string target() const {
-        std::string out = "/zelk/zelk_item_update_ver_s5.php";
-        char sep = '?';
-        for (const auto& [k, v] : pairs) {
-            out += sep;
-            out += k + "=";
-            if (k.rfind("item_", 0) == 0 || k == "achievement") {
-                for (char c : v) out += c == ' ' ? std::string("%20") : std::string(1, c);
-            } else if (k == "Key") {
-                out += v;
-            } else {
-                out += escape(v);
-            }
-            sep = '&';
-        }
-        return out;
-    }
-};
 
 class UploadScript : public ::testing::Test {
 protected:
@@ -306,6 +207,174 @@ TEST_F(UploadScript, AValueThatDoesNotFitRefusesTheWholeUpload) {
         EXPECT_EQ(call(up.target()).body, "refused") << c.key;
     }
     expect_nothing_stored("g1");
+}
+
+// n entries of `fill` joined by `sep`, entry k (from 1) being `value`.
+std::string entries(int n, int k, const std::string& value, const std::string& sep = ",",
+                    const std::string& fill = "1") {
+    return list(
+        n, [&](int i) { return i == k ? value : fill; }, sep);
+}
+
+TEST_F(UploadScript, ValuesTheGameCannotHoldRefuseTheWholeUpload) {
+    const std::string code = login("g1");
+    const std::string seven_lists = [] {
+        std::string out;
+        for (int k = 0; k < 7; ++k) out += (k ? "." : "") + entries(grades(k), 0, "", ", ", "0");
+        return out;
+    }();
+    struct Case {
+        const char* key;
+        std::string value;
+    } cases[] = {
+        {"gold", "-1"},
+        {"ruby", "-5"},
+        {"total_boss_kills", "-3"},
+        {"step", "0"},
+        {"step", "-7"},
+        {"step", "1901"},
+        {"step", "2147483647"},
+        {"item_helmet", entries(30, 4, "-1", ", ")},
+        {"item_gun", entries(40, 40, "-2147483648", ", ")},
+        {"item_equip", entries(7, 1, "9999", ", ", "0")},
+        {"item_equip", entries(7, 1, "38", ", ", "0")},  // helmets end at grade 38
+        {"item_equip", entries(7, 2, "30", ", ", "0")},  // vests at 30
+        {"item_equip", entries(7, 3, "48", ", ", "0")},  // guns at 48
+        {"item_equip", entries(7, 5, "-1", ", ", "0")},
+        {"item_has", seven_lists.substr(0, seven_lists.size() - 1) + "2"},
+        {"item_enhence", entries(7, 1, "0")},
+        {"item_enhence", entries(7, 1, "35001")},
+        {"item_enhence", entries(7, 5, "1001")},
+        {"item_enhence2", "6001,1"},
+        {"item_enhence2", "1,-1"},
+        {"item_collection", entries(90, 90, "-1", ",", "0")},
+        {"achievement", entries(8, 3, "-1", ",", "0")},
+        {"item_order", entries(10, 10, "-4", ",", "0")},
+        {"item_order4", entries(5, 1, "-1", ",", "0")},
+        {"guide", "14"},
+        {"guide", "-1"},
+        {"guide_amount", "-1"},
+        {"kills", "-1"},
+        {"guide_ruby", "-300"},
+        {"ruby_achievement", "-1"},
+        {"version", "-315"},
+        {"black", "2"},
+        {"strR1", "9999999"},
+        {"strR1", "1500000000"},
+        {"strR2", "0123456789"},
+        {"strR2", "12a45678"},
+        {"strSubKey", "g1"},
+        {"strSubKey", "g1123x456"},
+        {"strSubKey", "g1" + std::string(21, '1')},
+    };
+    for (const Case& c : cases) {
+        Upload up("g1", code);
+        up[c.key] = c.value;
+        // The Key signs the ruby and strSubKey: kept matching, so that only the value is at fault.
+        up["Key"] = engine::md5_hex(up["ruby"] + up["strSubKey"]);
+        EXPECT_EQ(call(up.target()).body, "refused") << c.key << " = " << c.value;
+    }
+    expect_nothing_stored("g1");
+
+    // A gid that is not UTF-8 names no account the game could have.
+    const std::string bad_gid = "g\xff";
+    Upload odd(bad_gid, code);
+    EXPECT_EQ(call(odd.target()).body, "refused");
+    EXPECT_EQ(call(login_target(bad_gid)).body, "refused");
+
+    // The ends of the ranges are values the game holds.
+    Upload edge("g1", code);
+    edge["step"] = "1900";
+    edge["item_equip"] = "37, 29, 47, 29, 29, 37, 37";
+    edge["item_enhence"] = "35000,18000,10000,8000,1000,1000,1000";
+    edge["item_enhence2"] = "6000,0";
+    edge["guide"] = "13";
+    edge["gold"] = "0";
+    edge["strR1"] = "10000000";
+    edge["strR2"] = "1499999999";
+    edge["strSubKey"] = "g101999999999";
+    edge["Key"] = engine::md5_hex(edge["ruby"] + edge["strSubKey"]);
+    ASSERT_EQ(call(edge.target()).body, "ok");
+    auto v = stored("g1");
+    EXPECT_EQ(v["step"], "1900");
+    EXPECT_EQ(v["e_gun"], "47");
+    EXPECT_EQ(v["e_helmet"], "37");
+    EXPECT_EQ(v["enhence1_lv"], "35000");
+    EXPECT_EQ(v["enhence9_lv"], "0");
+}
+
+TEST_F(UploadScript, AReplayedUploadIsRefusedAndAnHonestSeriesIsNot) {
+    const std::string code = login("g1");
+    Upload older("g1", code);
+    older["gold"] = "100";
+    const std::string replay = older.target();
+    ASSERT_EQ(call(replay).body, "ok");
+    for (int i = 1; i <= 40; ++i) {
+        Upload next("g1", code);
+        next["gold"] = std::to_string(100 + i);
+        ASSERT_EQ(call(next.target()).body, "ok") << i;
+    }
+    // Sent again, the older upload would put the gold back.
+    EXPECT_EQ(call(replay).body, "refused");
+    // Its pair with other values is the same signature used twice.
+    older["gold"] = "999";
+    EXPECT_EQ(call(older.target()).body, "refused");
+    EXPECT_EQ(stored("g1")["gold"], "140");
+
+    // The used pairs are kept with the account, across a restart of the server.
+    embedded_.reset();
+    start();
+    EXPECT_EQ(call(replay).body, "refused");
+    EXPECT_EQ(stored("g1")["gold"], "140");
+
+    // A new session forgets the old one's pairs; the old upload now carries a stale code.
+    const std::string fresh = login("g1");
+    EXPECT_EQ(call(replay).body, "dup");
+    Upload again("g1", fresh);
+    EXPECT_EQ(call(again.target()).body, "ok");
+}
+
+TEST_F(UploadScript, AnUploadRacingANewLoginNeverWritesWithTheStaleCode) {
+    // Upload and login sent at once, many times: either the upload came first (stored, "ok", and
+    // in the new login's record) or the login did (the upload is "dup" and nothing of it stored).
+    constexpr int kTrials = 150;
+    int ok = 0, dup = 0;
+    std::string code = login("g1");
+    for (int trial = 0; trial < kTrials; ++trial) {
+        const std::string gold = std::to_string(5000000 + trial);
+        Upload up("g1", code);
+        up["gold"] = gold;
+        const std::string upload = up.target();
+        HttpClient a(srv().port()), b(srv().port());
+        ASSERT_TRUE(a.connect() && b.connect());
+        Got uploaded, logged_in;
+        std::latch go(2);
+        std::thread t1([&] {
+            go.arrive_and_wait();
+            uploaded = a.get(upload);
+        });
+        std::thread t2([&] {
+            go.arrive_and_wait();
+            logged_in = b.get(login_target("g1"));
+        });
+        t1.join();
+        t2.join();
+        auto fields = rules::split(logged_in.body, ".");
+        ASSERT_EQ(fields.size(), 79u);
+        code = std::string(fields[24]);
+        const std::string now = stored("g1")["gold"];
+        if (uploaded.body == "ok") {
+            ++ok;
+            EXPECT_EQ(fields[0], gold) << "trial " << trial << ": the new session's record lacks the upload";
+            EXPECT_EQ(now, gold);
+        } else {
+            ++dup;
+            EXPECT_EQ(uploaded.body, "dup") << "trial " << trial;
+            EXPECT_NE(now, gold) << "trial " << trial << ": a stale code wrote";
+            EXPECT_NE(fields[0], gold);
+        }
+    }
+    EXPECT_EQ(ok + dup, kTrials);
 }
 
 TEST_F(UploadScript, TheQueryLimitAdmitsALargeUploadAndStillHoldsALimit) {

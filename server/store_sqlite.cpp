@@ -1,0 +1,858 @@
+// The store on SQLite: WAL; one writer connection on a thread of its own that commits a batch of
+// transactions at once (each one a savepoint, so a failing one fails alone) with synchronous FULL,
+// so a write reported done survives a power cut; readers on connections of their own; every
+// statement prepared with bound values; a schema that migrates itself when the store opens.
+//
+// An account's values are packed into a few rows, one per family of keys, and a row is written
+// only when its packed text changed, so an upload that moved the gold writes one row, not 590.
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <charconv>
+#include <condition_variable>
+#include <ctime>
+#include <deque>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+#include <unordered_map>
+
+#include "engine/log.hpp"
+#include "server/store.hpp"
+
+namespace server {
+
+namespace {
+
+struct DbError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+constexpr int kBusyTimeoutMs = 5000;
+// A batch is one transaction: large enough to carry a burst, small enough to answer it soon.
+constexpr std::size_t kMaxBatch = 512;
+
+std::int64_t now_seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+// ---- packed values ----
+//
+// The families of keys, one row each per account. The number of a family is stored: never
+// renumber, only add.
+enum Part : std::int64_t {
+    kCounts = 0,    // "cnt_": copies held
+    kOwned = 1,     // "has_": grades ever owned
+    kProgress = 2,  // "collect_", "mission_", "order_num": registrations, missions, medals
+    kOther = 3,     // everything else: currencies, levels, tickets, totals
+};
+constexpr int kParts = 4;
+
+Part part_of(std::string_view key) {
+    auto starts = [&](std::string_view p) { return key.substr(0, p.size()) == p; };
+    if (starts("cnt_")) return kCounts;
+    if (starts("has_")) return kOwned;
+    if (starts("collect_") || starts("mission_") || starts("order_num")) return kProgress;
+    return kOther;
+}
+
+// A row's text: a format byte, then the entries in rising key order, each as the length of the
+// part it shares with the key before, the rest of the key and the value, lengths as varints.
+// Keys of one family share most of their text, so an entry takes some six bytes.
+constexpr unsigned char kPackFormat = 1;
+
+void put_varint(std::string& out, std::size_t v) {
+    while (v >= 0x80) {
+        out.push_back(static_cast<char>((v & 0x7F) | 0x80));
+        v >>= 7;
+    }
+    out.push_back(static_cast<char>(v));
+}
+
+// Byte order of two short keys, inline: the merge below compares one pair per entry.
+int compare_keys(std::string_view a, std::string_view b) {
+    std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        if (a[i] != b[i]) return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[i]) ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+class PackWriter {
+public:
+    explicit PackWriter(std::size_t expect = 0) {
+        out_.reserve(expect);
+        out_.push_back(static_cast<char>(kPackFormat));
+    }
+    // Keys must come in rising order; one that does not is refused (it would break every later merge).
+    void add(std::string_view key, std::string_view value) {
+        std::size_t shared = 0;
+        std::size_t n = std::min(last_.size(), key.size());
+        while (shared < n && last_[shared] == key[shared]) ++shared;
+        bool rising = shared < n ? static_cast<unsigned char>(key[shared]) > static_cast<unsigned char>(last_[shared])
+                                 : key.size() > last_.size() || out_.size() == 1;
+        if (!rising) throw DbError("values to store are not in key order");
+        put_varint(out_, shared);
+        put_varint(out_, key.size() - shared);
+        out_.append(key.data() + shared, key.size() - shared);
+        put_varint(out_, value.size());
+        out_.append(value.data(), value.size());
+        last_.assign(key.data(), key.size());
+    }
+    std::string take() { return std::move(out_); }
+
+private:
+    std::string out_;
+    std::string last_;
+};
+
+// Reads the entries of a row in order; a row that does not decode is reported, never guessed at.
+class PackReader {
+public:
+    PackReader(std::string_view data, std::int64_t account_id, std::int64_t part)
+        : data_(data), account_(account_id), part_(part) {
+        if (data_.empty() || static_cast<unsigned char>(data_[0]) != kPackFormat) damaged();
+        pos_ = 1;
+    }
+    // False at the end; `key` and `value` hold the next entry.
+    bool next(std::string& key, std::string_view& value) {
+        if (pos_ == data_.size()) return false;
+        std::size_t shared = varint(), rest = varint();
+        if (shared > key.size() || rest > data_.size() - pos_) damaged();
+        key.resize(shared);
+        key.append(data_.substr(pos_, rest));
+        pos_ += rest;
+        std::size_t n = varint();
+        if (n > data_.size() - pos_) damaged();
+        value = data_.substr(pos_, n);
+        pos_ += n;
+        return true;
+    }
+
+private:
+    std::size_t varint() {
+        std::size_t v = 0;
+        for (int shift = 0; shift < 35; shift += 7) {
+            if (pos_ >= data_.size()) damaged();
+            auto b = static_cast<unsigned char>(data_[pos_++]);
+            v |= static_cast<std::size_t>(b & 0x7F) << shift;
+            if (!(b & 0x80)) return v;
+        }
+        damaged();
+    }
+    [[noreturn]] void damaged() const {
+        throw DbError("the stored values of account " + std::to_string(account_) + " (family " +
+                      std::to_string(part_) + ") are damaged");
+    }
+
+    std::string_view data_;
+    std::size_t pos_ = 0;
+    std::int64_t account_;
+    std::int64_t part_;
+};
+
+using Entry = std::pair<std::string_view, std::string_view>;
+
+// The row `old` (empty: none yet) with `updates` (in rising key order, each key once) written over it.
+std::string merge_pack(std::string_view old, const std::vector<Entry>& updates, std::int64_t account_id,
+                       std::int64_t part) {
+    PackWriter w(old.size() + 16 * updates.size());
+    std::size_t i = 0;
+    if (!old.empty()) {
+        PackReader r(old, account_id, part);
+        std::string key;
+        std::string_view value;
+        while (r.next(key, value)) {
+            int order = -1;
+            while (i < updates.size() && (order = compare_keys(updates[i].first, key)) < 0) {
+                w.add(updates[i].first, updates[i].second);
+                ++i;
+            }
+            if (i < updates.size() && order == 0) {
+                w.add(updates[i].first, updates[i].second);
+                ++i;
+            } else {
+                w.add(key, value);
+            }
+        }
+    }
+    for (; i < updates.size(); ++i) w.add(updates[i].first, updates[i].second);
+    return w.take();
+}
+
+std::optional<std::int64_t> parse_int64(std::string_view text) {
+    std::int64_t v = 0;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || p != text.data() + text.size() || text.empty()) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+// One SQLite connection with its prepared statements, used by one thread at a time.
+class Connection {
+public:
+    enum class Role { writer, reader };
+
+    ~Connection() {
+        for (auto& [sql, stmt] : cache_) sqlite3_finalize(stmt);
+        if (db_) sqlite3_close_v2(db_);
+    }
+
+    static std::unique_ptr<Connection> open(const std::string& path, Role role, std::string& error) {
+        auto c = std::unique_ptr<Connection>(new Connection());
+        int rc = sqlite3_open_v2(path.c_str(), &c->db_,
+                                 SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK) {
+            error = "cannot open the database " + path + ": " +
+                    (c->db_ ? sqlite3_errmsg(c->db_) : sqlite3_errstr(rc));
+            return nullptr;
+        }
+        sqlite3_extended_result_codes(c->db_, 1);
+        sqlite3_busy_timeout(c->db_, kBusyTimeoutMs);
+        try {
+            c->pragma("PRAGMA journal_mode=WAL", "wal");
+            c->pragma("PRAGMA foreign_keys=ON", nullptr);
+            if (role == Role::writer) {
+                // An acknowledged write is on the disk, not only in the operating system's cache.
+                c->pragma("PRAGMA synchronous=FULL", nullptr);
+            } else {
+                c->pragma("PRAGMA query_only=1", nullptr);
+            }
+        } catch (const DbError& e) {
+            error = "cannot use the database " + path + ": " + e.what();
+            return nullptr;
+        }
+        return c;
+    }
+
+    sqlite3_stmt* prepare(const char* sql) {
+        auto it = cache_.find(sql);
+        if (it != cache_.end()) return it->second;
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) != SQLITE_OK) fail();
+        cache_.emplace(sql, stmt);
+        return stmt;
+    }
+
+    // Runs constant DDL that has no values in it (the schema steps).
+    void exec_script(const char* sql) {
+        char* msg = nullptr;
+        if (sqlite3_exec(db_, sql, nullptr, nullptr, &msg) != SQLITE_OK) {
+            std::string text = msg ? msg : "unknown error";
+            sqlite3_free(msg);
+            throw DbError(text);
+        }
+    }
+
+    [[noreturn]] void fail() { throw DbError(sqlite3_errmsg(db_)); }
+    sqlite3* db() { return db_; }
+
+private:
+    Connection() = default;
+
+    void pragma(const char* sql, const char* expect) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) fail();
+        int rc = sqlite3_step(stmt);
+        std::string got;
+        if (rc == SQLITE_ROW && sqlite3_column_text(stmt, 0))
+            got = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail();
+        if (expect && got != expect) throw DbError(std::string(sql) + " gave \"" + got + "\"");
+    }
+
+    sqlite3* db_ = nullptr;
+    std::unordered_map<const char*, sqlite3_stmt*> cache_;  // keyed by the literal's address
+};
+
+namespace {
+
+// A cached statement in use: bound, stepped, and reset when it goes out of scope.
+class Stmt {
+public:
+    Stmt(Connection& c, const char* sql) : c_(c), s_(c.prepare(sql)) {}
+    ~Stmt() {
+        sqlite3_reset(s_);
+        sqlite3_clear_bindings(s_);
+    }
+    Stmt& bind(int i, std::string_view text) {
+        if (sqlite3_bind_text64(s_, i, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8) != SQLITE_OK)
+            c_.fail();
+        return *this;
+    }
+    // The bytes must outlive the statement's run: they are not copied.
+    Stmt& bind_blob(int i, std::string_view bytes) {
+        if (sqlite3_bind_blob64(s_, i, bytes.data(), bytes.size(), SQLITE_STATIC) != SQLITE_OK) c_.fail();
+        return *this;
+    }
+    Stmt& bind(int i, std::int64_t v) {
+        if (sqlite3_bind_int64(s_, i, v) != SQLITE_OK) c_.fail();
+        return *this;
+    }
+    // True while there is a row.
+    bool step() {
+        int rc = sqlite3_step(s_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        c_.fail();
+    }
+    void run() {
+        while (step()) {
+        }
+    }
+    // The column's bytes, valid until the next step.
+    std::string_view view(int col) {
+        const void* p = sqlite3_column_blob(s_, col);
+        int n = sqlite3_column_bytes(s_, col);
+        return p ? std::string_view(static_cast<const char*>(p), static_cast<std::size_t>(n)) : std::string_view();
+    }
+    std::string text(int col) { return std::string(view(col)); }
+    std::int64_t integer(int col) { return sqlite3_column_int64(s_, col); }
+
+private:
+    Connection& c_;
+    sqlite3_stmt* s_;
+};
+
+// ---- schema ----
+
+// Version 1 kept one row per value; version 2 packs them (see Part), counts each account's
+// revisions and remembers the random pairs of the uploads' signatures per session.
+void pack_value_rows(Connection& c);
+
+struct Migration {
+    const char* sql;
+    void (*convert)(Connection&);  // data the step moves, after its DDL; may be null
+};
+
+const Migration kMigrations[] = {
+    {R"sql(
+CREATE TABLE accounts (
+    id INTEGER PRIMARY KEY,
+    gid TEXT NOT NULL UNIQUE,
+    login_code TEXT NOT NULL DEFAULT '',
+    device_id TEXT NOT NULL DEFAULT '',
+    black INTEGER NOT NULL DEFAULT 0,
+    black_code INTEGER NOT NULL DEFAULT 0,
+    nickname TEXT NOT NULL DEFAULT '',
+    usertag TEXT NOT NULL DEFAULT '',
+    nick_tickets INTEGER NOT NULL DEFAULT 0,
+    step INTEGER NOT NULL DEFAULT 1,
+    created_at INTEGER NOT NULL DEFAULT 0,
+    last_login_at INTEGER NOT NULL DEFAULT 0
+);
+CREATE UNIQUE INDEX accounts_nickname ON accounts(nickname) WHERE nickname <> '';
+CREATE UNIQUE INDEX accounts_usertag ON accounts(usertag) WHERE usertag <> '';
+CREATE INDEX accounts_step ON accounts(step, id);
+CREATE TABLE account_values (
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    key TEXT NOT NULL,
+    value TEXT NOT NULL,
+    PRIMARY KEY (account_id, key)
+) WITHOUT ROWID;
+)sql",
+     nullptr},
+    {R"sql(
+ALTER TABLE accounts ADD COLUMN revision INTEGER NOT NULL DEFAULT 0;
+CREATE TABLE account_parts (
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    part INTEGER NOT NULL,
+    data BLOB NOT NULL,
+    PRIMARY KEY (account_id, part)
+);
+CREATE TABLE upload_pairs (
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    r1 INTEGER NOT NULL,
+    r2 INTEGER NOT NULL,
+    PRIMARY KEY (account_id, r1, r2)
+) WITHOUT ROWID;
+)sql",
+     pack_value_rows},
+};
+
+void pack_value_rows(Connection& c) {
+    // Rows come ordered by account, then key: each account's families fill in rising key order.
+    std::int64_t account = -1;
+    PackWriter writers[kParts];
+    bool used[kParts] = {};
+    auto flush = [&] {
+        for (int p = 0; p < kParts; ++p) {
+            if (used[p]) {
+                std::string data = writers[p].take();
+                Stmt s(c, "INSERT INTO account_parts (account_id, part, data) VALUES (?1, ?2, ?3)");
+                s.bind(1, account).bind(2, std::int64_t(p)).bind_blob(3, data).run();
+            }
+            writers[p] = PackWriter();
+            used[p] = false;
+        }
+    };
+    {
+        Stmt rows(c, "SELECT account_id, key, value FROM account_values ORDER BY account_id, key");
+        while (rows.step()) {
+            std::int64_t id = rows.integer(0);
+            if (id != account) {
+                if (account >= 0) flush();
+                account = id;
+            }
+            std::string key = rows.text(1);
+            Part p = part_of(key);
+            writers[p].add(key, rows.view(2));
+            used[p] = true;
+        }
+    }
+    if (account >= 0) flush();
+    c.exec_script("DROP TABLE account_values");
+}
+
+void migrate(Connection& c, int& version_out) {
+    Stmt(c, "BEGIN IMMEDIATE").run();
+    try {
+        bool has_version_table = false;
+        {
+            Stmt s(c, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?1");
+            s.bind(1, std::string_view("schema_version"));
+            has_version_table = s.step() && s.integer(0) > 0;
+        }
+        int version = 0;
+        if (!has_version_table) {
+            Stmt s(c, "SELECT COUNT(*) FROM sqlite_master");
+            if (s.step() && s.integer(0) > 0)
+                throw DbError(
+                    "the file holds a database that is not this server's (no schema_version table)");
+            c.exec_script("CREATE TABLE schema_version (version INTEGER NOT NULL)");
+            Stmt ins(c, "INSERT INTO schema_version (version) VALUES (?1)");
+            ins.bind(1, std::int64_t(0)).run();
+        } else {
+            Stmt s(c, "SELECT version FROM schema_version");
+            if (!s.step()) throw DbError("the schema_version table is empty");
+            version = static_cast<int>(s.integer(0));
+        }
+        const int latest = static_cast<int>(std::size(kMigrations));
+        if (version > latest || version < 0)
+            throw DbError("the database has schema version " + std::to_string(version) +
+                          ", this server knows up to " + std::to_string(latest));
+        for (int v = version; v < latest; ++v) {
+            c.exec_script(kMigrations[v].sql);
+            if (kMigrations[v].convert) kMigrations[v].convert(c);
+        }
+        if (version != latest) {
+            Stmt up(c, "UPDATE schema_version SET version = ?1");
+            up.bind(1, std::int64_t(latest)).run();
+        }
+        Stmt(c, "COMMIT").run();
+        if (version != 0 && version != latest)
+            engine::log("server: database migrated from schema " + std::to_string(version) + " to " +
+                        std::to_string(latest));
+        version_out = latest;
+    } catch (...) {
+        Stmt(c, "ROLLBACK").run();
+        throw;
+    }
+}
+
+// ---- the account operations ----
+
+const char* const kAccountColumns =
+    "SELECT id, gid, login_code, device_id, black, black_code, nickname, usertag, nick_tickets, step, revision "
+    "FROM accounts WHERE gid = ?1";
+
+Account read_account(Stmt& s) {
+    Account a;
+    a.id = s.integer(0);
+    a.gid = s.text(1);
+    a.login_code = s.text(2);
+    a.device_id = s.text(3);
+    a.black = static_cast<int>(s.integer(4));
+    a.black_code = static_cast<int>(s.integer(5));
+    a.nickname = s.text(6);
+    a.usertag = s.text(7);
+    a.nick_tickets = static_cast<int>(s.integer(8));
+    a.step = s.integer(9);
+    a.revision = s.integer(10);
+    return a;
+}
+
+class SqliteTx final : public Tx {
+public:
+    explicit SqliteTx(Connection& c) : c_(c) {}
+
+    std::optional<Account> find_account(std::string_view gid) override {
+        Stmt s(c_, kAccountColumns);
+        s.bind(1, gid);
+        if (!s.step()) return std::nullopt;
+        return read_account(s);
+    }
+
+    Account create_account(std::string_view gid, std::string_view device_id, std::string_view login_code,
+                           const Values& values) override {
+        std::int64_t step = 1;
+        if (auto it = values.find("step"); it != values.end()) {
+            auto v = parse_int64(it->second);
+            if (!v) throw DbError("the step of a new account is not an integer");
+            step = *v;
+        }
+        std::int64_t now = now_seconds();
+        {
+            Stmt s(c_,
+                   "INSERT INTO accounts (gid, login_code, device_id, step, created_at, last_login_at) "
+                   "VALUES (?1, ?2, ?3, ?4, ?5, ?5)");
+            s.bind(1, gid).bind(2, login_code).bind(3, device_id).bind(4, step).bind(5, now).run();
+        }
+        std::int64_t id = sqlite3_last_insert_rowid(c_.db());
+        put_values(id, values);
+        Account a;
+        a.id = id;
+        a.gid = gid;
+        a.login_code = login_code;
+        a.device_id = device_id;
+        a.step = step;
+        return a;
+    }
+
+    void set_login(std::int64_t account_id, std::string_view login_code, std::string_view device_id) override {
+        {
+            Stmt s(c_,
+                   "UPDATE accounts SET login_code = ?2, device_id = ?3, last_login_at = ?4, "
+                   "revision = revision + 1 WHERE id = ?1");
+            s.bind(1, account_id).bind(2, login_code).bind(3, device_id).bind(4, now_seconds()).run();
+        }
+        Stmt s(c_, "DELETE FROM upload_pairs WHERE account_id = ?1");
+        s.bind(1, account_id).run();
+    }
+
+    Values load_values(const Account& a) override {
+        Values v = rules::first_run_login_values();
+        for_each_stored(a.id, [&](const std::string& key, std::string_view value) { v[key] = value; });
+        v["nickname"] = a.nickname;
+        v["usertag"] = a.usertag;
+        v["login_code"] = a.login_code;
+        v["black"] = std::to_string(a.black);
+        v["blackCode"] = std::to_string(a.black_code);
+        v["step"] = std::to_string(a.step);
+        return v;
+    }
+
+    Values load_keys(const Account& a, const std::vector<std::string>& keys) override {
+        Values v;
+        const auto& first = rules::first_run_login_values();
+        for (const auto& key : keys) {
+            auto it = first.find(key);
+            v[key] = it == first.end() ? std::string() : it->second;
+        }
+        for_each_stored(a.id, [&](const std::string& key, std::string_view value) {
+            if (auto it = v.find(key); it != v.end()) it->second = value;
+        });
+        return v;
+    }
+
+    StagedValues stage_values(std::int64_t account_id, const ValueList& values) override {
+        StagedValues staged;
+        staged.account_id = account_id;
+        std::int64_t step = 0;
+        {
+            Stmt s(c_, "SELECT revision, step FROM accounts WHERE id = ?1");
+            s.bind(1, account_id);
+            if (!s.step()) throw DbError("no account " + std::to_string(account_id));
+            staged.revision = s.integer(0);
+            step = s.integer(1);
+        }
+        std::vector<Entry> updates[kParts];
+        for (const auto& [key, value] : values) {
+            if (rules::is_server_owned_key(key)) continue;
+            if (key == "step") {
+                auto v = parse_int64(value);
+                if (!v) throw DbError("the step is not an integer");
+                if (*v != step) staged.step = *v;
+                continue;
+            }
+            updates[part_of(key)].emplace_back(key, value);  // in order: the list is
+        }
+        for (int p = 0; p < kParts; ++p) {
+            if (updates[p].empty()) continue;
+            std::string old;
+            {
+                Stmt s(c_, "SELECT data FROM account_parts WHERE account_id = ?1 AND part = ?2");
+                s.bind(1, account_id).bind(2, std::int64_t(p));
+                if (s.step()) old = s.view(0);
+            }
+            std::string merged = merge_pack(old, updates[p], account_id, p);
+            if (merged != old) staged.rows.emplace_back(p, std::move(merged));
+        }
+        return staged;
+    }
+
+    bool put_staged_values(const StagedValues& staged) override {
+        {
+            Stmt s(c_, "SELECT revision FROM accounts WHERE id = ?1");
+            s.bind(1, staged.account_id);
+            if (!s.step() || s.integer(0) != staged.revision) return false;
+        }
+        if (staged.rows.empty() && !staged.step) return true;
+        for (const auto& [part, data] : staged.rows) {
+            Stmt s(c_,
+                   "INSERT INTO account_parts (account_id, part, data) VALUES (?1, ?2, ?3) "
+                   "ON CONFLICT (account_id, part) DO UPDATE SET data = excluded.data");
+            s.bind(1, staged.account_id).bind(2, part).bind_blob(3, data).run();
+        }
+        Stmt s(c_, "UPDATE accounts SET step = coalesce(?2, step), revision = revision + 1 WHERE id = ?1");
+        s.bind(1, staged.account_id);
+        if (staged.step) s.bind(2, *staged.step);
+        s.run();
+        return true;
+    }
+
+    bool use_upload_pair(std::int64_t account_id, std::int64_t r1, std::int64_t r2) override {
+        Stmt s(c_, "INSERT OR IGNORE INTO upload_pairs (account_id, r1, r2) VALUES (?1, ?2, ?3)");
+        s.bind(1, account_id).bind(2, r1).bind(3, r2).run();
+        return sqlite3_changes(c_.db()) == 1;
+    }
+
+    std::optional<std::int64_t> nickname_owner(std::string_view nickname) override {
+        Stmt s(c_, "SELECT id FROM accounts WHERE nickname = ?1 AND nickname <> ''");
+        s.bind(1, nickname);
+        if (!s.step()) return std::nullopt;
+        return s.integer(0);
+    }
+
+    bool usertag_taken(std::string_view usertag) override {
+        Stmt s(c_, "SELECT 1 FROM accounts WHERE usertag = ?1");
+        s.bind(1, usertag);
+        return s.step();
+    }
+
+    void set_nickname(std::int64_t account_id, std::string_view nickname, std::string_view usertag) override {
+        Stmt s(c_, "UPDATE accounts SET nickname = ?2, usertag = ?3, revision = revision + 1 WHERE id = ?1");
+        s.bind(1, account_id).bind(2, nickname).bind(3, usertag).run();
+    }
+
+    void set_ban(std::int64_t account_id, int black, int black_code) override {
+        Stmt s(c_, "UPDATE accounts SET black = ?2, black_code = ?3, revision = revision + 1 WHERE id = ?1");
+        s.bind(1, account_id).bind(2, std::int64_t(black)).bind(3, std::int64_t(black_code)).run();
+    }
+
+    std::int64_t rank_of(const Account& a) override {
+        Stmt s(c_, "SELECT COUNT(*) FROM accounts WHERE step > ?1 OR (step = ?1 AND id < ?2)");
+        s.bind(1, a.step).bind(2, a.id);
+        s.step();
+        return 1 + s.integer(0);
+    }
+
+    std::int64_t account_count() override {
+        Stmt s(c_, "SELECT COUNT(*) FROM accounts");
+        s.step();
+        return s.integer(0);
+    }
+
+private:
+    template <typename Fn>
+    void for_each_stored(std::int64_t account_id, Fn&& fn) {
+        Stmt s(c_, "SELECT part, data FROM account_parts WHERE account_id = ?1");
+        s.bind(1, account_id);
+        std::string key;
+        std::string_view value;
+        while (s.step()) {
+            PackReader r(s.view(1), account_id, s.integer(0));
+            key.clear();
+            while (r.next(key, value)) fn(key, value);
+        }
+    }
+
+    Connection& c_;
+};
+
+// ---- the store ----
+
+class SqliteStore final : public Store {
+public:
+    ~SqliteStore() override {
+        {
+            std::lock_guard lock(queue_mutex_);
+            stopping_ = true;
+        }
+        queue_cv_.notify_all();
+        if (writer_thread_.joinable()) writer_thread_.join();
+    }
+
+    static std::unique_ptr<Store> open(const std::string& path, std::string& error) {
+        auto store = std::unique_ptr<SqliteStore>(new SqliteStore());
+        store->path_ = path;
+        store->writer_ = Connection::open(path, Connection::Role::writer, error);
+        if (!store->writer_) return nullptr;
+        try {
+            migrate(*store->writer_, store->schema_version_);
+        } catch (const DbError& e) {
+            error = "cannot use the database " + path + ": " + e.what();
+            return nullptr;
+        }
+        SqliteStore* raw = store.get();
+        store->writer_thread_ = std::thread([raw] { raw->write_loop(); });
+        return store;
+    }
+
+    bool read(const Work& fn, std::string* error) override {
+        std::string why;
+        auto c = acquire(why);
+        if (!c) {
+            if (error) *error = why;
+            return false;
+        }
+        bool ok = false;
+        bool open = false;
+        try {
+            Stmt(*c, "BEGIN").run();
+            open = true;
+            SqliteTx tx(*c);
+            fn(tx);
+            Stmt(*c, "COMMIT").run();
+            ok = true;
+        } catch (const std::exception& e) {
+            why = e.what();
+        }
+        if (!ok && open && !rollback(*c, "ROLLBACK")) c.reset();
+        if (c) release(std::move(c));
+        if (!ok && error) *error = why;
+        return ok;
+    }
+
+    void submit(Work fn, Done done) override {
+        {
+            std::lock_guard lock(queue_mutex_);
+            queue_.push_back(Job{std::move(fn), std::move(done)});
+        }
+        queue_cv_.notify_one();
+    }
+
+    int schema_version() const override { return schema_version_; }
+    const std::string& path() const override { return path_; }
+
+private:
+    struct Job {
+        Work fn;
+        Done done;
+    };
+
+    SqliteStore() = default;
+
+    std::unique_ptr<Connection> acquire(std::string& error) {
+        {
+            std::lock_guard lock(pool_mutex_);
+            if (!idle_.empty()) {
+                auto c = std::move(idle_.back());
+                idle_.pop_back();
+                return c;
+            }
+        }
+        return Connection::open(path_, Connection::Role::reader, error);
+    }
+
+    void release(std::unique_ptr<Connection> c) {
+        std::lock_guard lock(pool_mutex_);
+        idle_.push_back(std::move(c));
+    }
+
+    // False when even the roll-back failed: the connection is in an unknown state.
+    static bool rollback(Connection& c, const char* sql) {
+        try {
+            Stmt(c, sql).run();
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+
+    void write_loop() {
+        mark_writer_thread();
+        for (;;) {
+            std::vector<Job> batch;
+            {
+                std::unique_lock lock(queue_mutex_);
+                queue_cv_.wait(lock, [&] { return !queue_.empty() || stopping_; });
+                if (queue_.empty()) return;  // stopping, and every job is done
+                // Group commit: a commit costs a disk flush whatever it holds, so when the last
+                // batch had company, this one waits a moment (a part of a commit's time) to fill up
+                // to the same size. A lone writer, as in the game, never waits.
+                const std::size_t want = std::min(last_batch_, kMaxBatch);
+                if (want > 1 && queue_.size() < want)
+                    queue_cv_.wait_for(lock, linger_, [&] { return queue_.size() >= want || stopping_; });
+                std::size_t n = std::min(queue_.size(), kMaxBatch);
+                batch.reserve(n);
+                for (std::size_t i = 0; i < n; ++i) {
+                    batch.push_back(std::move(queue_.front()));
+                    queue_.pop_front();
+                }
+            }
+            auto started = std::chrono::steady_clock::now();
+            run_batch(batch);
+            // Half the time of a recent commit, at most a millisecond.
+            auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+            linger_ = std::min(std::chrono::microseconds(1000), (linger_ * 3 + took / 2) / 4);
+            last_batch_ = batch.size();
+        }
+    }
+
+    // One transaction for the batch, a savepoint for each job; the jobs hear of their outcome
+    // only after the commit, so "done" means durable.
+    void run_batch(std::vector<Job>& batch) {
+        std::vector<std::string> failed(batch.size());  // empty: the job went through
+        std::string batch_error;
+        if (!writer_) writer_ = Connection::open(path_, Connection::Role::writer, batch_error);
+        if (writer_) {
+            Connection& c = *writer_;
+            bool open = false;
+            try {
+                Stmt(c, "BEGIN IMMEDIATE").run();
+                open = true;
+                SqliteTx tx(c);
+                for (std::size_t i = 0; i < batch.size() && batch_error.empty(); ++i) {
+                    Stmt(c, "SAVEPOINT job").run();
+                    try {
+                        batch[i].fn(tx);
+                        Stmt(c, "RELEASE job").run();
+                    } catch (const std::exception& e) {
+                        failed[i] = e.what();
+                        if (!rollback(c, "ROLLBACK TO job") || !rollback(c, "RELEASE job"))
+                            batch_error = "the database failed while undoing a write: " + failed[i];
+                    }
+                }
+                if (batch_error.empty()) Stmt(c, "COMMIT").run();
+            } catch (const std::exception& e) {
+                batch_error = e.what();
+            }
+            if (!batch_error.empty() && open && !rollback(c, "ROLLBACK")) writer_.reset();
+        }
+        for (std::size_t i = 0; i < batch.size(); ++i) {
+            const std::string& why = batch_error.empty() ? failed[i] : batch_error;
+            try {
+                batch[i].done(why.empty(), why);
+            } catch (const std::exception& e) {
+                engine::log(std::string("server: a write's reply failed: ") + e.what());
+            }
+        }
+    }
+
+    std::string path_;
+    int schema_version_ = 0;
+
+    std::mutex pool_mutex_;
+    std::vector<std::unique_ptr<Connection>> idle_;
+
+    std::unique_ptr<Connection> writer_;  // the writer thread's alone once it runs
+    std::mutex queue_mutex_;
+    std::condition_variable queue_cv_;
+    std::deque<Job> queue_;
+    bool stopping_ = false;
+    std::size_t last_batch_ = 0;                   // the writer thread's
+    std::chrono::microseconds linger_{0};          // the writer thread's
+    std::thread writer_thread_;
+};
+
+}  // namespace
+
+int Store::latest_schema_version() { return static_cast<int>(std::size(kMigrations)); }
+
+std::unique_ptr<Store> Store::open(const std::string& path, std::string& error) {
+    return SqliteStore::open(path, error);
+}
+
+}  // namespace server
