@@ -1,6 +1,7 @@
 // The stand-in server on loopback, sized as idlefire-server sizes itself: logins and uploads per
 // second against the version check (no store) per second, each with 16 keep-alive clients at
-// once, printed side by side at the end.
+// once, printed side by side at the end. With IDLEFIRE_BENCH_SERVER naming an idlefire-server
+// program, that program is measured instead of the server built in (to set two builds side by side).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -13,6 +14,7 @@
 #include "server/server.hpp"
 #include "support/game_requests.hpp"
 #include "support/http_client.hpp"
+#include "support/server_process.hpp"
 
 namespace {
 
@@ -21,24 +23,35 @@ constexpr int kClients = 16;
 struct BenchServer {
     std::string dir;
     std::unique_ptr<server::Server> srv;
+    test_support::ServerProcess process;
+    int port = 0;
 
     BenchServer() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "idlefire-bench-XXXXXX").string();
         dir = mkdtemp(tmpl.data());
+        std::string error;
+        if (const char* program = std::getenv("IDLEFIRE_BENCH_SERVER")) {
+            if (!process.start(program, {"--port=0", "--db=" + dir + "/bench.db"}, dir + "/server.log", error))
+                fail(error);
+            port = process.port();
+            return;
+        }
         server::Settings settings;
         settings.port = 0;
         settings.db_path = dir + "/bench.db";
-        std::string error;
         srv = server::Server::create(settings, error);
-        if (!srv || !srv->start(error)) {
-            std::fprintf(stderr, "bench: %s\n", error.c_str());
-            std::abort();
-        }
+        if (!srv || !srv->start(error)) fail(error);
+        port = srv->port();
     }
     ~BenchServer() {
         srv.reset();
+        process.stop();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
+    }
+    [[noreturn]] static void fail(const std::string& error) {
+        std::fprintf(stderr, "bench: %s\n", error.c_str());
+        std::abort();
     }
 };
 
@@ -73,7 +86,7 @@ void run_client(benchmark::State& state, const std::function<std::string(std::ui
 
 // The version check: routing and the HTTP round trip, no store.
 void BM_server_version_check(benchmark::State& state) {
-    test_support::HttpClient client(bench_server().srv->port());
+    test_support::HttpClient client(bench_server().port);
     const std::string target = "/zelk/chk_version.php";
     run_client(state, [&](std::uint64_t) -> const std::string& { return target; }, client);
 }
@@ -82,7 +95,7 @@ BENCHMARK(BM_server_version_check)->Threads(kClients)->UseRealTime();
 // Each client logs in again and again as its own account: a write (the new login code) committed
 // durably, the whole account read back and the 79 fields composed.
 void BM_server_login(benchmark::State& state) {
-    test_support::HttpClient client(bench_server().srv->port());
+    test_support::HttpClient client(bench_server().port);
     const std::string target = test_support::login_target("bench-login-" + std::to_string(state.thread_index()));
     run_client(state, [&](std::uint64_t) -> const std::string& { return target; }, client);
 }
@@ -91,7 +104,7 @@ BENCHMARK(BM_server_login)->Threads(kClients)->UseRealTime();
 // Each client uploads its state again and again, as the game would: a fresh signature pair each
 // time, the gold and the kills moved on, the rest as it was; committed durably before the reply.
 void BM_server_upload(benchmark::State& state) {
-    test_support::HttpClient client(bench_server().srv->port());
+    test_support::HttpClient client(bench_server().port);
     const std::string gid = "bench-upload-" + std::to_string(state.thread_index());
     auto login = client.get(test_support::login_target(gid));
     auto fields = login.body.empty() ? 0 : std::count(login.body.begin(), login.body.end(), '.');

@@ -21,7 +21,7 @@ namespace server {
 
 namespace {
 
-constexpr std::size_t kConnectionMemory = 32 * 1024;  // half of it buffers the request
+constexpr std::size_t kConnectionMemory = 16 * 1024;  // the request line and headers fit in it
 constexpr unsigned kListenBacklog = 4096;             // room for a burst of connections
 constexpr const char* kContentType = "text/plain; charset=utf-8";
 

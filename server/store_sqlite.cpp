@@ -8,7 +8,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <chrono>
 #include <charconv>
 #include <condition_variable>
 #include <ctime>
@@ -151,6 +150,24 @@ private:
 };
 
 using Entry = std::pair<std::string_view, std::string_view>;
+
+// True when every update is in the row `old` already, with the same value.
+bool holds_all(std::string_view old, const std::vector<Entry>& updates, std::int64_t account_id, std::int64_t part) {
+    if (old.empty()) return updates.empty();
+    PackReader r(old, account_id, part);
+    std::string key;
+    std::string_view value;
+    std::size_t i = 0;
+    while (i < updates.size() && r.next(key, value)) {
+        int order = compare_keys(updates[i].first, key);
+        if (order < 0) return false;  // a key the row lacks
+        if (order == 0) {
+            if (updates[i].second != value) return false;
+            ++i;
+        }
+    }
+    return i == updates.size();
+}
 
 // The row `old` (empty: none yet) with `updates` (in rising key order, each key once) written over it.
 std::string merge_pack(std::string_view old, const std::vector<Entry>& updates, std::int64_t account_id,
@@ -576,6 +593,8 @@ public:
                 s.bind(1, account_id).bind(2, std::int64_t(p));
                 if (s.step()) old = s.view(0);
             }
+            // Most uploads leave most families as they were: those are only compared.
+            if (holds_all(old, updates[p], account_id, p)) continue;
             std::string merged = merge_pack(old, updates[p], account_id, p);
             if (merged != old) staged.rows.emplace_back(p, std::move(merged));
         }
@@ -769,12 +788,8 @@ private:
                 std::unique_lock lock(queue_mutex_);
                 queue_cv_.wait(lock, [&] { return !queue_.empty() || stopping_; });
                 if (queue_.empty()) return;  // stopping, and every job is done
-                // Group commit: a commit costs a disk flush whatever it holds, so when the last
-                // batch had company, this one waits a moment (a part of a commit's time) to fill up
-                // to the same size. A lone writer, as in the game, never waits.
-                const std::size_t want = std::min(last_batch_, kMaxBatch);
-                if (want > 1 && queue_.size() < want)
-                    queue_cv_.wait_for(lock, linger_, [&] { return queue_.size() >= want || stopping_; });
+                // Group commit: what queued up while the last batch was being flushed to the disk
+                // goes in one transaction, under one flush.
                 std::size_t n = std::min(queue_.size(), kMaxBatch);
                 batch.reserve(n);
                 for (std::size_t i = 0; i < n; ++i) {
@@ -782,12 +797,7 @@ private:
                     queue_.pop_front();
                 }
             }
-            auto started = std::chrono::steady_clock::now();
             run_batch(batch);
-            // Half the time of a recent commit, at most a millisecond.
-            auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
-            linger_ = std::min(std::chrono::microseconds(1000), (linger_ * 3 + took / 2) / 4);
-            last_batch_ = batch.size();
         }
     }
 
@@ -842,8 +852,6 @@ private:
     std::condition_variable queue_cv_;
     std::deque<Job> queue_;
     bool stopping_ = false;
-    std::size_t last_batch_ = 0;                   // the writer thread's
-    std::chrono::microseconds linger_{0};          // the writer thread's
     std::thread writer_thread_;
 };
 

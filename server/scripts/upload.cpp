@@ -111,10 +111,18 @@ public:
 
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
-    // In key order, sorted here on the request's thread rather than by the store's writer.
+    // In key order. Every upload that reads whole fills the same keys in the same order, so the
+    // order is worked out once, from the first, and only applied after that.
     ValueList take() {
-        std::sort(out_.begin(), out_.end());
-        return std::move(out_);
+        static const std::vector<std::uint32_t> order = [this] {
+            std::vector<std::uint32_t> o(out_.size());
+            for (std::uint32_t i = 0; i < o.size(); ++i) o[i] = i;
+            std::sort(o.begin(), o.end(), [this](auto a, auto b) { return out_[a].first < out_[b].first; });
+            return o;
+        }();
+        ValueList sorted(out_.size());
+        for (std::size_t i = 0; i < order.size() && i < out_.size(); ++i) sorted[i] = std::move(out_[order[i]]);
+        return sorted;
     }
 
     // A 32-bit integer within `r`, under `key` (none: checked, not kept).

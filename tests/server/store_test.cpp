@@ -5,6 +5,9 @@
 
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "support.hpp"
 
@@ -120,6 +123,168 @@ TEST(ServerStore, RanksByStepTiesToTheOlderAccount) {
     EXPECT_EQ(rank["a"], 2);
     EXPECT_EQ(rank["c"], 3);
     EXPECT_EQ(rank["d"], 4);
+}
+
+
+// A database as the first version of this server left it in a player's data folder.
+const char* const kVersionOne = R"sql(
+CREATE TABLE schema_version (version INTEGER NOT NULL);
+INSERT INTO schema_version VALUES (1);
+CREATE TABLE accounts (
+    id INTEGER PRIMARY KEY,
+    gid TEXT NOT NULL UNIQUE,
+    login_code TEXT NOT NULL DEFAULT '',
+    device_id TEXT NOT NULL DEFAULT '',
+    black INTEGER NOT NULL DEFAULT 0,
+    black_code INTEGER NOT NULL DEFAULT 0,
+    nickname TEXT NOT NULL DEFAULT '',
+    usertag TEXT NOT NULL DEFAULT '',
+    nick_tickets INTEGER NOT NULL DEFAULT 0,
+    step INTEGER NOT NULL DEFAULT 1,
+    created_at INTEGER NOT NULL DEFAULT 0,
+    last_login_at INTEGER NOT NULL DEFAULT 0
+);
+CREATE UNIQUE INDEX accounts_nickname ON accounts(nickname) WHERE nickname <> '';
+CREATE UNIQUE INDEX accounts_usertag ON accounts(usertag) WHERE usertag <> '';
+CREATE INDEX accounts_step ON accounts(step, id);
+CREATE TABLE account_values (
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    key TEXT NOT NULL,
+    value TEXT NOT NULL,
+    PRIMARY KEY (account_id, key)
+) WITHOUT ROWID;
+INSERT INTO accounts (id, gid, login_code, nickname, usertag, step) VALUES
+    (1, 'g1', 'code1', '용사', '12345678', 137), (2, 'g2', 'code2', '', '', 5), (3, 'g3', '', '', '', 1);
+INSERT INTO account_values VALUES
+    (1, 'gold', '98765432109876543210'), (1, 'cnt_gun3', '4'), (1, 'has_gun3', '1'), (1, 'collect_90', '2'),
+    (1, 'order_num16', '7'), (1, 'odd''key;', 'v"al''ue'), (2, 'ruby', '55'), (2, 'mission_1', '3');
+)sql";
+
+TEST(ServerStore, MigratesADatabaseOfTheFirstVersionKeepingEveryValue) {
+    TempDir dir;
+    const std::string path = dir.file("player.db");
+    sql(path, kVersionOne);
+    std::string error;
+    auto store = Store::open(path, error);
+    ASSERT_TRUE(store) << error;
+    EXPECT_EQ(store->schema_version(), Store::latest_schema_version());
+    server::Values one, two, three;
+    std::optional<server::Account> first;
+    ASSERT_TRUE(store->read([&](Tx& tx) {
+        first = tx.find_account("g1");
+        one = tx.load_values(*first);
+        two = tx.load_values(*tx.find_account("g2"));
+        three = tx.load_values(*tx.find_account("g3"));
+    }));
+    EXPECT_EQ(one.at("gold"), "98765432109876543210");
+    EXPECT_EQ(one.at("cnt_gun3"), "4");
+    EXPECT_EQ(one.at("has_gun3"), "1");
+    EXPECT_EQ(one.at("collect_90"), "2");
+    EXPECT_EQ(one.at("order_num16"), "7");
+    EXPECT_EQ(one.at("odd'key;"), "v\"al'ue");
+    EXPECT_EQ(one.at("step"), "137");
+    EXPECT_EQ(one.at("nickname"), "용사");
+    EXPECT_EQ(one.at("login_code"), "code1");
+    EXPECT_EQ(one.at("cnt_helmet1"), "1") << "a key never stored reads as its first-run value";
+    EXPECT_EQ(two.at("ruby"), "55");
+    EXPECT_EQ(two.at("mission_1"), "3");
+    EXPECT_EQ(three.at("gold"), "0");
+
+    // Writable as any account, and the old rows are gone.
+    ASSERT_TRUE(store->write([&](Tx& tx) { tx.put_values(first->id, {{"gold", "1"}, {"cnt_gun4", "2"}}); }));
+    ASSERT_TRUE(store->read([&](Tx& tx) { one = tx.load_values(*tx.find_account("g1")); }));
+    EXPECT_EQ(one.at("gold"), "1");
+    EXPECT_EQ(one.at("cnt_gun3"), "4");
+    EXPECT_EQ(one.at("cnt_gun4"), "2");
+    store.reset();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    EXPECT_NE(sqlite3_exec(db, "SELECT 1 FROM account_values", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+TEST(ServerStore, StagedValuesAreWrittenOnlyWhileTheAccountIsAtTheirRevision) {
+    TempDir dir;
+    std::string error;
+    auto store = Store::open(dir.file("s.db"), error);
+    ASSERT_TRUE(store) << error;
+    server::Account a;
+    ASSERT_TRUE(store->write([&](Tx& tx) { a = tx.create_account("g1", "", "c", rules::first_run_login_values()); }));
+    server::StagedValues staged, unchanged;
+    ASSERT_TRUE(store->read([&](Tx& tx) {
+        staged = tx.stage_values(a.id, server::sorted_values({{"gold", "500"}, {"step", "9"}}));
+        unchanged = tx.stage_values(a.id, server::sorted_values({{"gold", "0"}, {"step", "1"}}));
+    }));
+    EXPECT_TRUE(unchanged.rows.empty() && !unchanged.step) << "staging what is stored changes nothing";
+    ASSERT_TRUE(store->write([&](Tx& tx) { tx.put_values(a.id, {{"kills", "3"}}); }));
+    bool written = true;
+    ASSERT_TRUE(store->write([&](Tx& tx) { written = tx.put_staged_values(staged); }));
+    EXPECT_FALSE(written) << "the account moved on since";
+    server::Values v;
+    ASSERT_TRUE(store->read([&](Tx& tx) { v = tx.load_values(*tx.find_account("g1")); }));
+    EXPECT_EQ(v.at("gold"), "0");
+    EXPECT_EQ(v.at("step"), "1");
+    EXPECT_EQ(v.at("kills"), "3");
+
+    ASSERT_TRUE(store->write([&](Tx& tx) {
+        written = tx.put_staged_values(tx.stage_values(a.id, server::sorted_values({{"gold", "500"}, {"step", "9"}})));
+    }));
+    EXPECT_TRUE(written);
+    ASSERT_TRUE(store->read([&](Tx& tx) { v = tx.load_values(*tx.find_account("g1")); }));
+    EXPECT_EQ(v.at("gold"), "500");
+    EXPECT_EQ(v.at("step"), "9");
+    EXPECT_EQ(v.at("kills"), "3");
+}
+
+TEST(ServerStore, ADamagedValueRowIsReportedNotGuessed) {
+    TempDir dir;
+    std::string error;
+    {
+        auto store = Store::open(dir.file("s.db"), error);
+        ASSERT_TRUE(store) << error;
+        ASSERT_TRUE(store->write([](Tx& tx) { tx.create_account("g1", "", "c", rules::first_run_login_values()); }));
+    }
+    sql(dir.file("s.db"), "UPDATE account_parts SET data = x'0105ff' WHERE part = 0");
+    auto store = Store::open(dir.file("s.db"), error);
+    ASSERT_TRUE(store) << error;
+    EXPECT_FALSE(store->read([](Tx& tx) { tx.load_values(*tx.find_account("g1")); }, &error));
+    EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+    EXPECT_FALSE(store->write([](Tx& tx) { tx.put_values(tx.find_account("g1")->id, {{"cnt_gun1", "2"}}); }, &error));
+}
+
+TEST(ServerStore, WritesCommittedTogetherFailAlone) {
+    TempDir dir;
+    std::string error;
+    auto store = Store::open(dir.file("s.db"), error);
+    ASSERT_TRUE(store) << error;
+    constexpr int kWrites = 64;
+    std::vector<std::thread> threads;
+    std::vector<int> ok(kWrites, -1);
+    for (int i = 0; i < kWrites; ++i) {
+        threads.emplace_back([&, i] {
+            ok[i] = store->write([i](Tx& tx) {
+                tx.create_account("g" + std::to_string(i), "", "", {});
+                if (i % 10 == 3) throw std::runtime_error("this one fails");
+            });
+        });
+    }
+    for (auto& t : threads) t.join();
+    std::int64_t count = 0;
+    std::vector<bool> exists(kWrites);
+    ASSERT_TRUE(store->read([&](Tx& tx) {
+        count = tx.account_count();
+        for (int i = 0; i < kWrites; ++i) exists[i] = tx.find_account("g" + std::to_string(i)).has_value();
+    }));
+    for (int i = 0; i < kWrites; ++i) {
+        EXPECT_EQ(ok[i], i % 10 != 3) << i;
+        EXPECT_EQ(exists[i], i % 10 != 3) << i;
+    }
+    EXPECT_EQ(count, kWrites - 7);
+
+    // A write that waits for another write from inside the writer would wait for ever: refused.
+    bool inner = true;
+    ASSERT_TRUE(store->write([&](Tx&) { inner = store->write([](Tx&) {}, &error); }));
+    EXPECT_FALSE(inner);
 }
 
 }  // namespace
