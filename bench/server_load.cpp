@@ -10,17 +10,17 @@
 #include <sys/resource.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <mutex>
 #include <random>
 #include <thread>
 
-#include "swarm.hpp"
 #include "support/game_requests.hpp"
 #include "support/http_client.hpp"
 #include "support/server_process.hpp"
 #include "support/temp_dir.hpp"
+#include "swarm.hpp"
 
 namespace {
 
@@ -36,8 +36,8 @@ struct Server {
     bool start(benchmark::State& state) {
         std::string error;
         const char* program = std::getenv("IDLEFIRE_BENCH_SERVER");
-        if (!process.start(program ? program : IDLEFIRE_SERVER_BINARY, {"--port=0", "--db=" + dir.file("bench.db")},
-                           dir.file("server.log"), error)) {
+        if (!process.start(program ? program : IDLEFIRE_SERVER_BINARY,
+                           {"--port=0", "--db=" + dir.file("bench.db")}, dir.file("server.log"), error)) {
             state.SkipWithError(error.c_str());
             return false;
         }
@@ -73,7 +73,8 @@ struct UploadTarget {
         return target;
     }
     void patch(std::size_t at, std::uint64_t n, int width) {
-        for (int i = width - 1; i >= 0; --i, n /= 10) target[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + n % 10);
+        for (int i = width - 1; i >= 0; --i, n /= 10)
+            target[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + n % 10);
     }
 };
 
@@ -97,7 +98,8 @@ void BM_server_game_like_clients(benchmark::State& state) {
         const auto start = Clock::now();
         const auto stop_uploading = start + 1s + play;
         auto schedule_upload = [&](int i, int min_ms, int max_ms) {
-            auto when = Clock::now() + std::chrono::milliseconds(std::uniform_int_distribution<int>(min_ms, max_ms)(rng));
+            auto when = Clock::now() +
+                        std::chrono::milliseconds(std::uniform_int_distribution<int>(min_ms, max_ms)(rng));
             if (when >= stop_uploading) return;
             ++outstanding;
             swarm.at(when, [&, i] {
@@ -129,8 +131,9 @@ void BM_server_game_like_clients(benchmark::State& state) {
             players[static_cast<std::size_t>(i)].gid = "player-" + std::to_string(i);
             swarm.open(Swarm::source(i, 16));
             ++outstanding;
-            swarm.at(start + std::chrono::microseconds(1000000LL * i / clients),
-                     [&, i] { swarm.get(i, test_support::login_target(players[static_cast<std::size_t>(i)].gid)); });
+            swarm.at(start + std::chrono::microseconds(1000000LL * i / clients), [&, i] {
+                swarm.get(i, test_support::login_target(players[static_cast<std::size_t>(i)].gid));
+            });
         }
         swarm.run(stop_uploading + 5s, [&] { return Clock::now() > stop_uploading && outstanding == 0; });
         std::vector<double> all = logins;
@@ -148,7 +151,11 @@ void BM_server_game_like_clients(benchmark::State& state) {
         state.counters["server_rss_MiB"] = server.rss_mib();
     }
 }
-BENCHMARK(BM_server_game_like_clients)->Arg(1000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_server_game_like_clients)
+    ->Arg(1000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // 16 honest clients for `how_long`, half logging in, half checking the version; their latencies.
 struct Honest {
@@ -179,7 +186,8 @@ Honest honest_clients(int port, std::chrono::milliseconds how_long, const std::s
         });
     }
     for (auto& t : threads) t.join();
-    out.per_second = static_cast<double>(out.latencies.size()) / std::chrono::duration<double>(how_long).count();
+    out.per_second =
+        static_cast<double>(out.latencies.size()) / std::chrono::duration<double>(how_long).count();
     return out;
 }
 
@@ -194,12 +202,14 @@ void BM_server_idle_connections(benchmark::State& state) {
         Swarm swarm(server.port());
         swarm.reserve(static_cast<std::size_t>(idle));
         std::size_t replied = 0, failed = 0;
-        swarm.on_reply([&](int, int status, std::string_view, double) { (status == 200 ? replied : failed) += 1; });
+        swarm.on_reply(
+            [&](int, int status, std::string_view, double) { (status == 200 ? replied : failed) += 1; });
         const auto opened = Clock::now();
         for (int i = 0; i < idle; ++i) {
             int c = swarm.open(Swarm::source(i, 60));
             swarm.get(c, "/chk_version.php");
-            if (i % 500 == 499) swarm.run(Clock::now() + 5ms);  // a wave at a time: the listen queue is finite
+            if (i % 500 == 499)
+                swarm.run(Clock::now() + 5ms);  // a wave at a time: the listen queue is finite
         }
         swarm.run(opened + 20s, [&] { return replied + failed == static_cast<std::size_t>(idle); });
         const double open_s = std::chrono::duration<double>(Clock::now() - opened).count();
@@ -220,7 +230,11 @@ void BM_server_idle_connections(benchmark::State& state) {
         state.counters["honest_errors"] = static_cast<double>(before.errors + during.errors);
     }
 }
-BENCHMARK(BM_server_idle_connections)->Arg(10000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_server_idle_connections)
+    ->Arg(10000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_server_header_flood(benchmark::State& state) {
     const int flooders = static_cast<int>(state.range(0));
@@ -233,7 +247,8 @@ void BM_server_header_flood(benchmark::State& state) {
         Swarm swarm(server.port());
         swarm.reserve(static_cast<std::size_t>(flooders));
         std::size_t refused = 0, cut = 0;
-        swarm.on_reply([&](int, int status, std::string_view, double) { (status == 431 ? refused : cut) += 1; });
+        swarm.on_reply(
+            [&](int, int status, std::string_view, double) { (status == 431 ? refused : cut) += 1; });
         for (int i = 0; i < flooders; ++i) {
             int c = swarm.open(Swarm::source(i, 16));
             swarm.stream(c, "GET /chk_version.php HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Flood: ", kBlock);
@@ -272,7 +287,12 @@ void BM_server_header_flood(benchmark::State& state) {
         state.counters["honest_errors"] = static_cast<double>(honest_errors);
     }
 }
-BENCHMARK(BM_server_header_flood)->Arg(4)->Arg(256)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_server_header_flood)
+    ->Arg(4)
+    ->Arg(256)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 

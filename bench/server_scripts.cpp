@@ -31,7 +31,8 @@ struct BenchServer {
         dir = mkdtemp(tmpl.data());
         std::string error;
         if (const char* program = std::getenv("IDLEFIRE_BENCH_SERVER")) {
-            if (!process.start(program, {"--port=0", "--db=" + dir + "/bench.db"}, dir + "/server.log", error))
+            if (!process.start(program, {"--port=0", "--db=" + dir + "/bench.db"}, dir + "/server.log",
+                               error))
                 fail(error);
             port = process.port();
             return;
@@ -62,7 +63,8 @@ BenchServer& bench_server() {
 
 // Writes `n` as exactly `width` digits over the digits that follow `key=` in `target`.
 void patch_digits(std::string& target, std::size_t at, std::uint64_t n, int width) {
-    for (int i = width - 1; i >= 0; --i, n /= 10) target[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + n % 10);
+    for (int i = width - 1; i >= 0; --i, n /= 10)
+        target[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + n % 10);
 }
 
 std::size_t value_at(const std::string& target, const std::string& key) {
@@ -88,7 +90,8 @@ void run_client(benchmark::State& state, const std::function<std::string(std::ui
 void BM_server_version_check(benchmark::State& state) {
     test_support::HttpClient client(bench_server().port);
     const std::string target = "/zelk/chk_version.php";
-    run_client(state, [&](std::uint64_t) -> const std::string& { return target; }, client);
+    run_client(
+        state, [&](std::uint64_t) -> const std::string& { return target; }, client);
 }
 BENCHMARK(BM_server_version_check)->Threads(kClients)->UseRealTime();
 
@@ -96,8 +99,10 @@ BENCHMARK(BM_server_version_check)->Threads(kClients)->UseRealTime();
 // durably, the whole account read back and the 79 fields composed.
 void BM_server_login(benchmark::State& state) {
     test_support::HttpClient client(bench_server().port);
-    const std::string target = test_support::login_target("bench-login-" + std::to_string(state.thread_index()));
-    run_client(state, [&](std::uint64_t) -> const std::string& { return target; }, client);
+    const std::string target =
+        test_support::login_target("bench-login-" + std::to_string(state.thread_index()));
+    run_client(
+        state, [&](std::uint64_t) -> const std::string& { return target; }, client);
 }
 BENCHMARK(BM_server_login)->Threads(kClients)->UseRealTime();
 

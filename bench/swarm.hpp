@@ -98,7 +98,9 @@ public:
         send(n, std::move(head));
     }
 
-    void at(Clock::time_point when, std::function<void()> fn) { timers_.push(Timer{when, seq_++, std::move(fn)}); }
+    void at(Clock::time_point when, std::function<void()> fn) {
+        timers_.push(Timer{when, seq_++, std::move(fn)});
+    }
     void on_reply(OnReply fn) { on_reply_ = std::move(fn); }
 
     bool is_open(int n) const { return conns_[n].fd >= 0; }
@@ -156,8 +158,9 @@ private:
         Conn& c = conns_[n];
         while (c.fd >= 0 && (!c.out.empty() || c.stream_left > 0)) {
             bool streaming = c.out.empty();
-            std::string_view chunk = streaming ? std::string_view(filler).substr(0, std::min(filler.size(), c.stream_left))
-                                               : std::string_view(c.out);
+            std::string_view chunk =
+                streaming ? std::string_view(filler).substr(0, std::min(filler.size(), c.stream_left))
+                          : std::string_view(c.out);
             ssize_t k = ::send(c.fd, chunk.data(), chunk.size(), MSG_NOSIGNAL);
             if (k > 0) {
                 if (streaming)
@@ -191,7 +194,8 @@ private:
             if (end == std::string::npos) return;
             std::size_t length = 0;
             std::size_t at = c.in.find("Content-Length: ");
-            if (at != std::string::npos && at < end) std::from_chars(c.in.data() + at + 16, c.in.data() + end, length);
+            if (at != std::string::npos && at < end)
+                std::from_chars(c.in.data() + at + 16, c.in.data() + end, length);
             if (c.in.size() < end + 4 + length) return;
             int status = 0;
             if (c.in.size() > 12) std::from_chars(c.in.data() + 9, c.in.data() + 12, status);

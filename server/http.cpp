@@ -26,7 +26,8 @@ constexpr unsigned kListenBacklog = 4096;             // room for a burst of con
 constexpr const char* kContentType = "text/plain; charset=utf-8";
 
 std::int64_t now_ns() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -44,7 +45,14 @@ struct ConnectionState {
 struct RequestState {
     std::string target;  // raw, as sent: the road parses the query itself
     std::mutex m;
-    enum class Phase { fresh, headers, dispatching, answered_inline, set_aside, answered } phase = Phase::fresh;
+    enum class Phase {
+        fresh,
+        headers,
+        dispatching,
+        answered_inline,
+        set_aside,
+        answered
+    } phase = Phase::fresh;
     std::optional<Reply> reply;
 };
 
@@ -114,9 +122,8 @@ struct HttpHost::Impl {
     }
 
     static MHD_Result send(MHD_Connection* c, const Reply& reply) {
-        MHD_Response* res =
-            MHD_create_response_from_buffer(reply.body.size(), const_cast<char*>(reply.body.data()),
-                                            MHD_RESPMEM_MUST_COPY);
+        MHD_Response* res = MHD_create_response_from_buffer(
+            reply.body.size(), const_cast<char*>(reply.body.data()), MHD_RESPMEM_MUST_COPY);
         if (!res) return MHD_NO;
         MHD_add_response_header(res, MHD_HTTP_HEADER_CONTENT_TYPE, kContentType);
         MHD_Result ok = MHD_queue_response(c, static_cast<unsigned>(reply.status), res);
@@ -287,8 +294,8 @@ std::unique_ptr<HttpHost> HttpHost::start(const std::string& address, int port, 
         {MHD_OPTION_NOTIFY_COMPLETED, reinterpret_cast<intptr_t>(&Impl::on_completed), raw},
         {MHD_OPTION_END, 0, nullptr},
     };
-    raw->daemon = MHD_start_daemon(flags, static_cast<std::uint16_t>(port), nullptr, nullptr, &Impl::on_access, raw,
-                                   MHD_OPTION_ARRAY, options, MHD_OPTION_END);
+    raw->daemon = MHD_start_daemon(flags, static_cast<std::uint16_t>(port), nullptr, nullptr,
+                                   &Impl::on_access, raw, MHD_OPTION_ARRAY, options, MHD_OPTION_END);
     if (!raw->daemon) {
         error = "cannot listen on " + address + (port ? ":" + std::to_string(port) : " at a free port");
         return nullptr;

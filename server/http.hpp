@@ -20,9 +20,9 @@ namespace server {
 struct HttpLimits {
     int threads = 2;
     int max_connections = 256;
-    int max_per_address = 64;      // 0: no limit
-    int idle_timeout = 30;         // seconds
-    int request_deadline = 10;     // seconds
+    int max_per_address = 64;   // 0: no limit
+    int idle_timeout = 30;      // seconds
+    int request_deadline = 10;  // seconds
     std::size_t max_header_bytes = 8192;
     std::size_t max_headers = 64;
 };

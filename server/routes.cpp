@@ -98,7 +98,8 @@ struct AccountRequest {
     AccountHandler next;  // the write a read hands on
 };
 
-void submit_write(Store& store, Counters& counters, std::shared_ptr<AccountRequest> request, const Respond& respond) {
+void submit_write(Store& store, Counters& counters, std::shared_ptr<AccountRequest> request,
+                  const Respond& respond) {
     store.submit([request](Tx& tx) { request->run(tx); },
                  [request, c = &counters, respond](bool ok, const std::string& why) {
                      respond(ok ? counted(*c, std::move(request->reply)) : db_failure(*c, why));
@@ -123,7 +124,8 @@ void dispatch(const Routes& routes, Store& store, Counters& counters, std::strin
         auto query = parse_query(raw_query, limits, nullptr, script->form.plus_is_blank);
         if (!query) return respond(refuse(counters.malformed, 400, "malformed query"));
 
-        if (!key_matches(script->form.key, *query)) return respond(refuse(counters.refused, 200, "Key mismatch"));
+        if (!key_matches(script->form.key, *query))
+            return respond(refuse(counters.refused, 200, "Key mismatch"));
 
         if (script->open) return respond(counted(counters, script->open(*query)));
 
@@ -132,10 +134,15 @@ void dispatch(const Routes& routes, Store& store, Counters& counters, std::strin
             return respond(refuse(counters.refused, 200, "no login code"));
 
         Prepared prepared = script->prepare(*query);
-        if (auto* reply = std::get_if<std::string>(&prepared)) return respond(counted(counters, std::move(*reply)));
+        if (auto* reply = std::get_if<std::string>(&prepared))
+            return respond(counted(counters, std::move(*reply)));
 
-        auto request = std::make_shared<AccountRequest>(AccountRequest{
-            std::move(*query), script->form.access, std::get<AccountHandler>(std::move(prepared)), {}, nullptr});
+        auto request =
+            std::make_shared<AccountRequest>(AccountRequest{std::move(*query),
+                                                            script->form.access,
+                                                            std::get<AccountHandler>(std::move(prepared)),
+                                                            {},
+                                                            nullptr});
         if (script->form.mode == Mode::write) return submit_write(store, counters, request, respond);
         std::string why;
         if (!store.read([&](Tx& tx) { request->run(tx); }, &why)) return respond(db_failure(counters, why));
@@ -154,7 +161,8 @@ Reply dispatch(const Routes& routes, Store& store, Counters& counters, std::stri
                const QueryLimits& limits) {
     std::promise<Reply> result;
     auto got = result.get_future();
-    dispatch(routes, store, counters, target, [&result](Reply r) { result.set_value(std::move(r)); }, limits);
+    dispatch(
+        routes, store, counters, target, [&result](Reply r) { result.set_value(std::move(r)); }, limits);
     return got.get();
 }
 

@@ -29,7 +29,8 @@ bool Server::start(std::string& error) {
     if (host_) return true;
     HttpLimits limits;
     limits.threads = settings_.threads > 0 ? settings_.threads : default_thread_count();
-    limits.max_connections = settings_.max_connections > 0 ? settings_.max_connections : default_max_connections();
+    limits.max_connections =
+        settings_.max_connections > 0 ? settings_.max_connections : default_max_connections();
     limits.max_per_address = settings_.max_per_address;
     limits.idle_timeout = settings_.idle_timeout;
     limits.request_deadline = settings_.request_deadline;

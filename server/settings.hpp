@@ -17,11 +17,11 @@ struct Settings {
     std::string maintenance_message;  // "<br>" marks a line break
     std::string maintenance_time;
     // The HTTP layer. A connection holds no thread: it is served by a few event loops.
-    int threads = 0;              // request threads; 0: sized from the machine
-    int max_connections = 0;      // connections at once; 0: sized from the open-file limit
-    int max_per_address = 64;     // connections from one address at once; 0: no limit
-    int idle_timeout = 30;        // seconds an idle keep-alive connection is kept
-    int request_deadline = 10;    // seconds a request may take to arrive whole
+    int threads = 0;            // request threads; 0: sized from the machine
+    int max_connections = 0;    // connections at once; 0: sized from the open-file limit
+    int max_per_address = 64;   // connections from one address at once; 0: no limit
+    int idle_timeout = 30;      // seconds an idle keep-alive connection is kept
+    int request_deadline = 10;  // seconds a request may take to arrive whole
 };
 
 // False (with the reason) for values the version reply cannot carry: a "," in the message or

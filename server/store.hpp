@@ -64,7 +64,8 @@ public:
                                    std::string_view login_code, const Values& values) = 0;
     // A new session: the code and device of this login. The upload signatures of the last
     // session are forgotten with it.
-    virtual void set_login(std::int64_t account_id, std::string_view login_code, std::string_view device_id) = 0;
+    virtual void set_login(std::int64_t account_id, std::string_view login_code,
+                           std::string_view device_id) = 0;
 
     // Every key of the login record: the stored values over the first-run record (so a key added
     // later reads as its first-run value), with the server's own columns on top.
@@ -74,7 +75,9 @@ public:
     // Writes values by key; only what differs from the stored values is written. The server's own
     // keys (nickname, user tag, login code, ban) are left alone: they change only through their own
     // calls. "step" must be an integer.
-    void put_values(std::int64_t account_id, const Values& values) { put_sorted_values(account_id, sorted_values(values)); }
+    void put_values(std::int64_t account_id, const Values& values) {
+        put_sorted_values(account_id, sorted_values(values));
+    }
     void put_sorted_values(std::int64_t account_id, const ValueList& values) {
         put_staged_values(stage_values(account_id, values));
     }
@@ -89,7 +92,8 @@ public:
 
     virtual std::optional<std::int64_t> nickname_owner(std::string_view nickname) = 0;
     virtual bool usertag_taken(std::string_view usertag) = 0;
-    virtual void set_nickname(std::int64_t account_id, std::string_view nickname, std::string_view usertag) = 0;
+    virtual void set_nickname(std::int64_t account_id, std::string_view nickname,
+                              std::string_view usertag) = 0;
     virtual void set_ban(std::int64_t account_id, int black, int black_code) = 0;
 
     // Rank by step: 1 + the accounts further on, ties going to the older account.

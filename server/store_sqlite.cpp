@@ -87,8 +87,9 @@ public:
         std::size_t shared = 0;
         std::size_t n = std::min(last_.size(), key.size());
         while (shared < n && last_[shared] == key[shared]) ++shared;
-        bool rising = shared < n ? static_cast<unsigned char>(key[shared]) > static_cast<unsigned char>(last_[shared])
-                                 : key.size() > last_.size() || out_.size() == 1;
+        bool rising =
+            shared < n ? static_cast<unsigned char>(key[shared]) > static_cast<unsigned char>(last_[shared])
+                       : key.size() > last_.size() || out_.size() == 1;
         if (!rising) throw DbError("values to store are not in key order");
         put_varint(out_, shared);
         put_varint(out_, key.size() - shared);
@@ -152,7 +153,8 @@ private:
 using Entry = std::pair<std::string_view, std::string_view>;
 
 // True when every update is in the row `old` already, with the same value.
-bool holds_all(std::string_view old, const std::vector<Entry>& updates, std::int64_t account_id, std::int64_t part) {
+bool holds_all(std::string_view old, const std::vector<Entry>& updates, std::int64_t account_id,
+               std::int64_t part) {
     if (old.empty()) return updates.empty();
     PackReader r(old, account_id, part);
     std::string key;
@@ -322,7 +324,8 @@ public:
     std::string_view view(int col) {
         const void* p = sqlite3_column_blob(s_, col);
         int n = sqlite3_column_bytes(s_, col);
-        return p ? std::string_view(static_cast<const char*>(p), static_cast<std::size_t>(n)) : std::string_view();
+        return p ? std::string_view(static_cast<const char*>(p), static_cast<std::size_t>(n))
+                 : std::string_view();
     }
     std::string text(int col) { return std::string(view(col)); }
     std::int64_t integer(int col) { return sqlite3_column_int64(s_, col); }
@@ -471,7 +474,8 @@ void migrate(Connection& c, int& version_out) {
 // ---- the account operations ----
 
 const char* const kAccountColumns =
-    "SELECT id, gid, login_code, device_id, black, black_code, nickname, usertag, nick_tickets, step, revision "
+    "SELECT id, gid, login_code, device_id, black, black_code, nickname, usertag, nick_tickets, step, "
+    "revision "
     "FROM accounts WHERE gid = ?1";
 
 Account read_account(Stmt& s) {
@@ -527,7 +531,8 @@ public:
         return a;
     }
 
-    void set_login(std::int64_t account_id, std::string_view login_code, std::string_view device_id) override {
+    void set_login(std::int64_t account_id, std::string_view login_code,
+                   std::string_view device_id) override {
         {
             Stmt s(c_,
                    "UPDATE accounts SET login_code = ?2, device_id = ?3, last_login_at = ?4, "

@@ -63,7 +63,8 @@ Prepared login(const Query& q) {
             c.then_write = whole;
             return {};
         }
-        if (c.account->black != 0) return std::string(kReplyBlack) + "." + std::to_string(c.account->black_code);
+        if (c.account->black != 0)
+            return std::string(kReplyBlack) + "." + std::to_string(c.account->black_code);
         Account next = *c.account;
         next.login_code = code;
         next.device_id = device_id;
@@ -127,7 +128,8 @@ void register_account_scripts(Routes& routes, const Settings& settings) {
     routes.add_prepared("zelk_login_ver30_v8.php", {KeyRecipe::standard, Access::account_or_new, Mode::read},
                         login);
     routes.add("zelk_my_rank.php", {KeyRecipe::standard, Access::account, Mode::read}, my_rank);
-    routes.add_prepared("zelk_nickname.php", {KeyRecipe::nickname, Access::account, Mode::write}, make_nickname);
+    routes.add_prepared("zelk_nickname.php", {KeyRecipe::nickname, Access::account, Mode::write},
+                        make_nickname);
 }
 
 }  // namespace server

@@ -23,8 +23,12 @@ struct Kind {
     int highest;           // the highest grade, crafted ones included: the equipped grade's limit
 };
 constexpr Kind kKinds[] = {
-    {"helmet", "item_helmet", 30, 38}, {"jjokki", "item_jjokki", 30, 30}, {"gun", "item_gun", 40, 48},
-    {"hand", "item_hand", 30, 30},     {"foot", "item_foot", 30, 30},     {"knife", "item_knife", 30, 38},
+    {"helmet", "item_helmet", 30, 38},
+    {"jjokki", "item_jjokki", 30, 30},
+    {"gun", "item_gun", 40, 48},
+    {"hand", "item_hand", 30, 30},
+    {"foot", "item_foot", 30, 30},
+    {"knife", "item_knife", 30, 38},
     {"small_gun", "item_small_gun", 30, 38},
 };
 
@@ -43,7 +47,8 @@ struct Range {
 constexpr Range kCount{0, kInt32Max};
 constexpr Range kFlag{0, 1};
 
-std::vector<std::string> numbered(const std::string& prefix, int from, int to, const std::string& suffix = "") {
+std::vector<std::string> numbered(const std::string& prefix, int from, int to,
+                                  const std::string& suffix = "") {
     std::vector<std::string> keys;
     for (int k = from; k <= to; ++k) keys.push_back(prefix + std::to_string(k) + suffix);
     return keys;
@@ -121,7 +126,8 @@ public:
             return o;
         }();
         ValueList sorted(out_.size());
-        for (std::size_t i = 0; i < order.size() && i < out_.size(); ++i) sorted[i] = std::move(out_[order[i]]);
+        for (std::size_t i = 0; i < order.size() && i < out_.size(); ++i)
+            sorted[i] = std::move(out_[order[i]]);
         return sorted;
     }
 
@@ -150,7 +156,8 @@ public:
     }
 
     // Exactly keys.size() integers split on `sep` (blanks around each tolerated), each in `r`.
-    void list(std::string_view query_key, std::string_view sep, const std::vector<std::string>& keys, Range r) {
+    void list(std::string_view query_key, std::string_view sep, const std::vector<std::string>& keys,
+              Range r) {
         if (!ok()) return;
         list_text(query_key, value(query_key), sep, keys, [r](std::size_t) { return r; });
     }
@@ -202,7 +209,8 @@ private:
             auto v = rules::parse_int32(entries[i]);
             if (!v) return fail(query_key, "entry " + std::to_string(i + 1) + " is not a 32-bit integer");
             Range r = range_of(i);
-            if (*v < r.lo || *v > r.hi) return fail(query_key, "entry " + std::to_string(i + 1) + " is out of range");
+            if (*v < r.lo || *v > r.hi)
+                return fail(query_key, "entry " + std::to_string(i + 1) + " is out of range");
             out_.emplace_back(keys[i], std::to_string(*v));
         }
     }
@@ -231,11 +239,13 @@ Preparer upload(const Settings& settings) {
             return refused();
         }
         // Checked above: two drawn numbers.
-        std::pair<std::int64_t, std::int64_t> pair{*drawn_number(q.value("strR1")), *drawn_number(q.value("strR2"))};
+        std::pair<std::int64_t, std::int64_t> pair{*drawn_number(q.value("strR1")),
+                                                   *drawn_number(q.value("strR2"))};
         return [maintenance, notice, values = std::move(*values), pair](Call& c) -> std::string {
             if (c.account->black != 0) return std::string(kReplyBlack);
             if (maintenance) return notice;
-            c.then_write = [staged = c.tx.stage_values(c.account->id, values), values, pair](Call& w) -> std::string {
+            c.then_write = [staged = c.tx.stage_values(c.account->id, values), values,
+                            pair](Call& w) -> std::string {
                 const Account& account = *w.account;
                 if (account.black != 0) return std::string(kReplyBlack);
                 if (!w.tx.use_upload_pair(account.id, pair.first, pair.second)) {

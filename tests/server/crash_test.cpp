@@ -66,7 +66,8 @@ TEST(ServerCrash, KillNineDuringGroupCommitLosesNoAcknowledgedUpload) {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (acks.load() < kClients && std::chrono::steady_clock::now() < until)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(5, 60)(rng)));
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(std::uniform_int_distribution<int>(5, 60)(rng)));
         server.kill_hard();
         stop = true;
         for (auto& t : threads) t.join();
@@ -75,7 +76,7 @@ TEST(ServerCrash, KillNineDuringGroupCommitLosesNoAcknowledgedUpload) {
 
         auto store = server::Store::open(db, error);
         ASSERT_TRUE(store) << error;
-        for (const Player& p : players) {
+        for (Player& p : players) {
             std::int64_t stored = 0;
             ASSERT_TRUE(store->read([&](server::Tx& tx) {
                 auto account = tx.find_account(p.gid);
@@ -86,6 +87,8 @@ TEST(ServerCrash, KillNineDuringGroupCommitLosesNoAcknowledgedUpload) {
             EXPECT_TRUE(stored == p.acked || stored == p.sent)
                 << "round " << round << ", " << p.gid << ": stored " << stored << ", acknowledged " << p.acked
                 << ", sent " << p.sent;
+            // What is stored now is what the next round must keep, answered or not.
+            p.acked = p.sent = stored;
         }
     }
 }

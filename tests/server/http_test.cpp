@@ -78,11 +78,13 @@ TEST_F(ServerHttp, AnOversizedHeaderBlockIsRefusedAndTheServerGoesOn) {
     };
     std::string many, large;  // over the count, over the bytes
     for (int i = 0; i < 100; ++i) many += "X-" + std::to_string(i) + ": 1\r\n";
-    for (int i = 0; i < 30; ++i) large += "X-Large-" + std::to_string(i) + ": " + std::string(300, 'a') + "\r\n";
+    for (int i = 0; i < 30; ++i)
+        large += "X-Large-" + std::to_string(i) + ": " + std::string(300, 'a') + "\r\n";
     std::string huge = "X-Huge: " + std::string(4 * 1024 * 1024, 'h') + "\r\n";
     for (const std::string* block : {&many, &large, &huge}) {
         int status = send_headers(*block);
-        EXPECT_TRUE(status == 431 || status == 0) << status << " for a block of " << block->size() << " bytes";
+        EXPECT_TRUE(status == 431 || status == 0)
+            << status << " for a block of " << block->size() << " bytes";
     }
     EXPECT_EQ(send_headers("User-Agent: the game\r\nAccept: */*\r\n"), 200);
     EXPECT_GE(srv().stats().malformed, 2u);

@@ -282,9 +282,10 @@ TEST_F(ServerScripts, UnknownScriptsAndMalformedQueriesAreRefusedAndCounted) {
 
     HttpClient client(srv().port());
     ASSERT_TRUE(client.connect());
-    ASSERT_TRUE(client.send_all(
-        "POST /zelk/zelk_my_rank.php HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
-        "Content-Length: 5\r\n\r\ngid=g"));
+    ASSERT_TRUE(
+        client.send_all("POST /zelk/zelk_my_rank.php HTTP/1.1\r\nHost: x\r\nContent-Type: "
+                        "application/x-www-form-urlencoded\r\n"
+                        "Content-Length: 5\r\n\r\ngid=g"));
     EXPECT_EQ(client.read_reply().body, "refused");
     EXPECT_EQ(call("/chk_version.php").body, "315,0,,");
 }

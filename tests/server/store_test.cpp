@@ -125,7 +125,6 @@ TEST(ServerStore, RanksByStepTiesToTheOlderAccount) {
     EXPECT_EQ(rank["d"], 4);
 }
 
-
 // A database as the first version of this server left it in a player's data folder.
 const char* const kVersionOne = R"sql(
 CREATE TABLE schema_version (version INTEGER NOT NULL);
@@ -209,7 +208,8 @@ TEST(ServerStore, StagedValuesAreWrittenOnlyWhileTheAccountIsAtTheirRevision) {
     auto store = Store::open(dir.file("s.db"), error);
     ASSERT_TRUE(store) << error;
     server::Account a;
-    ASSERT_TRUE(store->write([&](Tx& tx) { a = tx.create_account("g1", "", "c", rules::first_run_login_values()); }));
+    ASSERT_TRUE(
+        store->write([&](Tx& tx) { a = tx.create_account("g1", "", "c", rules::first_run_login_values()); }));
     server::StagedValues staged, unchanged;
     ASSERT_TRUE(store->read([&](Tx& tx) {
         staged = tx.stage_values(a.id, server::sorted_values({{"gold", "500"}, {"step", "9"}}));
@@ -227,7 +227,8 @@ TEST(ServerStore, StagedValuesAreWrittenOnlyWhileTheAccountIsAtTheirRevision) {
     EXPECT_EQ(v.at("kills"), "3");
 
     ASSERT_TRUE(store->write([&](Tx& tx) {
-        written = tx.put_staged_values(tx.stage_values(a.id, server::sorted_values({{"gold", "500"}, {"step", "9"}})));
+        written = tx.put_staged_values(
+            tx.stage_values(a.id, server::sorted_values({{"gold", "500"}, {"step", "9"}})));
     }));
     EXPECT_TRUE(written);
     ASSERT_TRUE(store->read([&](Tx& tx) { v = tx.load_values(*tx.find_account("g1")); }));
@@ -242,14 +243,19 @@ TEST(ServerStore, ADamagedValueRowIsReportedNotGuessed) {
     {
         auto store = Store::open(dir.file("s.db"), error);
         ASSERT_TRUE(store) << error;
-        ASSERT_TRUE(store->write([](Tx& tx) { tx.create_account("g1", "", "c", rules::first_run_login_values()); }));
+        ASSERT_TRUE(
+            store->write([](Tx& tx) { tx.create_account("g1", "", "c", rules::first_run_login_values()); }));
     }
     sql(dir.file("s.db"), "UPDATE account_parts SET data = x'0105ff' WHERE part = 0");
     auto store = Store::open(dir.file("s.db"), error);
     ASSERT_TRUE(store) << error;
     EXPECT_FALSE(store->read([](Tx& tx) { tx.load_values(*tx.find_account("g1")); }, &error));
     EXPECT_NE(error.find("damaged"), std::string::npos) << error;
-    EXPECT_FALSE(store->write([](Tx& tx) { tx.put_values(tx.find_account("g1")->id, {{"cnt_gun1", "2"}}); }, &error));
+    EXPECT_FALSE(store->write(
+        [](Tx& tx) {
+            tx.put_values(tx.find_account("g1")->id, {{"cnt_gun1", "2"}});
+        },
+        &error));
 }
 
 TEST(ServerStore, WritesCommittedTogetherFailAlone) {

@@ -107,8 +107,10 @@ public:
         bool keep = head.substr(0, 9) == "HTTP/1.1 ";
         for (std::size_t at = head.find("\r\n"); at != std::string_view::npos;) {
             std::size_t next = head.find("\r\n", at + 2);
-            std::string_view line = head.substr(at + 2, next == std::string_view::npos ? next : next - at - 2);
-            if (auto v = header(line, "content-length")) std::from_chars(v->data(), v->data() + v->size(), length);
+            std::string_view line =
+                head.substr(at + 2, next == std::string_view::npos ? next : next - at - 2);
+            if (auto v = header(line, "content-length"))
+                std::from_chars(v->data(), v->data() + v->size(), length);
             if (auto v = header(line, "connection")) keep = !equal_nocase(*v, "close");
             at = next;
         }
@@ -142,7 +144,8 @@ private:
     }
     static std::optional<std::string_view> header(std::string_view line, std::string_view name) {
         std::size_t colon = line.find(':');
-        if (colon == std::string_view::npos || !equal_nocase(line.substr(0, colon), name)) return std::nullopt;
+        if (colon == std::string_view::npos || !equal_nocase(line.substr(0, colon), name))
+            return std::nullopt;
         std::string_view v = line.substr(colon + 1);
         while (!v.empty() && v.front() == ' ') v.remove_prefix(1);
         return v;
