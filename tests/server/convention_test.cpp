@@ -124,11 +124,16 @@ TEST(ServerSettings, EnvironmentThenCommandLine) {
     EXPECT_EQ(s.address, "127.0.0.1");
 
     server::Settings t;
-    ASSERT_TRUE(server::parse_settings({"--port", "1234"}, getenv, t, error));
+    ASSERT_TRUE(server::parse_settings(
+        {"--port", "1234", "--threads=3", "--max-per-address=0", "--request-deadline=4"}, getenv, t, error));
     EXPECT_EQ(t.port, 1234);
+    EXPECT_EQ(t.threads, 3);
+    EXPECT_EQ(t.max_per_address, 0);
+    EXPECT_EQ(t.request_deadline, 4);
 
     const std::vector<std::string> bad[] = {
-        {"--port=70000"}, {"--port=12x"}, {"--nope=1"}, {"--db"}, {"--maintenance-message=a,b"}, {"stray"}};
+        {"--port=70000"}, {"--port=12x"},       {"--nope=1"},    {"--db"}, {"--maintenance-message=a,b"},
+        {"stray"},        {"--idle-timeout=0"}, {"--threads=-1"}};
     for (const auto& args : bad) {
         server::Settings u;
         EXPECT_FALSE(server::parse_settings(args, nullptr, u, error)) << args[0];
