@@ -68,7 +68,7 @@ public:
         int n = static_cast<int>(conns_.size());
         if (c.fd >= 0) {
             epoll_event ev{};
-            ev.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP;
+            ev.events = EPOLLIN | EPOLLOUT | EPOLLRDHUP | EPOLLET;  // both sides drained to EAGAIN
             ev.data.u32 = static_cast<std::uint32_t>(n);
             epoll_ctl(epoll_, EPOLL_CTL_ADD, c.fd, &ev);
         }
