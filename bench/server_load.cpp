@@ -143,6 +143,7 @@ void BM_server_game_like_clients(benchmark::State& state) {
         state.counters["logins"] = static_cast<double>(logins.size());
         state.counters["uploads"] = static_cast<double>(uploads.size());
         state.counters["errors"] = static_cast<double>(errors);
+        state.counters["unanswered"] = static_cast<double>(outstanding);  // no reply 5 s after the end
         state.counters["over_3s"] = static_cast<double>(over);
         state.counters["p50_ms"] = percentile(all, 50);
         state.counters["p99_ms"] = percentile(all, 99);
