@@ -17,12 +17,13 @@
 
 namespace server {
 
+// Filled from the server's settings.
 struct HttpLimits {
-    int threads = 2;
-    int max_connections = 256;
-    int max_per_address = 64;   // 0: no limit
-    int idle_timeout = 30;      // seconds
-    int request_deadline = 10;  // seconds
+    int threads = 1;
+    int max_connections = 1;
+    int max_per_address = 0;   // 0: no limit
+    int idle_timeout = 1;      // seconds
+    int request_deadline = 1;  // seconds
     std::size_t max_header_bytes = 8192;
     std::size_t max_headers = 64;
 };

@@ -50,6 +50,7 @@ struct Call {
     // read saw may have changed meanwhile: Account::revision tells.)
     AccountHandler then_write;
 };
+
 // A first step on the request's thread, before any transaction, with the query alone (parsing
 // and checks that need no store): a reply that ends the request there, or the transaction's work.
 using Prepared = std::variant<std::string, AccountHandler>;
