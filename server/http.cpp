@@ -207,6 +207,9 @@ struct HttpHost::Impl {
         r->phase = RequestState::Phase::dispatching;
         handler(r->target, [this, r, c](Reply reply) {
             std::unique_lock lock(r->m);
+            // Only the first reply counts: a second must not resume a connection not set aside.
+            if (r->phase == RequestState::Phase::answered_inline || r->phase == RequestState::Phase::answered)
+                return;
             r->reply = std::move(reply);
             if (r->phase == RequestState::Phase::dispatching) {
                 r->phase = RequestState::Phase::answered_inline;
