@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
@@ -256,6 +257,25 @@ TEST(ServerStore, ADamagedValueRowIsReportedNotGuessed) {
             tx.put_values(tx.find_account("g1")->id, {{"cnt_gun1", "2"}});
         },
         &error));
+}
+
+TEST(ServerStore, UploadSignaturesCountWithinTheirSession) {
+    TempDir dir;
+    std::string error;
+    auto store = Store::open(dir.file("s.db"), error);
+    ASSERT_TRUE(store) << error;
+    std::vector<bool> fresh;
+    std::vector<bool> again;
+    ASSERT_TRUE(store->write([&](Tx& tx) {
+        auto a = tx.create_account("g1", "", "code-one", rules::first_run_login_values());
+        for (int i = 0; i < 200; ++i) fresh.push_back(tx.use_upload_pair(a.id, 10000000 + i, 7));
+        again = {tx.use_upload_pair(a.id, 10000003, 7), tx.use_upload_pair(a.id, 10000199, 7),
+                 tx.use_upload_pair(a.id, 10000003, 8)};
+        tx.set_login(a.id, "code-two", "");
+        again.push_back(tx.use_upload_pair(a.id, 10000003, 7));
+    }));
+    EXPECT_EQ(std::count(fresh.begin(), fresh.end(), true), 200);
+    EXPECT_EQ(again, (std::vector<bool>{false, false, true, true}));
 }
 
 TEST(ServerStore, WritesCommittedTogetherFailAlone) {

@@ -309,23 +309,24 @@ TEST_F(UploadScript, AReplayedUploadIsRefusedAndAnHonestSeriesIsNot) {
     older["gold"] = "100";
     const std::string replay = older.target();
     ASSERT_EQ(call(replay).body, "ok");
-    for (int i = 1; i <= 40; ++i) {
+    HttpClient client(srv().port());
+    for (int i = 1; i <= 150; ++i) {
         Upload next("g1", code);
-        next["gold"] = std::to_string(100 + i);
-        ASSERT_EQ(call(next.target()).body, "ok") << i;
+        next["gold"] = std::to_string(i);
+        ASSERT_EQ(client.get(next.target()).body, "ok") << i;
     }
     // Sent again, the older upload would put the gold back.
     EXPECT_EQ(call(replay).body, "refused");
     // Its pair with other values is the same signature used twice.
     older["gold"] = "999";
     EXPECT_EQ(call(older.target()).body, "refused");
-    EXPECT_EQ(stored("g1")["gold"], "140");
+    EXPECT_EQ(stored("g1")["gold"], "150");
 
     // The used pairs are kept with the account, across a restart of the server.
     embedded_.reset();
     start();
     EXPECT_EQ(call(replay).body, "refused");
-    EXPECT_EQ(stored("g1")["gold"], "140");
+    EXPECT_EQ(stored("g1")["gold"], "150");
 
     // A new session forgets the old one's pairs; the old upload now carries a stale code.
     const std::string fresh = login("g1");
