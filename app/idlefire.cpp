@@ -17,11 +17,12 @@
 #include <thread>
 #include <vector>
 
+#include "game/core/game_settings.hpp"
 #include "engine/device.hpp"
 #include "engine/engine.hpp"
 #include "engine/headless.hpp"
 #include "engine/http.hpp"
-#include "engine/log.hpp"
+#include "engine/base/log.hpp"
 #include "engine/services.hpp"
 #include "game/battle/battle_report.hpp"
 #include "game/core/LoadingSceneManager.hpp"
@@ -30,7 +31,7 @@
 #include "game/core/initData.hpp"
 #include "game/core/make_nickname.hpp"
 #include "game/core/system_manager.hpp"
-#include "game/data/loader.hpp"
+#include "common/data/loader.hpp"
 #include "game/scenes/scenes.hpp"
 #include "server/server.hpp"
 #if defined(IDLEFIRE_HAS_WINDOW)
@@ -373,7 +374,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    if (eng.settings.get_string("server_address").empty()) {
+    if (game::settings::server_address().empty()) {
         embedded = server::EmbeddedServer::start(eng.data_dir() + "/server.db", err);
         if (!embedded) {
             std::fprintf(stderr, "idlefire: the built-in server did not start: %s\n", err.c_str());
@@ -382,7 +383,7 @@ int main(int argc, char** argv) {
         eng.settings.set("server_address", embedded->base_address());
         say("built-in server on " + embedded->base_address());
     } else {
-        say("server " + eng.settings.get_string("server_address"));
+        say("server " + game::settings::server_address());
     }
 
     game::register_scenes(eng);

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/md5.hpp"
+#include "engine/base/md5.hpp"
 #include "server/server.hpp"
 
 namespace {

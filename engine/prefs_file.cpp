@@ -1,4 +1,4 @@
-#include "engine/text.hpp"
+#include "engine/base/text.hpp"
 #include "engine/prefs_file.hpp"
 
 #include <fcntl.h>
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/log.hpp"
+#include "engine/base/log.hpp"
 
 namespace engine {
 

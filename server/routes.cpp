@@ -2,12 +2,23 @@
 
 #include <exception>
 
-#include "engine/log.hpp"
+#include "engine/base/log.hpp"
 
 namespace server {
 
-bool Routes::add(std::string name, KeyRecipe key, ScriptHandler handler, bool plus_is_blank) {
-    return scripts_.emplace(std::move(name), Script{key, std::move(handler), plus_is_blank}).second;
+bool Routes::add(std::string_view name, ScriptHandler handler) {
+    const game::Endpoint* endpoint = game::find_endpoint(name);
+    if (!endpoint) {
+        engine::log("server: no endpoint for the script " + std::string(name));
+        return false;
+    }
+    // The chat message travels form-escaped: "+" is a blank there.
+    Script script{endpoint->key, std::move(handler), !endpoint->form_key.empty()};
+    return scripts_.emplace(std::string(name), std::move(script)).second;
+}
+
+bool Routes::add(std::string_view name, KeyRecipe key, ScriptHandler handler) {
+    return scripts_.emplace(std::string(name), Script{key, std::move(handler), false}).second;
 }
 
 const Script* Routes::find(std::string_view name) const {

@@ -25,8 +25,11 @@ struct Script {
 
 class Routes {
 public:
-    // One call per script; false when the name is taken already.
-    bool add(std::string name, KeyRecipe key, ScriptHandler handler, bool plus_is_blank = false);
+    // One call per script of the endpoint table, whose entry gives the Key recipe and the form of
+    // the query; false for a script the table does not list or a name taken already.
+    bool add(std::string_view name, ScriptHandler handler);
+    // A script outside the table (a probe of the session check in tests).
+    bool add(std::string_view name, KeyRecipe key, ScriptHandler handler);
     const Script* find(std::string_view name) const;
     std::size_t size() const { return scripts_.size(); }
 

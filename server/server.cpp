@@ -8,10 +8,12 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <filesystem>
 #include <mutex>
 #include <vector>
 
-#include "engine/log.hpp"
+#include "common/data/loader.hpp"
+#include "engine/base/log.hpp"
 #include "server/scripts/account.hpp"
 #include "server/scripts/upload.hpp"
 
@@ -90,6 +92,14 @@ public:
 
 std::unique_ptr<Server> Server::create(const Settings& settings, std::string& error) {
     if (!check_settings(settings, error)) return nullptr;
+    if (!game::data::tables_installed()) {
+        auto folder = settings.tables_path.empty() ? game::data::default_tables_folder()
+                                                   : std::filesystem::path(settings.tables_path);
+        if (auto table_error = game::data::install_tables(folder)) {
+            error = table_error->text();
+            return nullptr;
+        }
+    }
     auto s = std::unique_ptr<Server>(new Server());
     s->settings_ = settings;
     s->store_ = Store::open(settings.db_path, error);

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "server/shared/login_record.hpp"
+#include "common/account/login_record.hpp"
 
 struct sqlite3;
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/text.hpp"
+#include "engine/base/text.hpp"
 
 namespace engine::sdl {
 

@@ -7,11 +7,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/log.hpp"
+#include "engine/base/log.hpp"
 #include "engine/scene.hpp"
 #include "engine/sdl/fonts.hpp"
 #include "engine/sdl/sprites.hpp"
-#include "engine/text.hpp"
+#include "engine/base/text.hpp"
 
 namespace engine::sdl {
 

@@ -11,7 +11,7 @@
 
 #include "engine/sdl/fonts.hpp"
 #include "engine/sdl/sprites.hpp"
-#include "engine/text.hpp"
+#include "engine/base/text.hpp"
 
 namespace engine::sdl {
 

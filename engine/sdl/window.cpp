@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/engine.hpp"
-#include "engine/log.hpp"
+#include "engine/base/log.hpp"
 
 namespace engine::sdl {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine/engine.hpp"
-#include "engine/log.hpp"
+#include "engine/base/log.hpp"
 #include "game/battle/Drop_item.hpp"
 #include "game/battle/battle_util.hpp"
 #include "game/battle/char_shot_ani_controler.hpp"
@@ -22,7 +22,7 @@
 #include "game/core/itemSpriManager.hpp"
 #include "game/core/lowpower_tallies.hpp"
 #include "game/core/numToStr.hpp"
-#include "game/data/cell.hpp"
+#include "common/data/cell.hpp"
 #include "game/meta/Game_mission.hpp"
 #include "game/meta/guide_quest.hpp"
 #include "game/meta/menu_lock.hpp"

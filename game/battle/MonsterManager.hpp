@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/bigint.hpp"
+#include "engine/base/bigint.hpp"
 #include "engine/component.hpp"
-#include "game/data/loader.hpp"
+#include "common/data/loader.hpp"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "engine/log.hpp"
+#include "engine/base/log.hpp"
 #include "game/core/saveData.hpp"
 
 namespace game::battle {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/bigint.hpp"
+#include "engine/base/bigint.hpp"
 #include "engine/engine.hpp"
 #include "game/core/Sound.hpp"
 #include "game/core/alert_toast.hpp"

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/bigint.hpp"
+#include "engine/base/bigint.hpp"
 #include "engine/component.hpp"
 #include "engine/math.hpp"
-#include "game/data/loader.hpp"
+#include "common/data/loader.hpp"
 
 namespace game {
 

@@ -12,9 +12,9 @@
 #include <variant>
 
 #include "engine/engine.hpp"
-#include "engine/log.hpp"
+#include "engine/base/log.hpp"
 #include "game/collection/collection.hpp"
-#include "game/data/cell.hpp"
+#include "common/data/cell.hpp"
 #include "game/growth/game_enhence.hpp"
 #include "game/shop/game_package.hpp"
 

@@ -2,10 +2,11 @@
 
 #include <utility>
 
+#include "game/core/game_settings.hpp"
 #include "engine/device.hpp"
 #include "engine/engine.hpp"
-#include "engine/log.hpp"
-#include "engine/md5.hpp"
+#include "engine/base/log.hpp"
+#include "engine/base/md5.hpp"
 #include "game/core/Sound.hpp"
 #include "game/core/alertMessage.hpp"
 
@@ -126,7 +127,7 @@ void Communicator::setInit() {
 }
 
 void Communicator::fill_table() {
-    urlName = engine::app().settings.get_string("server_address");
+    urlName = game::settings::server_address();
     if (!urlName.empty() && urlName.back() != '/') urlName += '/';
     urlFolder = "zelk/";
     for (const Endpoint& e : endpoints()) {

@@ -16,8 +16,8 @@
 #include <string_view>
 
 #include "engine/component.hpp"
-#include "game/core/reply.hpp"
-#include "game/core/request.hpp"
+#include "common/protocol/reply.hpp"
+#include "common/protocol/request.hpp"
 
 namespace game {
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "game/core/game_settings.hpp"
 #include "engine/device.hpp"
 #include "engine/engine.hpp"
 #include "game/core/Communicator.hpp"
@@ -88,7 +89,7 @@ void alertMessage::closeMessage_inet() {
 }
 
 void alertMessage::moveKaKao() {
-    engine::app().device().open_url(engine::app().settings.get_string("messenger_link"));
+    engine::app().device().open_url(game::settings::messenger_link());
 }
 
 }  // namespace game

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/engine.hpp"
-#include "engine/log.hpp"
+#include "engine/base/log.hpp"
 #include "game/core/lowpower_tallies.hpp"
 #include "game/core/numToStr.hpp"
 

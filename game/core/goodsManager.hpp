@@ -10,7 +10,7 @@
 // range stops at its end instead of wrapping.
 #include <string_view>
 
-#include "engine/bigint.hpp"
+#include "engine/base/bigint.hpp"
 #include "engine/component.hpp"
 
 namespace game {

@@ -2,19 +2,20 @@
 
 #include <cmath>
 
+#include "game/core/game_settings.hpp"
 #include "engine/device.hpp"
 #include "engine/engine.hpp"
 #include "engine/http.hpp"
-#include "engine/log.hpp"
+#include "engine/base/log.hpp"
 #include "engine/services.hpp"
 #include "game/battle/stage_chk.hpp"
 #include "game/core/Communicator.hpp"
 #include "game/core/Sound.hpp"
 #include "game/core/make_nickname.hpp"
-#include "game/core/reply.hpp"
+#include "common/protocol/reply.hpp"
 #include "game/core/title_layout.hpp"
-#include "game/data/cell.hpp"
-#include "game/data/loader.hpp"
+#include "common/data/cell.hpp"
+#include "common/data/loader.hpp"
 
 namespace game {
 
@@ -114,7 +115,7 @@ gps_login& gps_login::create(engine::GameObject& parent) {
 }
 
 void gps_login::awake() {
-    versionCode = static_cast<int>(engine::app().settings.get_int("version_code"));
+    versionCode = game::settings::version_code();
     exl_grade = &data::tables().Entity_exl_grade_mark;
 }
 
@@ -145,7 +146,7 @@ void gps_login::start() {
     if (development()) {
         // No platform sign-in here: a fixed test account, and the version check at once.
         prefs.set_text("gid", "pc_test");
-        prefs.set_text("nickname", engine::app().settings.get_string("test_nickname"));
+        prefs.set_text("nickname", game::settings::test_nickname());
         prefs.save();
         show(win_login, false);
         chkVersion();
@@ -274,7 +275,7 @@ engine::Routine gps_login::login_routine() {
 
 std::string gps_login::ban_text(std::string_view reason) {
     return "비정상적 이용으로 접속이 차단되었습니다.(" + std::string(reason) +
-           ")\n\n문의 : " + engine::app().settings.get_string("support_email");
+           ")\n\n문의 : " + game::settings::support_email();
 }
 
 void gps_login::apply_login(const std::string& text) {
@@ -421,11 +422,11 @@ void gps_login::closeMessage_inet() {
 void gps_login::exitGame() { quit(); }
 
 void gps_login::moveCafe() {
-    engine::app().device().open_url(engine::app().settings.get_string("community_link"));
+    engine::app().device().open_url(game::settings::community_link());
 }
 
 void gps_login::moveMarket() {
-    engine::app().device().open_url(engine::app().settings.get_string("store_link"));
+    engine::app().device().open_url(game::settings::store_link());
 }
 
 }  // namespace game

@@ -13,7 +13,7 @@
 #include "engine/component.hpp"
 #include "engine/prefs.hpp"
 #include "engine/signin.hpp"
-#include "game/data/tables.hpp"
+#include "common/data/tables.hpp"
 
 namespace game {
 

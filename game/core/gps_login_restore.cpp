@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/bigint.hpp"
+#include "engine/base/bigint.hpp"
 #include "game/core/gps_login.hpp"
-#include "game/core/reply.hpp"
-#include "server/shared/login_record.hpp"
+#include "common/protocol/reply.hpp"
+#include "common/account/login_record.hpp"
 
 namespace game {
 

@@ -1,6 +1,7 @@
 // The title tap of initData: the title gate in front of the main scene, and its ban window.
 #include <string>
 
+#include "game/core/game_settings.hpp"
 #include "engine/device.hpp"
 #include "engine/engine.hpp"
 #include "engine/services.hpp"
@@ -50,7 +51,7 @@ void initData::gameStart() {
             txt_black->add_text().text =
                 "게임 내 규정 위반으로 더 이상 게임을 이용하실 수 없습니다.\n\n<color=#FB0D0D>사유코드 " +
                 std::to_string(prefs.get_int("blackCode")) + "(#" + tag +
-                ")</color>\n<color=#F8C866>[문의]\n" + engine::app().settings.get_string("support_email") +
+                ")</color>\n<color=#F8C866>[문의]\n" + game::settings::support_email() +
                 "</color>";
         if (txt2_black) txt2_black->add_text().text = "#" + tag;
         if (win_black) win_black->set_active(true);

@@ -1,6 +1,6 @@
 #include "game/core/loading_server.hpp"
 
-#include "engine/log.hpp"
+#include "engine/base/log.hpp"
 
 namespace game {
 

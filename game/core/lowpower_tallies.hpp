@@ -8,7 +8,7 @@
 // a feature raises a tally through the instance and asks for the redraw right after:
 //
 //   if (auto* t = lowpower_tallies::Instance()) { ++t->cnt_drop_item; t->setText_LwPwr(); }
-#include "engine/bigint.hpp"
+#include "engine/base/bigint.hpp"
 #include "engine/component.hpp"
 
 namespace game {

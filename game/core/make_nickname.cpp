@@ -10,7 +10,7 @@
 #include "game/core/Sound.hpp"
 #include "game/core/swear_word_chk.hpp"
 #include "game/core/title_layout.hpp"
-#include "server/shared/nickname_rule.hpp"
+#include "common/account/nickname_rule.hpp"
 
 namespace game {
 

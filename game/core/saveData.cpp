@@ -3,12 +3,13 @@
 #include <span>
 #include <utility>
 
+#include "game/core/game_settings.hpp"
 #include "engine/engine.hpp"
-#include "engine/log.hpp"
+#include "engine/base/log.hpp"
 #include "game/core/Communicator.hpp"
 #include "game/core/alert_toast.hpp"
 #include "game/core/loading_server.hpp"
-#include "game/core/reply.hpp"
+#include "common/protocol/reply.hpp"
 #include "game/core/server_inspect.hpp"
 #include "game/core/title_layout.hpp"
 #include "game/meta/guide_quest.hpp"
@@ -94,9 +95,8 @@ saveData& saveData::create(engine::GameObject& parent) {
 }
 
 void saveData::awake() {
-    const auto& settings = engine::app().settings;
-    saveTimeTrem = static_cast<float>(settings.get_double("upload_cooldown"));
-    autoSaveTimeTrem = static_cast<float>(settings.get_double("upload_period"));
+    saveTimeTrem = static_cast<float>(game::settings::upload_cooldown());
+    autoSaveTimeTrem = static_cast<float>(game::settings::upload_period());
 }
 
 void saveData::start() {

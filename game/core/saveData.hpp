@@ -19,7 +19,7 @@
 
 #include "engine/component.hpp"
 #include "engine/http.hpp"
-#include "game/core/request.hpp"
+#include "common/protocol/request.hpp"
 
 namespace game {
 

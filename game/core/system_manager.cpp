@@ -2,7 +2,7 @@
 
 #include "engine/device.hpp"
 #include "engine/engine.hpp"
-#include "engine/log.hpp"
+#include "engine/base/log.hpp"
 #include "engine/services.hpp"
 #include "game/core/Sound.hpp"
 #include "game/core/saveData.hpp"

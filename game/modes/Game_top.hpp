@@ -2,7 +2,7 @@
 // The tower mode. For now only what the battle reads and calls while a tower run has the screen;
 // the window, the run, its timer and its results come with the side modes.
 #include "engine/component.hpp"
-#include "game/data/loader.hpp"
+#include "common/data/loader.hpp"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The world boss. For now only what the battle writes while the fight has the screen: the total
 // damage and its text; the window, the fight, its ranking and its result come with the side modes.
-#include "engine/bigint.hpp"
+#include "engine/base/bigint.hpp"
 #include "engine/component.hpp"
 
 namespace game {

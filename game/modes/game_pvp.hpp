@@ -2,7 +2,7 @@
 // The duel. For now only what the battle reads and writes while a duel has the screen: the two
 // damage totals with their texts and the opponent's equipped grades; the window, the opponent
 // record, the duel clock and the result come with the side modes.
-#include "engine/bigint.hpp"
+#include "engine/base/bigint.hpp"
 #include "engine/component.hpp"
 
 namespace game {

@@ -3,6 +3,7 @@
 // button; the maintenance scene's window is scene_inspect's.
 #include <string>
 
+#include "game/core/game_settings.hpp"
 #include "engine/device.hpp"
 #include "engine/engine.hpp"
 #include "engine/services.hpp"
@@ -40,7 +41,7 @@ void build_black_scene(engine::GameObject& root) {
     engine::GameObject& panel = end_window(root, "접속 차단");
     ui::text(panel, "txt_contents",
              "비정상적 이용으로 접속이 차단되었습니다.\n\n문의 : " +
-                 engine::app().settings.get_string("support_email"),
+                 game::settings::support_email(),
              20, 580, 240);
 }
 

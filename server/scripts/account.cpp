@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "engine/log.hpp"
+#include "engine/base/log.hpp"
 #include "server/ranking.hpp"
-#include "server/shared/login_record.hpp"
-#include "server/shared/nickname_rule.hpp"
+#include "common/account/login_record.hpp"
+#include "common/account/nickname_rule.hpp"
 
 namespace server {
 
@@ -134,10 +134,10 @@ std::optional<std::string> account_record(Tx& tx, const Account& account, Record
 }
 
 void register_account_scripts(Routes& routes, const Settings& settings) {
-    routes.add("chk_version.php", KeyRecipe::none, version_check(settings));
-    routes.add("zelk_login_ver30_v8.php", KeyRecipe::standard, login);
-    routes.add("zelk_my_rank.php", KeyRecipe::standard, my_rank);
-    routes.add("zelk_nickname.php", KeyRecipe::nickname, make_nickname);
+    routes.add("chk_version.php", version_check(settings));
+    routes.add("zelk_login_ver30_v8.php", login);
+    routes.add("zelk_my_rank.php", my_rank);
+    routes.add("zelk_nickname.php", make_nickname);
 }
 
 }  // namespace server

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "engine/bigint.hpp"
-#include "engine/log.hpp"
-#include "server/shared/login_record.hpp"
+#include "engine/base/bigint.hpp"
+#include "engine/base/log.hpp"
+#include "common/account/login_record.hpp"
 
 namespace server {
 
@@ -183,7 +183,7 @@ std::optional<Values> upload_values(const Query& q, std::string* error) {
 }
 
 void register_upload_scripts(Routes& routes, const Settings& settings) {
-    routes.add(std::string(kScript), KeyRecipe::signed_form, upload(settings));
+    routes.add(std::string(kScript), upload(settings));
 }
 
 }  // namespace server

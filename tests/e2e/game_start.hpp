@@ -15,7 +15,7 @@
 #include "engine/services.hpp"
 #include "game/core/gps_login.hpp"
 #include "game/core/make_nickname.hpp"
-#include "game/data/loader.hpp"
+#include "common/data/loader.hpp"
 #include "game/scenes/scenes.hpp"
 #include "server/server.hpp"
 #include "support/temp_dir.hpp"

@@ -8,7 +8,7 @@
 
 #include "e2e/game_start.hpp"
 #include "engine/headless.hpp"
-#include "engine/md5.hpp"
+#include "engine/base/md5.hpp"
 #include "game/core/Communicator.hpp"
 #include "game/core/saveData.hpp"
 

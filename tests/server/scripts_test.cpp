@@ -6,7 +6,7 @@
 
 #include "server/scripts/account.hpp"
 #include "server/server.hpp"
-#include "server/shared/login_record.hpp"
+#include "common/account/login_record.hpp"
 #include "support.hpp"
 
 namespace {

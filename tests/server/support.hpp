@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "engine/md5.hpp"
+#include "engine/base/md5.hpp"
 #include "support/temp_dir.hpp"
 
 namespace server_test {

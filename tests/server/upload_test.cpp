@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "server/server.hpp"
-#include "server/shared/login_record.hpp"
+#include "common/account/login_record.hpp"
 #include "support.hpp"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "game/battle/spec_manager.hpp"
 #include "game/core/Sound.hpp"
 #include "game/core/alert_toast.hpp"
-#include "game/data/loader.hpp"
+#include "common/data/loader.hpp"
 #include "game/scenes/scenes.hpp"
 
 namespace battle_test {

@@ -10,7 +10,7 @@
 #include "engine/device.hpp"
 #include "engine/engine.hpp"
 #include "engine/http.hpp"
-#include "engine/md5.hpp"
+#include "engine/base/md5.hpp"
 #include "game/core/Sound.hpp"
 #include "game/core/alertMessage.hpp"
 #include "game/core/loading_server.hpp"
@@ -554,23 +554,8 @@ TEST_F(Link, RequestThroughTheFakeTransportEndToEnd) {
 // ---- what the server reads back ---------------------------------------------------------------
 
 namespace {
-server::KeyRecipe server_recipe(KeyRecipe r) {
-    switch (r) {
-        case KeyRecipe::none:
-            return server::KeyRecipe::none;
-        case KeyRecipe::standard:
-            return server::KeyRecipe::standard;
-        case KeyRecipe::nickname:
-            return server::KeyRecipe::nickname;
-        case KeyRecipe::notice:
-            return server::KeyRecipe::notice;
-        case KeyRecipe::gacha:
-            return server::KeyRecipe::gacha;
-        case KeyRecipe::signed_form:
-            return server::KeyRecipe::signed_form;
-    }
-    return server::KeyRecipe::none;
-}
+// One enum serves both sides now; the helper stays so the cases read as the server sees them.
+server::KeyRecipe server_recipe(KeyRecipe r) { return r; }
 }  // namespace
 
 TEST_F(Link, ServerDecodesEveryRequestAndAcceptsItsKey) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/device.hpp"
-#include "engine/md5.hpp"
+#include "engine/base/md5.hpp"
 #include "engine/signin.hpp"
 #include "start_scene_fixture.hpp"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/md5.hpp"
+#include "engine/base/md5.hpp"
 #include "server/convention.hpp"
 #include "upload_scene.hpp"
 

@@ -1,4 +1,4 @@
-#include "game/data/loader.hpp"
+#include "common/data/loader.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

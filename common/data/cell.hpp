@@ -16,7 +16,7 @@
 // for a float cell as well (1.1f * 10.0 is 11.0000002..., which gives 11).
 #include <cstdint>
 
-#include "engine/bigint.hpp"
+#include "engine/base/bigint.hpp"
 
 namespace game::data {
 

@@ -4,9 +4,11 @@
 #include <fstream>
 
 #include "engine/settings.hpp"
+#include "game/core/game_settings.hpp"
 
 using engine::Settings;
 
+// The engine's settings with the game's declared on top of them.
 TEST(Settings, DefaultsFileEnvAndArgsInOrder) {
     Settings s;
     EXPECT_EQ(s.get_int("version_code"), 315);

@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "game/data/table.hpp"
+#include "common/data/table.hpp"
 
 namespace game::data {
 

@@ -1,4 +1,4 @@
-#include "game/data/loader.hpp"
+#include "common/data/loader.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -8,8 +8,8 @@
 #include <sstream>
 #include <system_error>
 
-#include "engine/log.hpp"
-#include "game/data/csv.hpp"
+#include "engine/base/log.hpp"
+#include "common/data/csv.hpp"
 
 namespace fs = std::filesystem;
 

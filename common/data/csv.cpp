@@ -1,4 +1,4 @@
-#include "game/data/csv.hpp"
+#include "common/data/csv.hpp"
 
 #include <deque>
 

@@ -1,11 +1,11 @@
-#include "game/data/cell.hpp"
+#include "common/data/cell.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 
-#include "game/data/tables.hpp"
+#include "common/data/tables.hpp"
 
 using game::data::to_big;
 using game::data::to_float;

@@ -1,8 +1,8 @@
-#include "engine/md5.hpp"
+#include "engine/base/md5.hpp"
 
 #include <openssl/evp.h>
 
-#include "engine/text.hpp"
+#include "engine/base/text.hpp"
 
 namespace engine {
 std::string md5_hex(std::string_view text) {

@@ -1,4 +1,4 @@
-#include "game/core/reply.hpp"
+#include "common/protocol/reply.hpp"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "server/shared/nickname_rule.hpp"
+#include "common/account/nickname_rule.hpp"
 
 #include <cstdint>
 

@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-#include "game/data/tables.hpp"
+#include "common/data/tables.hpp"
 
 namespace game::data {
 

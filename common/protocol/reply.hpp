@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/bigint.hpp"
+#include "engine/base/bigint.hpp"
 
 namespace game {
 

@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "game/data/cell.hpp"
-#include "game/data/loader.hpp"
+#include "common/data/cell.hpp"
+#include "common/data/loader.hpp"
 
 using game::data::to_big;
 using game::data::to_float;

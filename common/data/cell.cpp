@@ -1,4 +1,4 @@
-#include "game/data/cell.hpp"
+#include "common/data/cell.hpp"
 
 #include <charconv>
 #include <cmath>

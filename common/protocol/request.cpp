@@ -1,9 +1,9 @@
-#include "game/core/request.hpp"
+#include "common/protocol/request.hpp"
 
 #include <algorithm>
 #include <cstring>
 
-#include "engine/md5.hpp"
+#include "engine/base/md5.hpp"
 
 namespace game {
 
@@ -166,7 +166,7 @@ std::vector<Endpoint> make_table() {
     t.push_back(ep("fn_chk_pvp_result", "chk_pvp_result.php", K::standard,
                    std_head({"login_code", "nickname", "enemy_damage", "my_damage", "usr_nickname"})));
     t.push_back(tagged(ep("fn_chk_nick_buy", "chk_nick_buy.php", K::standard, std_head({"nickname"}))));
-    t.push_back(ep("fn_nickname_chg", "zelk_nickname_chg.php", K::nickname,
+    t.push_back(ep("fn_nickname_chg", "zelk_nickname_chg.php", K::nickname_change,
                    {"Key", "gid", "chg_nickname", "nickname"}));
     t.push_back(ep("fn_jr_enhence", "zelk_jr_enhence.php", K::standard,
                    std_head({"login_code", "enhence_num", "nickname"})));
@@ -247,6 +247,25 @@ bool is_head_key(std::string_view key) {
     return std::find(std::begin(kHead), std::end(kHead), key) != std::end(kHead);
 }
 
+std::string recipe_key(KeyRecipe recipe, const std::function<std::string(std::string_view key)>& value_of) {
+    switch (recipe) {
+        case KeyRecipe::none:
+            return {};
+        case KeyRecipe::standard:
+            return engine::md5_hex(value_of("ruby") + value_of("gid"));
+        case KeyRecipe::nickname:
+        case KeyRecipe::nickname_change:
+            return engine::md5_hex(value_of("gid") + value_of("nickname"));
+        case KeyRecipe::notice:
+            return engine::md5_hex(value_of("estrRuby") + value_of("keynum"));
+        case KeyRecipe::gacha:
+            return engine::md5_hex(value_of("count") + value_of("keynum"));
+        case KeyRecipe::signed_form:
+            return engine::md5_hex(value_of("ruby") + value_of("strSubKey"));
+    }
+    return {};
+}
+
 BuiltRequest build_request(const Endpoint& endpoint, const RequestHead& head, std::span<const Arg> args,
                            const std::optional<Signature>& signature) {
     auto fail = [&](std::string why) { return BuiltRequest{{}, std::string(endpoint.script) + ": " + why}; };
@@ -303,26 +322,9 @@ BuiltRequest build_request(const Endpoint& endpoint, const RequestHead& head, st
 
     std::string sub_key;
     if (signature) sub_key = value_of("gid") + std::to_string(signature->r1) + std::to_string(signature->r2);
-    std::string key_text;
-    switch (endpoint.key) {
-        case KeyRecipe::none:
-            break;
-        case KeyRecipe::standard:
-            key_text = engine::md5_hex(value_of("ruby") + value_of("gid"));
-            break;
-        case KeyRecipe::nickname:
-            key_text = engine::md5_hex(value_of("gid") + value_of("nickname"));
-            break;
-        case KeyRecipe::notice:
-            key_text = engine::md5_hex(value_of("estrRuby") + value_of("keynum"));
-            break;
-        case KeyRecipe::gacha:
-            key_text = engine::md5_hex(value_of("count") + value_of("keynum"));
-            break;
-        case KeyRecipe::signed_form:
-            key_text = engine::md5_hex(value_of("ruby") + sub_key);
-            break;
-    }
+    std::string key_text = recipe_key(endpoint.key, [&](std::string_view key) {
+        return key == "strSubKey" ? sub_key : value_of(key);
+    });
 
     std::string url = head.base;
     url += endpoint.script;

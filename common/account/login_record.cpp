@@ -1,4 +1,4 @@
-#include "server/shared/login_record.hpp"
+#include "common/account/login_record.hpp"
 
 #include <charconv>
 #include <cstdint>

@@ -12,6 +12,7 @@
 // The functions below read no engine state (Communicator reads the store into a RequestHead), so
 // they can be checked alone.
 #include <concepts>
+#include <functional>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -19,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/bigint.hpp"
+#include "engine/base/bigint.hpp"
 
 namespace game {
 
@@ -27,7 +28,8 @@ namespace game {
 enum class KeyRecipe {
     none,        // no Key (version check, chat refresh)
     standard,    // ruby + gid
-    nickname,    // gid + nickname (creation: the new name; change: the current stored one)
+    nickname,         // gid + nickname: creation, the new name
+    nickname_change,  // gid + nickname, "nickname" being the current stored one
     notice,      // estrRuby (the ruby text) + keynum
     gacha,       // count + keynum
     signed_form  // ruby + gid + r1 + r2, with strSubKey = gid + r1 + r2 (upload, mission reward)
@@ -43,6 +45,10 @@ struct Endpoint {
     bool tagged_nickname = false;        // "nickname" is the stored nickname + " #" + the user tag
     std::string_view form_key = {};      // the one value escaped by the form rule (the chat message)
 };
+
+// The text a recipe digests, from the (unescaped) values of the request's keys; the signed form
+// digests "ruby" + "strSubKey". Client and server both make the Key through this one rule.
+std::string recipe_key(KeyRecipe recipe, const std::function<std::string(std::string_view key)>& value_of);
 
 // The 56 scripts, in the declaration order of Communicator's fields.
 const std::vector<Endpoint>& endpoints();
