@@ -5,13 +5,13 @@
 #include "game/core/game_settings.hpp"
 #include "engine/device.hpp"
 #include "engine/engine.hpp"
-#include "engine/http.hpp"
 #include "engine/base/log.hpp"
 #include "engine/services.hpp"
 #include "game/battle/stage_chk.hpp"
 #include "game/core/Communicator.hpp"
 #include "game/core/Sound.hpp"
 #include "game/core/make_nickname.hpp"
+#include "game/core/server_call.hpp"
 #include "common/protocol/reply.hpp"
 #include "game/core/title_layout.hpp"
 #include "common/data/cell.hpp"
@@ -186,7 +186,7 @@ void gps_login::OnUserLoginSucceeded() {
 }
 
 void gps_login::OnUserLoginFailed() {
-    if (road_ != Road::signing_in && road_ != Road::failed) return;
+    // The player is told whenever the platform reports it, whatever the road is doing.
     set_text(txt_login_fail, kSignInFailText);
     show(win_login_fail, true);
 }
@@ -210,18 +210,16 @@ void gps_login::loadMyRank() {
 
 engine::Routine gps_login::version_routine() {
     show(win_login, false);
-    auto* com = Communicator::Instance();
-    if (!com) {
-        fail_road("no server link in the scene");
+    auto r = co_await call(&Communicator::fn_version, {}, CallOptions::title(reply_sep::comma));
+    if (r.failure() == CallFailure::not_built) {
+        fail_road("version check not sent");
         co_return;
     }
-    std::string text = co_await engine::app().http().get(com->request_url(com->fn_version));
-    apply_version(text);
+    apply_version(*r);
 }
 
-void gps_login::apply_version(const std::string& text) {
+void gps_login::apply_version(const Reply& r) {
     show(win_version_load, false);
-    Reply r(text, reply_sep::comma);
     auto maintenance = r.int_at(1);
     if (!maintenance) return fail_road("version reply without a maintenance flag");
     if (*maintenance != 0) {
@@ -263,14 +261,13 @@ engine::Routine gps_login::login_routine() {
     gid = id;
     prefs.set_text("gid", id);
     prefs.save();
-    auto* com = Communicator::Instance();
-    if (!com) {
-        fail_road("no server link in the scene");
+    // The ruby text and the Key are the ones stored now, before the restore.
+    auto r = co_await call(&Communicator::fn_login, {}, CallOptions::title());
+    if (r.failure() == CallFailure::not_built) {
+        fail_road("login not sent");
         co_return;
     }
-    // The ruby text and the Key are the ones stored now, before the restore.
-    std::string text = co_await engine::app().http().get(com->request_url(com->fn_login));
-    apply_login(text);
+    apply_login(r.text());
 }
 
 std::string gps_login::ban_text(std::string_view reason) {
@@ -321,17 +318,15 @@ void gps_login::apply_login(const std::string& text) {
 }
 
 engine::Routine gps_login::rank_routine() {
-    auto* com = Communicator::Instance();
-    if (!com) {
-        fail_road("no server link in the scene");
+    auto r = co_await call(&Communicator::fn_my_rank, {}, CallOptions::title(reply_sep::comma_tag));
+    if (r.failure() == CallFailure::not_built) {
+        fail_road("own rank not asked");
         co_return;
     }
-    std::string text = co_await engine::app().http().get(com->request_url(com->fn_my_rank));
-    apply_rank(text);
+    apply_rank(*r);
 }
 
-void gps_login::apply_rank(const std::string& text) {
-    Reply r(text, reply_sep::comma_tag);
+void gps_login::apply_rank(const Reply& r) {
     auto total = r.int_at(5);
     auto stage = r.int_at(2);
     auto rank = r.int_at(0);

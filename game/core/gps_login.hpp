@@ -13,6 +13,7 @@
 #include "engine/component.hpp"
 #include "engine/prefs.hpp"
 #include "engine/signin.hpp"
+#include "common/protocol/reply.hpp"
 #include "common/data/tables.hpp"
 
 namespace game {
@@ -101,9 +102,9 @@ private:
     engine::Routine login_routine();
     engine::Routine rank_routine();
     void start_sign_in();
-    void apply_version(const std::string& text);
+    void apply_version(const Reply& r);
     void apply_login(const std::string& text);
-    void apply_rank(const std::string& text);
+    void apply_rank(const Reply& r);
     // A reply that could not be used: the failure window with its retry, nothing written.
     void fail_road(const std::string& why);
     void set_gauge(int step);

@@ -4,10 +4,10 @@
 
 #include "engine/device.hpp"
 #include "engine/engine.hpp"
-#include "engine/http.hpp"
 #include "engine/services.hpp"
 #include "game/core/Communicator.hpp"
 #include "game/core/Sound.hpp"
+#include "game/core/server_call.hpp"
 #include "game/core/swear_word_chk.hpp"
 #include "game/core/title_layout.hpp"
 #include "common/account/nickname_rule.hpp"
@@ -146,13 +146,9 @@ void make_nickname::bt_make_nickname() {
 }
 
 engine::Routine make_nickname::getDupliNickname() {
-    auto* com = Communicator::Instance();
-    std::string reply;
     // The Key is made from the stored gid and the trimmed entry, both unescaped.
-    if (com)
-        reply = co_await engine::app().http().get(
-            com->request_url(com->fn_nickname_chk, {{"nickname", inputText}}));
-    if (reply == "true") {
+    auto r = co_await call(&Communicator::fn_nickname_chk, {{"nickname", inputText}}, CallOptions::title());
+    if (r && r->is("true")) {
         if (auto* s = Sound::Instance()) s->PlayButtonClick();
         show_nicknameMessage("닉네임이 생성되었습니다.\n>> <color=#FFAA00>" + inputText + "</color>");
         show(win_make_nickname, false);

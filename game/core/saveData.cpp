@@ -1,6 +1,8 @@
 #include "game/core/saveData.hpp"
 
-#include <span>
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "game/core/game_settings.hpp"
@@ -10,6 +12,7 @@
 #include "game/core/alert_toast.hpp"
 #include "game/core/loading_server.hpp"
 #include "common/protocol/reply.hpp"
+#include "game/core/server_call.hpp"
 #include "game/core/server_inspect.hpp"
 #include "game/core/title_layout.hpp"
 #include "game/meta/guide_quest.hpp"
@@ -117,6 +120,7 @@ saveData::Asked saveData::save_item() {
     currentAutoCoolTime = 0;
     start_routine("CoolTimeCounter", CoolTimeCounter());
     start_routine("SaveUserData_item", SaveUserData_item());
+    if (queued_) queued_overlay_ = true;
     if (auto* l = loading_server::Instance()) l->showLoading();
     engine::log("saved");
     return Asked::started;
@@ -213,8 +217,7 @@ engine::Routine saveData::SaveUserData_item() {
         queued_ = true;
         co_return;
     }
-    auto* com = Communicator::Instance();
-    if (!com) {
+    if (!Communicator::Instance()) {
         engine::log("upload: no server link in this scene");
         co_return;
     }
@@ -229,23 +232,20 @@ engine::Routine saveData::SaveUserData_item() {
     r1 = random.range_int(10000000, 1500000000);
     r2 = random.range_int(10000000, 1500000000);
 
-    // The rubies to report stay with their owners until a reply confirms them, so a failed
-    // attempt's retry still carries them.
-    const int guide_ruby = guide_quest::Instance() ? guide_quest::Instance()->guideRuby : 0;
-    const int ruby_achievement = ruby_rwd::Instance() ? ruby_rwd::Instance()->rwdRuby : 0;
-    const std::vector<Arg> args = user_state(guide_ruby, ruby_achievement, r1, r2);
-    const std::string url = com->request_url(com->fn_item_update, std::span<const Arg>(args), signature);
-    if (url.empty()) {
-        // The builder has logged why; sending again would fail the same way.
-        in_flight_ = false;
-        saveed = true;
-        hide_loading();
-        co_return;
-    }
-
-    engine::HttpResult result = co_await engine::app().http().get_timed(url, kUploadTimeout);
+    // The rubies to report go with this upload; they come back to their owners if it fails, so a
+    // newer report made meanwhile is never mistaken for this one.
+    const int guide_ruby = guide_quest::Instance() ? std::exchange(guide_quest::Instance()->guideRuby, 0) : 0;
+    const int ruby_achievement = ruby_rwd::Instance() ? std::exchange(ruby_rwd::Instance()->rwdRuby, 0) : 0;
+    Args args;
+    args.list = user_state(guide_ruby, ruby_achievement, r1, r2);
+    const CallResult reply = co_await call(&Communicator::fn_item_update, std::move(args),
+                                           {.overlay = Overlay::none,
+                                            .check = false,
+                                            .dup = Dup::silent,
+                                            .timeout = kUploadTimeout,
+                                            .signature = signature});
     in_flight_ = false;
-    handle_reply(result, guide_ruby, ruby_achievement);
+    handle_reply(reply, guide_ruby, ruby_achievement);
 }
 
 void saveData::schedule_retry() {
@@ -255,30 +255,47 @@ void saveData::schedule_retry() {
     invoke("reTry", kRetryDelay, [this] { reTry(); });
 }
 
-void saveData::handle_reply(const engine::HttpResult& result, int guide_ruby, int ruby_achievement) {
+void saveData::give_back(int guide_ruby, int ruby_achievement) {
+    auto add = [](int& owner, int amount) {
+        owner = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{owner} + amount,
+                                                          std::numeric_limits<int>::min(),
+                                                          std::numeric_limits<int>::max()));
+    };
+    if (auto* g = guide_quest::Instance()) add(g->guideRuby, guide_ruby);
+    if (auto* r = ruby_rwd::Instance()) add(r->rwdRuby, ruby_achievement);
+}
+
+void saveData::next_upload(bool ended) {
+    const bool next = std::exchange(queued_, false) && !ended;
+    // A requested upload that waited keeps the overlay it showed until its own reply.
+    const bool keep_overlay = std::exchange(queued_overlay_, false) && next;
+    if (!keep_overlay) hide_loading();
+    if (next) start_routine("SaveUserData_item", SaveUserData_item());
+}
+
+void saveData::handle_reply(const CallResult& reply, int guide_ruby, int ruby_achievement) {
     saveed = true;
-    const std::string& text = result.text;
+    const std::string& text = reply.text();
+    // Only "ok" (or the empty reply) confirms what was sent; otherwise the rubies wait for the
+    // next upload.
+    if (!reply || (text != "ok" && !text.empty())) give_back(guide_ruby, ruby_achievement);
+    if (reply.failure() == CallFailure::not_built) {
+        // The builder has logged why; sending again would fail the same way.
+        next_upload(true);
+        return;
+    }
     engine::log(text);
 
     if (text == kReplyDbFailure) {
-        hide_loading();
         if (auto* t = alert_toast::Instance()) t->alarm_msg("데이터 저장에 실패하였습니다.");
-        if (queued_) {
-            queued_ = false;
-            start_routine("SaveUserData_item", SaveUserData_item());
-        }
+        next_upload(false);
         return;
     }
-    if (result.network_error || result.http_error) {
+    if (reply.failure() == CallFailure::no_reply) {
         show(loadInterChk, true);
         // A newer upload waiting for this one goes now and serves as the retry.
-        if (queued_) {
-            queued_ = false;
-            start_routine("SaveUserData_item", SaveUserData_item());
-        } else {
-            schedule_retry();
-        }
-        hide_loading();
+        if (!queued_) schedule_retry();
+        next_upload(false);
         return;
     }
 
@@ -288,17 +305,12 @@ void saveData::handle_reply(const engine::HttpResult& result, int guide_ruby, in
     cancel_invoke("reTry");
 
     bool ended = false;
-    const Reply reply(text);
-    if (Communicator::handle_dup(text, false)) {
+    if (reply.failure() == CallFailure::dup) {
         ended = true;
-    } else if (reply.is_black()) {
+    } else if (reply->is_black()) {
         engine::app().scenes.load("blackScene");
         ended = true;
-    } else if (text == "ok" || text.empty()) {
-        // Reported: clear what was sent, unless a newer value has replaced it meanwhile.
-        if (auto* g = guide_quest::Instance(); g && g->guideRuby == guide_ruby) g->guideRuby = 0;
-        if (auto* r = ruby_rwd::Instance(); r && r->rwdRuby == ruby_achievement) r->rwdRuby = 0;
-    } else {
+    } else if (text != "ok" && !text.empty()) {
         const Reply fields(text, reply_sep::comma);
         engine::log(fields[0]);
         // A maintenance notice needs its message and time; anything short of that is not one.
@@ -312,14 +324,7 @@ void saveData::handle_reply(const engine::HttpResult& result, int guide_ruby, in
             prefs.save();
         }
     }
-    hide_loading();
-
-    if (queued_ && !ended) {
-        queued_ = false;
-        start_routine("SaveUserData_item", SaveUserData_item());
-    } else if (ended) {
-        queued_ = false;
-    }
+    next_upload(ended);
 }
 
 }  // namespace game

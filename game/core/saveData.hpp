@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "engine/component.hpp"
-#include "engine/http.hpp"
 #include "common/protocol/request.hpp"
+#include "game/core/server_call.hpp"
 
 namespace game {
 
@@ -66,11 +66,17 @@ public:
                                        std::int64_t str_r2);
 
 private:
-    void handle_reply(const engine::HttpResult& result, int guide_ruby, int ruby_achievement);
+    void handle_reply(const CallResult& reply, int guide_ruby, int ruby_achievement);
     void schedule_retry();
+    // The rubies of an upload that the server did not take, back to their owners.
+    static void give_back(int guide_ruby, int ruby_achievement);
+    // After a reply: the waiting upload goes unless the game ended; the overlay is hidden unless
+    // that one was requested.
+    void next_upload(bool ended);
 
     bool in_flight_ = false;
     bool queued_ = false;
+    bool queued_overlay_ = false;  // the waiting upload was requested and showed the overlay
 };
 
 }  // namespace game
