@@ -9,28 +9,20 @@
 
 #include "engine/engine.hpp"
 #include "engine/base/log.hpp"
-#include "game/battle/Drop_item.hpp"
 #include "game/battle/battle_util.hpp"
 #include "game/battle/char_shot_ani_controler.hpp"
 #include "game/battle/cooltime.hpp"
 #include "game/battle/game_scene1.hpp"
+#include "game/battle/side_modes.hpp"
 #include "game/battle/spec_manager.hpp"
 #include "game/battle/stage_chk.hpp"
 #include "game/core/Sound.hpp"
 #include "game/core/alert_toast.hpp"
+#include "game/core/events.hpp"
 #include "game/core/goodsManager.hpp"
 #include "game/core/itemSpriManager.hpp"
-#include "game/core/lowpower_tallies.hpp"
-#include "game/core/numToStr.hpp"
 #include "common/data/cell.hpp"
-#include "game/meta/Game_mission.hpp"
-#include "game/meta/guide_quest.hpp"
 #include "game/meta/menu_lock.hpp"
-#include "game/meta/ruby_rwd.hpp"
-#include "game/modes/Game_dungeon.hpp"
-#include "game/modes/Game_top.hpp"
-#include "game/modes/Game_week_dungeon.hpp"
-#include "game/modes/Game_worldboss.hpp"
 #include "game/modes/game_pvp.hpp"
 
 namespace game {
@@ -47,32 +39,6 @@ using engine::Vec3;
 using battle::sound;
 using battle::toast;
 using battle::tweens;
-
-// Which target the battle shows, from the mode flags in the order the spawn tests them.
-enum class Mode { stage, dungeon, world_boss, top, week_dungeon, pvp };
-
-Mode mode_of(const game_scene1* sc) {
-    if (!sc) return Mode::stage;
-    if (sc->isDungeon) return Mode::dungeon;
-    if (sc->isWorldboss) return Mode::world_boss;
-    if (sc->isTop) return Mode::top;
-    if (sc->isWeekDungeon) return Mode::week_dungeon;
-    if (sc->isPvP) return Mode::pvp;
-    return Mode::stage;
-}
-
-// Row of monster_hp whose ordinary hit points a dungeon run of kind k (1 to 6) and level l (1 to 5)
-// fights.
-constexpr std::array<std::array<int, 5>, 6> kDungeonRows = {{
-    {24, 44, 79, 99, 134},
-    {209, 239, 269, 309, 344},
-    {359, 379, 399, 419, 479},
-    {359, 369, 389, 409, 439},
-    {459, 479, 499, 519, 539},
-    {559, 589, 619, 649, 679},
-}};
-
-constexpr int kWeekDungeonRow = 449;
 
 // hp - hp * count / 1000, the supply items' cut.
 BigInt reduced(const BigInt& hp, std::int32_t count) { return hp - hp * BigInt(count) / BigInt(1000); }
@@ -92,12 +58,11 @@ std::int32_t times32(std::int32_t count, std::int32_t weight) {
                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
-// Guide progress of an acting feature: one more on "guide_amount", then the chain's check.
+// Guide progress of the kill: one more on "guide_amount", kept even while the guide chain is not
+// in the scene, then the report to the chain.
 void guide_hook() {
-    auto* g = guide_quest::Instance();
-    if (!g) return;
     add_counter("guide_amount", 1);
-    g->chk_guide(pref("guide"));
+    events().emit(GuideProgress{pref("guide")});
     engine::app().prefs.save();
 }
 
@@ -108,12 +73,7 @@ std::vector<std::string> names(const std::string& folder, int count) {
     return out;
 }
 
-template <class T>
-const T& at(const std::vector<T>& v, int i, const T& fallback) {
-    return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : fallback;
-}
-
-GameObject* slot(const std::vector<GameObject*>& v, int i) { return at<GameObject*>(v, i, nullptr); }
+GameObject* slot(const std::vector<GameObject*>& v, int i) { return battle::at<GameObject*>(v, i, nullptr); }
 
 }  // namespace
 
@@ -181,60 +141,32 @@ void MonsterManager::setMonster(bool isboss, int step_idx) {
         setMonsterHP();
         setMonHPCalled = true;
     }
-    auto* sc = game_scene1::Instance();
-    Mode mode = mode_of(sc);
-    GameObject* bar = nullptr;
-    if (mode != Mode::pvp) {
+    const auto mode = side_modes().running(game_scene1::Instance());
+    // Every target comes alive turned towards the soldier; a mode's target also hides the stage's
+    // bars. The duel has no target of its own: its spawn shows the opponent.
+    if (!mode || mode->target) {
         isalive = true;
         if (obj_monster) obj_monster->rotation = {0, 20, -3.5f};
-        if (mode != Mode::stage) {
+        if (mode) {
             show(obj_monster_hp, false);
             show(obj_monster_time, false);
         }
     }
-    switch (mode) {
-        case Mode::stage:
-            spawn_ordinary(isboss, step_idx);
-            bar = obj_monster_hp;
-            break;
-        case Mode::dungeon:
-            spawn_dungeon();
-            bar = obj_monster_hp_dun1;
-            break;
-        case Mode::world_boss:
-            spawn_world_boss();
-            break;
-        case Mode::top:
-            spawn_top();
-            bar = obj_monster_hp_top;
-            break;
-        case Mode::week_dungeon:
-            spawn_week_dungeon();
-            bar = obj_monster_hp_week_dun;
-            break;
-        case Mode::pvp:
-            break;
+    GameObject* bar = obj_monster_hp;
+    if (mode) {
+        if (mode->spawn) mode->spawn(*this);
+        bar = mode->bar ? this->*mode->bar : nullptr;
+    } else {
+        spawn_ordinary(isboss, step_idx);
     }
-    if (mode != Mode::world_boss && mode != Mode::pvp) {
+    if (!mode || mode->bar) {
         // A target needs a hit point: a supply count of 1,000 or more or a blank cell would
         // otherwise spawn one that is dead already and divides the bar by zero.
         if (hp < BigInt(1)) hp = BigInt(1);
         battle::set_bar(bar, 1);
         TotalHP = hp;
     }
-    if (sc && sc->isPvP) {
-        if (auto* pvp = game_pvp::Instance()) {
-            pvp->int_total_dam_enemy = BigInt();
-            pvp->int_total_dam = BigInt();
-            battle::set_text(pvp->txt_total_dam_enemy, "0");
-            battle::set_text(pvp->txt_total_dam, "0");
-        }
-        setPvpUsr();
-        sc->startPvp();
-        isalive = true;
-    } else {
-        show(pvp_usr, false);
-    }
+    if (!mode || mode->target) show(pvp_usr, false);
 }
 
 void MonsterManager::spawn_ordinary(bool isboss, int step_idx) {
@@ -246,7 +178,8 @@ void MonsterManager::spawn_ordinary(bool isboss, int step_idx) {
     show(obj_monster_time, false);
     int s = std::clamp(step_idx, 1, kLastStep);
     static const std::string kNone;
-    battle::set_sprite(obj_monster, at(spr_monster, s - 1, spr_monster.empty() ? kNone : spr_monster.back()));
+    battle::set_sprite(obj_monster,
+                       battle::at(spr_monster, s - 1, spr_monster.empty() ? kNone : spr_monster.back()));
     if (obj_monster_grp) {
         obj_monster_grp->rect.position = {2, -4, 0};
         obj_monster_grp->rotation = {0, 0, 0};
@@ -260,71 +193,11 @@ void MonsterManager::spawn_ordinary(bool isboss, int step_idx) {
     } else {
         show(obj_monster_time, false);
         battle::set_scale(obj_monster, 0.65f);
-        hp = reduced(step_hp(s, false), pref("supply8_cnt"));
+        hp = ordinary_hp(s);
     }
 }
 
-void MonsterManager::spawn_dungeon() {
-    show(obj_monster_grp, false);
-    show(obj_monster_grp_dun1, true);
-    show(obj_monster_hp_dun1, true);
-    show(obj_monster_grp_world_boss, false);
-    auto& rnd = engine::app().random;
-    int a = rnd.range_int(0, 3);
-    int b = rnd.range_int(0, 10);
-    int c = rnd.range_int(0, 10);
-    auto* dun = Game_dungeon::Instance();
-    int kind = dun ? dun->nowTab : 0;
-    int level = dun ? dun->nowSubTab : 0;
-    static const std::string kNone;
-    if (kind == 1) {
-        battle::set_sprite(obj_monster_dun1, at(spr_monster_dun1, a, kNone));
-        battle::set_local_position(obj_monster_grp_dun1, {120, -24, 0});
-        battle::set_scale(obj_monster_dun1, 1.2f);
-    } else if (kind >= 2 && kind <= 6) {
-        const auto& pics = kind == 2 || kind == 4 ? spr_monster_dun2 : spr_monster_dun3;
-        battle::set_sprite(obj_monster_dun1, at(pics, kind == 2 || kind == 4 ? b : c, kNone));
-        battle::set_local_position(obj_monster_grp_dun1, {6, -7, 0});
-        battle::set_scale(obj_monster_dun1, 0.6f);
-    }
-    if (obj_monster_grp_dun1) obj_monster_grp_dun1->rotation = {0, 0, 0};
-    // A kind or level out of range keeps the hit points the last target had.
-    if (kind >= 1 && kind <= 6 && level >= 1 && level <= 5 && mon_hp)
-        hp = data::to_big(mon_hp->row(kDungeonRows[kind - 1][level - 1]).hp);
-}
-
-void MonsterManager::spawn_world_boss() {
-    if (auto* wb = Game_worldboss::Instance()) wb->td = BigInt();
-    show(obj_monster_grp, false);
-    show(obj_monster_grp_dun1, false);
-    show(obj_monster_hp_dun1, false);
-    show(obj_monster_grp_world_boss, true);
-}
-
-void MonsterManager::spawn_top() {
-    show(obj_monster_grp, false);
-    show(obj_monster_grp_top, true);
-    show(obj_monster_hp_top, true);
-    show(obj_monster_grp_world_boss, false);
-    battle::set_sprite(obj_monster_top, spr_monster_top);
-    auto* top = Game_top::Instance();
-    // The row is the floor itself; its grade names the step whose ordinary target it fights.
-    int g = top && top->exl_top_data ? data::to_int(top->exl_top_data->row(pref("top_stage")).stg_grade) : 1;
-    hp = reduced(step_hp(std::clamp(g, 1, kLastStep), false), pref("supply8_cnt"));
-}
-
-void MonsterManager::spawn_week_dungeon() {
-    show(obj_monster_grp, false);
-    show(obj_monster_grp_top, false);
-    show(obj_monster_hp_top, false);
-    show(obj_monster_grp_world_boss, false);
-    show(obj_monster_grp_week_dun, true);
-    show(obj_monster_hp_week_dun, true);
-    static const std::string kNone;
-    battle::set_sprite(obj_monster_week_dun,
-                       at(spr_monster_week_dun, engine::app().random.range_int(0, 15), kNone));
-    hp = mon_hp ? data::to_big(mon_hp->row(kWeekDungeonRow).hp) : BigInt();
-}
+BigInt MonsterManager::ordinary_hp(int s) { return reduced(step_hp(s, false), pref("supply8_cnt")); }
 
 void MonsterManager::setPvpUsr() {
     show(pvp_usr, true);
@@ -391,96 +264,34 @@ void MonsterManager::getDamage() {
     if (!sm) return;
     const BigInt& p = sm->power;
     auto* sc = game_scene1::Instance();
-    switch (mode_of(sc)) {
-        case Mode::stage: {
-            if (!isalive) return;
-            if (pref("lowpower") != 1)
-                bump(obj_monster, sc && sc->isBosstime ? 0.77f : 0.62f, "motionBack",
-                     &MonsterManager::motionBack);
-            lower_bar(obj_monster_hp, p);
-            hp -= p;
-            if (hp.sign() <= 0) die_ordinary();
-            return;
-        }
-        case Mode::dungeon: {
-            if (!isalive) return;
-            auto* dun = Game_dungeon::Instance();
-            int kind = dun ? dun->nowTab : 0;
-            if (kind >= 2 && kind <= 6)
-                bump(obj_monster_dun1, 0.58f, "motionBack_dun2", &MonsterManager::motionBack_dun2);
-            lower_bar(obj_monster_hp_dun1, p);
-            hp -= p;
-            if (hp.sign() > 0) return;
-            die_in_mode(obj_monster_grp_dun1, obj_monster_hp_dun1);
-            int* left = nullptr;
-            if (kind == 1) {
-                sound(&Sound::PlayTankExplosion);
-                if (tank_die_effect) {
-                    show(tank_die_effect, true);
-                    battle::play_effect(tank_die_effect);
-                } else {
-                    engine::log("MonsterManager: no tank explosion effect in the scene; the kill goes on");
-                }
-            } else if (kind >= 2 && kind <= 6) {
-                sound(&Sound::PlayMonsterDeath);
-                if (die_closer_) stop_routine(die_closer_);
-                die_closer_ = start_routine("close_mindieEffect2", close_mindieEffect2());
-                battle::stop_effect(monster_die_effect_dun2);
-                battle::play_effect(monster_die_effect_dun2);
-            }
-            if (dun) {
-                int* counts[] = {&dun->monster_now_count,  &dun->monster_now_count2,
-                                 &dun->monster_now_count3, &dun->monster_now_count4,
-                                 &dun->monster_now_count5, &dun->monster_now_count6};
-                if (kind >= 1 && kind <= 6) left = counts[kind - 1];
-                if (left && *left >= 1) --*left;
-                dun->isDunClear();
-            }
-            return;
-        }
-        case Mode::top: {
-            if (!isalive) return;
-            bump(obj_monster_top, 0.9f, "motionBack_top_mon", &MonsterManager::motionBack_top_mon);
-            lower_bar(obj_monster_hp_top, p);
-            hp -= p;
-            if (hp.sign() > 0) return;
-            die_in_mode(obj_monster_grp_top, obj_monster_hp_top);
-            if (auto* top = Game_top::Instance()) {
-                if (top->monster_now_count >= 1) --top->monster_now_count;
-                top->isTopClear();
-            }
-            return;
-        }
-        case Mode::week_dungeon: {
-            if (!isalive) return;
-            bump(obj_monster_week_dun, 0.9f, "motionBack_week_dun", &MonsterManager::motionBack_week_dun);
-            lower_bar(obj_monster_hp_week_dun, p);
-            hp -= p;
-            if (hp.sign() > 0) return;
-            die_in_mode(obj_monster_grp_week_dun, obj_monster_hp_week_dun);
-            if (auto* week = Game_week_dungeon::Instance()) {
-                if (week->monster_now_count >= 1) --week->monster_now_count;
-                week->isWeekClear();
-            }
-            return;
-        }
-        case Mode::world_boss: {
-            bump(obj_monster_world_boss, 0.95f, "motionBack_world_boss",
-                 &MonsterManager::motionBack_world_boss);
-            if (auto* wb = Game_worldboss::Instance()) {
-                wb->td += p;
-                battle::set_text(wb->txt_damage, numToStr::format(wb->td));
-            }
-            return;
-        }
-        case Mode::pvp: {
-            if (auto* pvp = game_pvp::Instance()) {
-                pvp->int_total_dam_enemy += p;
-                battle::set_text(pvp->txt_total_dam, numToStr::format(pvp->int_total_dam_enemy));
-            }
-            return;
-        }
+    const auto mode = side_modes().running(sc);
+    if (!mode) {
+        if (!isalive) return;
+        if (pref("lowpower") != 1)
+            bump(obj_monster, sc && sc->isBosstime ? 0.77f : 0.62f, "motionBack",
+                 &MonsterManager::motionBack);
+        lower_bar(obj_monster_hp, p);
+        hp -= p;
+        if (hp.sign() <= 0) die_ordinary();
+        return;
     }
+    // A target with hit points takes hits only while alive; the world boss and the duel take all.
+    if (mode->bar && !isalive) return;
+    if (mode->hit) mode->hit(*this, p);
+    if (!mode->bar) return;
+    GameObject* bar = this->*mode->bar;
+    lower_bar(bar, p);
+    hp -= p;
+    if (hp.sign() > 0) return;
+    die_in_mode(mode->target ? this->*mode->target : nullptr, bar);
+    if (mode->kill) mode->kill(*this);
+}
+
+void MonsterManager::play_death_effect_dun2() {
+    if (die_closer_) stop_routine(die_closer_);
+    die_closer_ = start_routine("close_mindieEffect2", close_mindieEffect2());
+    battle::stop_effect(monster_die_effect_dun2);
+    battle::play_effect(monster_die_effect_dun2);
 }
 
 // ---- deaths and kills ----
@@ -510,12 +321,15 @@ void MonsterManager::die_ordinary() {
     if (obj_monster) tweens().to(*obj_monster, TweenProp::Rotation, Vec3{0, 0, -100}, 0.2);
     if (sc) sc->start_routine("move_motion", sc->move_motion());
     invoke("delay2", 0.5, [this] { delay2(); });
-    bool boss = sc && sc->isBosstime;
+    const bool boss = sc && sc->isBosstime;
+    // What was fought, before a first clear moves the stage on.
+    const int stage = pref("stage");
+    const int sub = pref("substage");
     if (boss)
         boss_kill();
     else
         ordinary_kill();
-    after_kill(boss);
+    after_kill(Kill{stage_chk::to_step(stage, sub), stage, sub, boss});
 }
 
 void MonsterManager::ordinary_kill() {
@@ -529,7 +343,6 @@ void MonsterManager::ordinary_kill() {
     if (mon_hp)
         if (auto* goods = goodsManager::Instance())
             goods->calcGold(kill_gold(data::to_big(mon_hp->row(s - 1).gold)));
-    if (auto* drop = Drop_item::Instance()) drop->drop_Item(s);
     battle::add_one("total_kills");
     battle::add_one("total_kills_mis_now");
     prefs.save();
@@ -562,10 +375,6 @@ void MonsterManager::boss_kill() {
     if (mon_hp)
         if (auto* goods = goodsManager::Instance())
             goods->calcGold(kill_gold(data::to_big(mon_hp->row(step - 1).gold) * BigInt(10)));
-    if (auto* drop = Drop_item::Instance()) {
-        drop->drop_Item(step);
-        drop->drop_boss_ticket(stage, sub);
-    }
     if (clearChk(stage, sub) == 1) {
         toast(&alert_toast::stage_msg,
               "STAGE " + std::to_string(stage) + "-" + std::to_string(sub) + " 클리어!!");
@@ -578,22 +387,16 @@ void MonsterManager::boss_kill() {
                 toast(&alert_toast::alarm_system, "훈장 시스템 오픈");
             }
         }
+        events().emit(StageCleared{stage, sub});
     }
     battle::add_one("total_boss_kills");
     battle::add_one("total_boss_kills_mis_now");
     prefs.save();
 }
 
-void MonsterManager::after_kill(bool boss) {
-    if (pref("lowpower") == 1) {
-        if (auto* t = lowpower_tallies::Instance()) {
-            ++(boss ? t->cnt_kill_boss_monster : t->cnt_kill_monster);
-            t->setText_LwPwr();
-            t->setStauts_LwPwr();
-        }
-    }
-    if (auto* m = Game_mission::Instance(); m && battle::shown(m->win_mission))
-        if (auto* r = ruby_rwd::Instance()) r->setMissionInit2();
+void MonsterManager::after_kill(const Kill& kill) {
+    // The drops, the low-power tallies and the missions hear of it.
+    events().emit(kill);
     if (gold_effect_cnt >= kGoldSlots) gold_effect_cnt = 0;
     if (pref("lowpower") != 1 && pref("lowpower_mode3") != 1)
         start_routine("show_goldEffect", show_goldEffect(gold_effect_cnt));

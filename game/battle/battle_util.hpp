@@ -3,6 +3,7 @@
 // missing (a test that adds a bare component, a scene without a part), so every touch is null-safe.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/base/bigint.hpp"
 #include "engine/engine.hpp"
@@ -48,6 +49,13 @@ float bar(const engine::GameObject* o);
 // A particle effect.
 void play_effect(engine::GameObject* o);
 void stop_effect(engine::GameObject* o);
+
+// Entry i of a picture or object list, or `fallback` past its ends (a list shorter than the scene
+// promised).
+template <class T>
+const T& at(const std::vector<T>& v, int i, const T& fallback) {
+    return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : fallback;
+}
 
 // A lifetime counter kept as decimal text: one more (never written counts as 0). A text that is
 // not a number (a broken store) is left as it is, and that is logged.

@@ -8,7 +8,7 @@
 
 #include "engine/engine.hpp"
 #include "engine/base/log.hpp"
-#include "game/core/lowpower_tallies.hpp"
+#include "game/core/events.hpp"
 #include "game/core/numToStr.hpp"
 
 namespace game {
@@ -90,13 +90,7 @@ void goodsManager::show(engine::GameObject* txt, std::string_view key, std::stri
 void goodsManager::calcGold(const engine::BigInt& amount) {
     if (!add_big("gold", amount)) return;
     show(txt_gold, "gold");
-    if (engine::app().prefs.get_int("lowpower") != 0) {
-        if (auto* t = lowpower_tallies::Instance()) {
-            t->cnt_gold += amount;
-            t->setText_LwPwr();
-            t->setStauts_LwPwr();
-        }
-    }
+    events().emit(GoldChanged{amount});
 }
 
 void goodsManager::calcRuby(const engine::BigInt& amount) {

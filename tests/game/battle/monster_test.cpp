@@ -3,10 +3,17 @@
 #include <string>
 
 #include "battle_fixture.hpp"
+#include <vector>
+
+#include "game/core/events.hpp"
 #include "game/core/goodsManager.hpp"
+#include "game/core/lowpower_tallies.hpp"
 #include "game/meta/guide_quest.hpp"
 #include "game/modes/Game_dungeon.hpp"
+#include "game/modes/Game_top.hpp"
+#include "game/modes/Game_week_dungeon.hpp"
 #include "game/modes/Game_worldboss.hpp"
+#include "game/modes/game_pvp.hpp"
 
 namespace battle_test {
 namespace {
@@ -108,10 +115,10 @@ TEST_F(BattleMonsters, OrdinaryKillsCountAtAndBelowTheFrontier) {
     EXPECT_EQ(prefs.get_int("kills"), 2);  // below the frontier: no frontier kill
     EXPECT_EQ(prefs.get_text("total_kills"), "3");
     EXPECT_EQ(prefs.get_int("guide_amount"), 3);
-    // Without its owner the guide report is skipped.
+    // Without the guide chain in the scene the progress still counts.
     guide->object().destroy();
     at(3);
-    EXPECT_EQ(prefs.get_int("guide_amount"), 3);
+    EXPECT_EQ(prefs.get_int("guide_amount"), 4);
     EXPECT_EQ(prefs.get_text("total_kills"), "4");
     prefs.set_text("total_kills", "12x");  // a broken counter is left as it is
     at(4);
@@ -203,6 +210,122 @@ TEST_F(BattleMonsters, SideModesGetTheHitsAndKills) {
     mm->getDamage();
     mm->getDamage();
     EXPECT_EQ(wb.td, BigInt(80));
+}
+
+// Stands in for the settings component that draws the low-power screen.
+struct LowPowerScreen : engine::Component, game::lowpower_tallies {
+    int redraws = 0;
+    void setText_LwPwr() override { ++redraws; }
+};
+
+TEST_F(BattleMonsters, EveryStageKillIsReportedOnceItIsPaidAndCounted) {
+    set_monsters(1, 1, 100);
+    prefs.set_int("step", 3);
+    prefs.set_text("gold", "0");
+    auto& screen = eng.scenes.root().add_child("game_setting").add_component<LowPowerScreen>();
+    struct Heard {
+        game::Kill kill;
+        std::string total_kills, total_boss_kills;
+        int step;
+    };
+    std::vector<Heard> kills;
+    std::vector<game::StageCleared> clears;
+    game::Subscription on_kill = game::events().on<game::Kill>([&](const game::Kill& k) {
+        kills.push_back({k, prefs.get_text("total_kills"), prefs.get_text("total_boss_kills"), prefs.get_int("step")});
+    });
+    game::Subscription on_clear =
+        game::events().on<game::StageCleared>([&](const game::StageCleared& c) { clears.push_back(c); });
+    begin();
+    at(0.2);  // the first target of 1-3 fell at 0.18
+    ASSERT_EQ(kills.size(), 1u);
+    EXPECT_EQ(kills[0].kill.step, 3);
+    EXPECT_EQ(kills[0].kill.substage, 3);
+    EXPECT_FALSE(kills[0].kill.boss);
+    EXPECT_EQ(kills[0].total_kills, "1");
+    EXPECT_EQ(screen.cnt_kill_monster, 0);  // the low-power screen is not up
+
+    prefs.set_int("lowpower", 1);
+    at(29);
+    press_boss();
+    kills.clear();
+    screen.clear_tallies();
+    at(32);
+    ASSERT_FALSE(kills.empty());
+    const Heard& boss = kills.front();
+    EXPECT_TRUE(boss.kill.boss);
+    EXPECT_EQ(boss.kill.stage, 1);
+    EXPECT_EQ(boss.kill.substage, 3);  // the one fought, though the stage has moved on
+    EXPECT_EQ(boss.step, 4);
+    EXPECT_EQ(boss.total_boss_kills, "1");
+    ASSERT_EQ(clears.size(), 1u);
+    EXPECT_EQ(clears[0].substage, 3);
+    EXPECT_EQ(screen.cnt_kill_boss_monster, 1);
+    EXPECT_EQ(screen.cnt_kill_monster, static_cast<int>(kills.size()) - 1);
+    EXPECT_GT(screen.redraws, 0);
+    EXPECT_TRUE(screen.cnt_gold.sign() > 0);  // the gold of the kills, heard from goodsManager
+}
+
+TEST_F(BattleMonsters, EachSideModeRunsOnItsOwnHandlersAndNothingRunsWithoutThem) {
+    set_monsters(1, 1e30, 100);
+    auto& modes = eng.scenes.root().add_child("modes");
+    auto& top = modes.add_component<game::Game_top>();
+    auto& week = modes.add_component<game::Game_week_dungeon>();
+    auto& pvp = modes.add_component<game::game_pvp>();
+    begin();
+    at(1);
+    auto* sm = game::spec_manager::Instance();
+    sm->power = BigInt(5);
+    auto take_over = [&](bool game::game_scene1::*flag) {
+        mm->stopDelay();
+        sc->isGameover = true;
+        mm->isalive = false;
+        for (auto* f : {&sc->isDungeon, &sc->isWorldboss, &sc->isTop, &sc->isWeekDungeon, &sc->isPvP}) *f = false;
+        sc->*flag = true;
+        sc->playStart();
+    };
+    prefs.set_text("gold", "0");
+    const std::string kills = prefs.get_text("total_kills");
+
+    // The tower and the weekday dungeon: a target with hit points, its death and its counter.
+    struct Case {
+        bool game::game_scene1::*flag;
+        engine::GameObject* target;
+        int* left;
+        int before;
+    } cases[] = {
+        {&game::game_scene1::isTop, mm->obj_monster_grp_top, &top.monster_now_count, 10},
+        {&game::game_scene1::isWeekDungeon, mm->obj_monster_grp_week_dun, &week.monster_now_count, 20},
+    };
+    for (const Case& c : cases) {
+        take_over(c.flag);
+        EXPECT_TRUE(c.target->shown());
+        EXPECT_FALSE(mm->obj_monster_hp->shown());
+        EXPECT_TRUE(mm->isalive);
+        mm->getDamage();
+        EXPECT_FALSE(c.target->shown());
+        EXPECT_FALSE(mm->isalive);
+        EXPECT_EQ(*c.left, c.before - 1);
+        mm->getDamage();  // a dead target takes nothing
+        EXPECT_EQ(*c.left, c.before - 1);
+    }
+
+    // The duel: the opponent instead of a target, and the player's total.
+    pvp.int_total_dam_enemy = BigInt(7);
+    take_over(&game::game_scene1::isPvP);
+    EXPECT_TRUE(mm->pvp_usr->shown());
+    EXPECT_EQ(pvp.int_total_dam_enemy, BigInt());
+    mm->getDamage();
+    mm->getDamage();
+    EXPECT_EQ(pvp.int_total_dam_enemy, BigInt(10));
+    EXPECT_TRUE(mm->isalive);
+
+    // A mode that is not in the scene: its flag stops the stage, and nothing else happens.
+    top.object().destroy();
+    take_over(&game::game_scene1::isTop);
+    EXPECT_FALSE(mm->isalive);
+    mm->getDamage();
+    EXPECT_EQ(prefs.get_text("gold"), "0");  // the modes pay their own rewards, and here none
+    EXPECT_EQ(prefs.get_text("total_kills"), kills);
 }
 
 }  // namespace
