@@ -11,7 +11,9 @@
 //
 // One upload is on the wire at a time: a newer one is built from the store once the older one's
 // reply is in, so an older state never lands on the server after a newer one. A transport failure
-// tries again 1 s later, with at most one such retry waiting.
+// tries again 1 s later, with at most one such retry waiting. The rubies waiting to be reported
+// (guideRuby, rwdRuby) leave their owners with the upload that carries them and come back unless
+// its reply is "ok" (or empty).
 #include <cstdint>
 #include <string>
 #include <string_view>
