@@ -8,8 +8,8 @@
 // In this order: the reachability check of Communicator (offline it gives the refusal sound and
 // the no-internet alert itself, and nothing is sent), the loading overlay, the request built from
 // the endpoint table with the caller's keys (the head comes from the store), the wait, the overlay
-// hidden, and a reply of exactly "dup" loading "dupScene" with the refusal sound. A caller whose
-// Part reacts to a failure in its own way matches on it:
+// hidden, and a reply of exactly "dup" loading "dupScene" with the refusal sound. A caller that
+// reacts to a failure in its own way matches on it:
 //
 //   if (r.failure() == CallFailure::no_reply) toast("통신에 실패하였습니다.");
 //
