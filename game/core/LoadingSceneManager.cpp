@@ -4,12 +4,11 @@
 #include <cmath>
 
 #include "engine/engine.hpp"
-#include "game/core/title_layout.hpp"
+#include "game/ui/kit.hpp"
 #include "game/core/touchToStart.hpp"
 
 namespace game {
 
-namespace ui = title_layout;
 
 namespace {
 // The weight is clamped to 0..1, and a full weight lands on the target exactly.

@@ -7,11 +7,10 @@
 #include "game/core/Sound.hpp"
 #include "game/core/initData.hpp"
 #include "game/core/make_nickname.hpp"
-#include "game/core/title_layout.hpp"
+#include "game/ui/kit.hpp"
 
 namespace game {
 
-namespace ui = title_layout;
 
 namespace {
 

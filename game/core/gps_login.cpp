@@ -13,13 +13,12 @@
 #include "game/core/Sound.hpp"
 #include "game/core/make_nickname.hpp"
 #include "common/protocol/reply.hpp"
-#include "game/core/title_layout.hpp"
+#include "game/ui/kit.hpp"
 #include "common/data/cell.hpp"
 #include "common/data/loader.hpp"
 
 namespace game {
 
-namespace ui = title_layout;
 
 namespace {
 

@@ -9,12 +9,11 @@
 #include "game/core/Communicator.hpp"
 #include "game/core/Sound.hpp"
 #include "game/core/swear_word_chk.hpp"
-#include "game/core/title_layout.hpp"
+#include "game/ui/kit.hpp"
 #include "common/account/nickname_rule.hpp"
 
 namespace game {
 
-namespace ui = title_layout;
 
 namespace {
 

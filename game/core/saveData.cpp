@@ -11,7 +11,7 @@
 #include "game/core/loading_server.hpp"
 #include "common/protocol/reply.hpp"
 #include "game/core/server_inspect.hpp"
-#include "game/core/title_layout.hpp"
+#include "game/ui/kit.hpp"
 #include "game/meta/guide_quest.hpp"
 #include "game/meta/ruby_rwd.hpp"
 
@@ -19,7 +19,6 @@ namespace game {
 
 namespace {
 
-namespace ui = title_layout;
 
 constexpr double kUploadTimeout = 3.0;
 constexpr double kRetryDelay = 1.0;

@@ -3,11 +3,10 @@
 #include "engine/device.hpp"
 #include "engine/engine.hpp"
 #include "engine/services.hpp"
-#include "game/core/title_layout.hpp"
+#include "game/ui/kit.hpp"
 
 namespace game {
 
-namespace ui = title_layout;
 
 scene_inspect& scene_inspect::create(engine::GameObject& parent) {
     engine::GameObject& obj = parent.add_child("scene_inspect");

@@ -3,13 +3,12 @@
 #include <cmath>
 
 #include "engine/engine.hpp"
-#include "game/core/title_layout.hpp"
+#include "game/ui/kit.hpp"
 
 namespace game {
 
 namespace {
 
-namespace ui = title_layout;
 
 void set_text(engine::GameObject* obj, const std::string& text) {
     if (obj) obj->add_text().text = text;

@@ -6,14 +6,13 @@
 #include "engine/services.hpp"
 #include "game/core/Sound.hpp"
 #include "game/core/saveData.hpp"
-#include "game/core/title_layout.hpp"
+#include "game/ui/kit.hpp"
 #include "game/core/toastMessage.hpp"
 
 namespace game {
 
 namespace {
 
-namespace ui = title_layout;
 
 // How long quitting waits at most for the upload: the one that may still be on the wire and the
 // forced one after it, each ending by its own 3 s time-out.
