@@ -14,7 +14,6 @@
 
 namespace game {
 
-
 void initData::create_ban_window(engine::GameObject& parent) {
     engine::GameObject& win = ui::window(parent, "win_black", 640, 560);
     engine::GameObject& panel = ui::panel_of(win);

@@ -9,21 +9,15 @@
 #include "game/core/Communicator.hpp"
 #include "game/core/Sound.hpp"
 #include "game/core/swear_word_chk.hpp"
-#include "game/ui/kit.hpp"
 #include "common/account/nickname_rule.hpp"
+#include "game/ui/kit.hpp"
 
 namespace game {
 
-
 namespace {
 
-void set_text(engine::GameObject* obj, std::string_view text) {
-    if (obj) obj->add_text().text = std::string(text);
-}
-
-void show(engine::GameObject* obj, bool on) {
-    if (obj) obj->set_active(on);
-}
+using ui::set_text;
+using ui::show;
 
 void refusal() {
     if (auto* s = Sound::Instance()) s->PlayButtonArt2();
@@ -73,17 +67,13 @@ std::string make_nickname::trim(std::string_view text) {
 }
 
 make_nickname& make_nickname::create(engine::GameObject& parent) {
-    engine::GameObject& obj = parent.add_child("make_nickname");
-    ui::stretch(obj);
+    engine::GameObject& obj = ui::full(parent, "make_nickname");
 
     engine::GameObject& win = ui::window(obj, "win_make_nickname", 620, 520);
     engine::GameObject& panel = ui::panel_of(win);
     ui::text(panel, "txt_title", "닉네임 만들기", 190, 560, 60, 34);
     ui::text(panel, "txt_info", "한글, 영어, 숫자로 10글자까지 만들 수 있습니다.", 110, 560, 60, 24);
-    engine::GameObject& field = panel.add_child("txt_field");
-    field.rect.position = {0, 10, 0};
-    field.rect.size = {520, 90};
-    field.add_image("input_bg");
+    engine::GameObject& field = ui::image(panel, "txt_field", "input_bg", 0, 10, 520, 90);
     field.add_input_field().placeholder = "닉네임을 입력해 주세요.";
     engine::GameObject& shown = ui::text(field, "txt_nickname", "", 0, 500, 80);
 

@@ -6,13 +6,12 @@
 #include "engine/services.hpp"
 #include "game/core/Sound.hpp"
 #include "game/core/saveData.hpp"
-#include "game/ui/kit.hpp"
 #include "game/core/toastMessage.hpp"
+#include "game/ui/kit.hpp"
 
 namespace game {
 
 namespace {
-
 
 // How long quitting waits at most for the upload: the one that may still be on the wire and the
 // forced one after it, each ending by its own 3 s time-out.
@@ -27,8 +26,7 @@ void keep_screen_on() { engine::app().device().set_screen_never_sleep(true); }
 }  // namespace
 
 system_manager& system_manager::create(engine::GameObject& parent) {
-    engine::GameObject& obj = parent.add_child("system_manager");
-    ui::stretch(obj);
+    engine::GameObject& obj = ui::full(parent, "system_manager");
     engine::GameObject& win = ui::window(obj, "exit_winodw", 600, 420);
     engine::GameObject& panel = ui::panel_of(win);
     ui::text(panel, "txt_exit", "게임을 종료하시겠습니까?", 80, 540, 160);
@@ -88,7 +86,7 @@ void system_manager::oepn_exit_winodw() {
     click();
     engine::log("oepn_exit_winodw");
     isPopup = !isPopup;
-    if (exit_winodw) exit_winodw->set_active(isPopup);
+    ui::show(exit_winodw, isPopup);
 }
 
 void system_manager::bt_exitOk() {
@@ -122,7 +120,7 @@ void system_manager::bt_exitNosave() { quit(); }
 void system_manager::bt_exitCancle() {
     if (quitting_) return;
     click();
-    if (exit_winodw) exit_winodw->set_active(false);
+    ui::show(exit_winodw, false);
     isPopup = false;
 }
 

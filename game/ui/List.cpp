@@ -46,7 +46,7 @@ void List::awake() {
 }
 
 engine::GameObject& List::add_row(std::string name) {
-    engine::GameObject& row = content ? content->add_child(std::move(name)) : object().add_child(std::move(name));
+    engine::GameObject& row = (content ? *content : object()).add_child(std::move(name));
     rows_.push_back(&row);
     layout();
     return row;

@@ -10,8 +10,8 @@ Tabs& Tabs::create(engine::GameObject& parent, std::string name, float x, float 
 
 engine::GameObject& Tabs::add(std::string name, std::string label, engine::GameObject& page) {
     const int index = static_cast<int>(tabs.size());
-    engine::GameObject& tab =
-        button(object(), std::move(name), std::move(label), 0, 0, [this, index] { select(index); }, 0, 0, kOff);
+    engine::GameObject& tab = button(
+        object(), std::move(name), std::move(label), 0, 0, [this, index] { select(index); }, 0, 0, kOff);
     tabs.push_back(&tab);
     pages.emplace_back(&page);
     show(&page, index == selected);

@@ -67,7 +67,8 @@ public:
 
 // A hidden full-screen window that dims and blocks what lies under it, with a w x h panel named
 // "panel" in its middle.
-GameObject& window(GameObject& parent, std::string name, float w = 600, float h = 480, Back back = Back::stays);
+GameObject& window(GameObject& parent, std::string name, float w = 600, float h = 480,
+                   Back back = Back::stays);
 GameObject& panel_of(GameObject& win);
 // Marks a window (one not made by window(), say) for the back key.
 void closes_on_back(GameObject& win, Back level);

@@ -140,9 +140,9 @@ TEST_F(Kit, TabsShowOnePageAtATimeAndLightItsTab) {
     tabs.select(3);  // no such tab
     EXPECT_EQ(tabs.selected, 2);
     EXPECT_EQ(chosen, (std::vector<int>{1, 2}));
-    for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(pages[static_cast<std::size_t>(i)]->shown(), i == 2) << i;
-        EXPECT_EQ(tabs.tabs[static_cast<std::size_t>(i)]->image()->sprite, i == 2 ? ui::Tabs::kOn : ui::Tabs::kOff);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(pages[i]->shown(), i == 2) << i;
+        EXPECT_EQ(tabs.tabs[i]->image()->sprite, i == 2 ? ui::Tabs::kOn : ui::Tabs::kOff);
     }
 }
 
