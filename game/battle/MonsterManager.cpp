@@ -671,14 +671,14 @@ engine::Routine MonsterManager::close_mindieEffect2() {
 }
 
 engine::Routine MonsterManager::show_goldEffect(int idx) {
-    GameObject* grp = slot(gold_effect_grp, idx);
-    std::array<GameObject*, 3> coins = {slot(gold_effect1, idx), slot(gold_effect2, idx),
-                                        slot(gold_effect3, idx)};
+    const engine::ObjectHandle grp = slot(gold_effect_grp, idx);
+    const std::array<engine::ObjectHandle, 3> coins = {slot(gold_effect1, idx), slot(gold_effect2, idx),
+                                                       slot(gold_effect3, idx)};
     if (!grp) co_return;
     auto& rnd = engine::app().random;
     auto each = [&](auto fn) {
-        for (auto* c : coins)
-            if (c) fn(*c);
+        for (const auto& h : coins)
+            if (GameObject* c = h.get()) fn(*c);
     };
     each([](GameObject& c) {
         c.set_active(true);
@@ -687,11 +687,12 @@ engine::Routine MonsterManager::show_goldEffect(int idx) {
     grp->rect.position = {212, -4, 0};
     constexpr Vec3 kStart[] = {{178, -225, 0}, {91, -259, 0}, {25, -238, 0}};
     constexpr std::pair<float, float> kFlyX[] = {{-70, 130}, {0, 200}, {-70, 200}};
-    tweens().to(*grp, TweenProp::PosY, 35.0f, 0.2);
+    tweens().to(*grp.get(), TweenProp::PosY, 35.0f, 0.2);
     for (std::size_t i = 0; i < coins.size(); ++i) {
-        if (!coins[i]) continue;
-        coins[i]->rect.position = kStart[i];
-        tweens().to(*coins[i], TweenProp::PosX, rnd.range_float(kFlyX[i].first, kFlyX[i].second), 0.25);
+        GameObject* c = coins[i].get();
+        if (!c) continue;
+        c->rect.position = kStart[i];
+        tweens().to(*c, TweenProp::PosX, rnd.range_float(kFlyX[i].first, kFlyX[i].second), 0.25);
     }
     co_await engine::wait(0.1);
     each([](GameObject& c) { tweens().to(c, TweenProp::Rotation, Vec3{0, 550, 0}, 0.5); });
@@ -699,7 +700,7 @@ engine::Routine MonsterManager::show_goldEffect(int idx) {
     each([](GameObject& c) { tweens().to(c, TweenProp::Rotation, Vec3{0, -550, 0}, 0.5); });
     co_await engine::wait(0.1);
     each([](GameObject& c) { tweens().to(c, TweenProp::Rotation, Vec3{0, 550, 0}, 0.25); });
-    tweens().to(*grp, TweenProp::PosY, -26.0f, 0.25);
+    if (GameObject* g = grp.get()) tweens().to(*g, TweenProp::PosY, -26.0f, 0.25);
     each([&](GameObject& c) { tweens().to(c, TweenProp::PosY, rnd.range_float(-730, -700), 0.25); });
     co_await engine::wait(0.35);
     each([](GameObject& c) {

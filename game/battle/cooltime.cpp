@@ -10,9 +10,7 @@ namespace game {
 
 cooltime& cooltime::create(engine::GameObject& parent) {
     engine::GameObject& obj = ui::full(parent, "cooltime");
-    auto* mm = MonsterManager::Instance();
-    engine::GameObject& host = mm && mm->bt_boss ? *mm->bt_boss : obj;
-    engine::GameObject& filter = ui::place(host, "skillFilter", 0, 0, 120, 120);
+    engine::GameObject& filter = ui::place(obj, "skillFilter", 0, 0, 120, 120);
     auto& img = filter.add_image("battle/bt_boss_filter");
     img.color = engine::Color::rgba8(0, 0, 0, 170);
     img.fill = engine::Image::Fill::Radial;
@@ -20,6 +18,16 @@ cooltime& cooltime::create(engine::GameObject& parent) {
     cooltime& c = obj.add_component<cooltime>();
     c.skillFilter = &filter;
     return c;
+}
+
+void cooltime::start() {
+    auto* mm = MonsterManager::Instance();
+    engine::GameObject* filter = skillFilter.get();
+    if (!filter || !mm || !mm->bt_boss) return;
+    // Over the button and its glow, under whatever else sits on it (the boss countdown).
+    filter->set_parent(*mm->bt_boss);
+    if (mm->bt_boss_effect && mm->bt_boss_effect->parent() == mm->bt_boss)
+        filter->set_sibling_index(mm->bt_boss_effect->sibling_index() + 1);
 }
 
 void cooltime::UseSkill() {

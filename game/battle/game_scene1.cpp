@@ -106,6 +106,7 @@ game_scene1::game_scene1(const data::stage_info* stage_in) : stage_in(stage_in) 
 // ---- scene start ----
 
 void game_scene1::start() {
+    link_parts();
     auto& prefs = engine::app().prefs;
     // The ad buffs do not survive a restart.
     prefs.set_int("ad1On", 0);
@@ -134,6 +135,23 @@ void game_scene1::start() {
     if (shot_enemy_routine) stop_routine(shot_enemy_routine);
     shot_enemy_routine = isPvP ? start_routine("shot_enemy", shot_enemy()) : 0;
     if (auto* sm = spec_manager::Instance()) sm->setSpec();
+}
+
+void game_scene1::link_parts() {
+    auto* mm = MonsterManager::Instance();
+    monster = mm ? mm->obj_monster : nullptr;
+    // The boss countdown sits on the boss button.
+    if (GameObject* countdown = txt_boss_coolTime.get(); countdown && mm && mm->bt_boss)
+        countdown->set_parent(*mm->bt_boss);
+    // The boss-button group: the button, its label and its dark strip, the two switches and their
+    // labels.
+    auto part = [](GameObject* o, const char* child) { return o ? o->find_child(child) : nullptr; };
+    GameObject* boss = mm ? mm->bt_boss : nullptr;
+    auto* am = auto_mode::Instance();
+    GameObject* repeat = am ? am->bt_boss_repeat : nullptr;
+    GameObject* autob = am ? am->bt_boss_auto : nullptr;
+    grp_bossbt = {boss,   part(boss, "txt_boss"), part(boss, "img_dim"), repeat, autob,
+                  part(repeat, "txt_bt_boss_repeat"), part(autob, "txt_bt_boss_auto")};
 }
 
 void game_scene1::setStart() {
@@ -204,7 +222,7 @@ engine::Routine game_scene1::shot() {
     }
 }
 
-engine::Routine game_scene1::goal(GameObject* b, float x, float y) {
+engine::Routine game_scene1::goal(engine::ObjectHandle b, float x, float y) {
     if (isGameover) co_return;
     co_await engine::wait(0.18);
     // Nothing is tested again: the hit lands even if the target died or a mode started meanwhile.
@@ -213,13 +231,13 @@ engine::Routine game_scene1::goal(GameObject* b, float x, float y) {
     auto* mm = MonsterManager::Instance();
     if (sm) sm->setSpec();
     if (sm && pref("lowpower") == 0 && pref("lowpower_mode1") == 0 && mm && mm->isalive)
-        showDamage(entry(txt_damage, count_damageTxt), b, sm->isCritical, sm->criticalStep);
+        showDamage(entry(txt_damage, count_damageTxt), b.get(), sm->isCritical, sm->criticalStep);
     start_routine("destroyBullet", destroyBullet(b));
     // The number shown above is the damage applied here: nothing can roll in between.
     if (mm) mm->getDamage();
 }
 
-engine::Routine game_scene1::destroyBullet(GameObject* b) {
+engine::Routine game_scene1::destroyBullet(engine::ObjectHandle b) {
     if (!b) co_return;
     if (pref("lowpower_mode2") == 1) {
         show(b, false);
@@ -231,14 +249,17 @@ engine::Routine game_scene1::destroyBullet(GameObject* b) {
         show(b, false);
         co_return;
     }
-    b->scale.x = b->scale.y = 0.7f;
-    b->rect.size = {70, 86};
-    ui::set_sprite(b, spr_bllet_trace);
+    GameObject* o = b.get();
+    if (!o) co_return;
+    o->scale.x = o->scale.y = 0.7f;
+    o->rect.size = {70, 86};
+    ui::set_sprite(o, spr_bllet_trace);
     co_await engine::wait(0.1);
+    if (!(o = b.get())) co_return;
     float s = engine::app().random.range_float(0.25f, 0.55f);
-    b->scale.x = b->scale.y = s;
-    b->rect.size = {150, 67};
-    tweens().to(*b, TweenProp::PosY, b->rect.position.y + 20, 0.5);
+    o->scale.x = o->scale.y = s;
+    o->rect.size = {150, 67};
+    tweens().to(*o, TweenProp::PosY, o->rect.position.y + 20, 0.5);
     for (int frame : {0, 1, 7, 8}) {
         if (auto i = static_cast<std::size_t>(frame); i < spr_bllet_smoke.size())
             ui::set_sprite(b, spr_bllet_smoke[i]);
@@ -269,29 +290,34 @@ void game_scene1::showDamage_me_atk(GameObject* t, GameObject* b, bool isCritica
     if (count_damageTxt_enemy >= kDamageTexts) count_damageTxt_enemy = 0;
 }
 
-engine::Routine game_scene1::damageMotion(GameObject* t, bool critical, int step) {
-    engine::Text& text = t->add_text();
+engine::Routine game_scene1::damageMotion(engine::ObjectHandle h, bool critical, int step) {
+    GameObject* t = h.get();
+    if (!t) co_return;
     if (step >= 0 && step <= 4) {
         const DamageLook& look = kDamageLooks[step];
-        text.color = look.color;
+        t->add_text().color = look.color;
         t->scale = {look.scale_at_once, look.scale_at_once, look.scale_at_once};
         tweens().to(*t, TweenProp::Scale, look.scale_to, look.seconds);
     }
     co_await engine::wait(critical ? 0.35 : 0.2);
+    if (!(t = h.get())) co_return;
     tweens().to(*t, TweenProp::PosY, t->rect.position.y + (critical ? 225.0f : 200.0f),
                 critical ? 0.35 : 0.45);
+    engine::Text& text = t->add_text();
     Color c = text.color;
     tweens().to(*t, TweenProp::TextColor, Color{c.r, c.g, c.b, 0}, 0.55);
     Color o = text.outline_color;
     tweens().to(*t, TweenProp::TextOutlineColor, Color{o.r, o.g, o.b, 0}, 0.65);
     text.shadow_color = {0, 0, 0, 0};
     co_await engine::wait(1.0);
+    if (!(t = h.get())) co_return;
     // Ready for its next use.
     float s = critical ? 2.5f : 1.6f;
     t->scale = {s, s, s};
-    text.color = {1, 1, 1, 1};
-    text.outline_color = {0, 0, 0, 1};
-    text.shadow_color = {0, 0, 0, 1};
+    engine::Text& ready = t->add_text();
+    ready.color = {1, 1, 1, 1};
+    ready.outline_color = {0, 0, 0, 1};
+    ready.shadow_color = {0, 0, 0, 1};
     show(t, false);
 }
 
@@ -304,7 +330,7 @@ engine::Routine game_scene1::shot_motion() {
         invoke("motionDelay", 0.1, [this] { isMotion = true; });
     }
     co_await engine::wait(interval(player_speed()) / 10);
-    if (monster) tweens().to(*monster, TweenProp::Rotation, Vec3{0, 0, 0}, 0.02);
+    if (GameObject* m = monster.get()) tweens().to(*m, TweenProp::Rotation, Vec3{0, 0, 0}, 0.02);
 }
 
 // ---- the walk between two targets ----
@@ -446,7 +472,7 @@ engine::Routine game_scene1::shot_enemy() {
     }
 }
 
-engine::Routine game_scene1::me_atk_goal(GameObject* b, float x, float y) {
+engine::Routine game_scene1::me_atk_goal(engine::ObjectHandle b, float x, float y) {
     if (isGameover) co_return;
     co_await engine::wait(0.18);
     if (pref("lowpower_mode2") == 1) ui::set_local_position(b, {x, y, 0});
@@ -454,7 +480,7 @@ engine::Routine game_scene1::me_atk_goal(GameObject* b, float x, float y) {
     auto* mm = MonsterManager::Instance();
     if (sm) sm->setSpec();
     if (sm && pref("lowpower") == 0 && pref("lowpower_mode1") == 0 && mm && mm->isalive)
-        showDamage_me_atk(entry(txt_damage_me_atk, count_damageTxt_enemy), b, sm->isCritical,
+        showDamage_me_atk(entry(txt_damage_me_atk, count_damageTxt_enemy), b.get(), sm->isCritical,
                           sm->criticalStep);
     start_routine("destroyBullet", destroyBullet(b));
     auto* pvp = game_pvp::Instance();
@@ -472,7 +498,7 @@ engine::Routine game_scene1::shot_motion_enemy() {
         invoke("motionDelayEnemy", 0.1, [this] { isMotion_enemy = true; });
     }
     co_await engine::wait(interval(opponent_speed()) / 10);
-    if (monster) tweens().to(*monster, TweenProp::Rotation, Vec3{0, 0, 0}, 0.02);
+    if (GameObject* m = monster.get()) tweens().to(*m, TweenProp::Rotation, Vec3{0, 0, 0}, 0.02);
 }
 
 // ---- the boss fight ----
@@ -592,7 +618,6 @@ engine::Routine game_scene1::bossCoolTime() {
 
 game_scene1& game_scene1::create(GameObject& parent) {
     GameObject& obj = ui::full(parent, "game_scene1");
-    auto* mm = MonsterManager::Instance();
 
     // The soldier, left of the field: walking between two targets, shooting otherwise.
     GameObject& walk = ui::place(obj, "char_walk", -190, -60, 190, 250);
@@ -667,9 +692,8 @@ game_scene1& game_scene1::create(GameObject& parent) {
     GameObject& banner = ui::place(obj, "txt_boss_count", 0, 80, 520, 90);
     banner.add_text("").font_size = 56;
 
-    // The boss countdown sits on the boss button.
-    GameObject& countdown =
-        ui::place(mm && mm->bt_boss ? *mm->bt_boss : obj, "txt_boss_coolTime", 0, -38, 110, 32);
+    // The boss countdown; the scene start puts it on the boss button.
+    GameObject& countdown = ui::place(obj, "txt_boss_coolTime", 0, -38, 110, 32);
     countdown.add_text("00:30").font_size = 22;
 
     // The boss intro: a darkened field and its banner.
@@ -691,7 +715,6 @@ game_scene1& game_scene1::create(GameObject& parent) {
     game_scene1& sc = obj.add_component<game_scene1>();
     sc.bullet = std::move(bullets);
     sc.bullet_enemy = std::move(bullets_enemy);
-    sc.monster = mm ? mm->obj_monster : nullptr;
     sc.ani = std::move(effects);
     sc.location = kMuzzle;
     sc.location_enemy = kMuzzleEnemy;
@@ -711,19 +734,6 @@ game_scene1& game_scene1::create(GameObject& parent) {
     sc.boss_effect = &intro;
     sc.boss_effect_title = &intro_title;
     sc.boss_effect_bg = &intro_bg;
-    // The boss-button group: the button, its label and its dark strip, the two switches and
-    // their labels.
-    if (mm && mm->bt_boss) {
-        sc.grp_bossbt[0] = mm->bt_boss;
-        sc.grp_bossbt[1] = mm->bt_boss->find_child("txt_boss");
-        sc.grp_bossbt[2] = mm->bt_boss->find_child("img_dim");
-    }
-    if (auto* am = auto_mode::Instance()) {
-        sc.grp_bossbt[3] = am->bt_boss_repeat;
-        sc.grp_bossbt[4] = am->bt_boss_auto;
-        if (am->bt_boss_repeat) sc.grp_bossbt[5] = am->bt_boss_repeat->find_child("txt_bt_boss_repeat");
-        if (am->bt_boss_auto) sc.grp_bossbt[6] = am->bt_boss_auto->find_child("txt_bt_boss_auto");
-    }
     return sc;
 }
 

@@ -45,13 +45,13 @@ void toastMessage::paint(engine::GameObject* img, engine::GameObject* txt, const
     }
 }
 
-engine::Routine toastMessage::fade(engine::GameObject* img, engine::GameObject* txt, bool& showing) {
+engine::Routine toastMessage::fade(engine::ObjectHandle img, engine::ObjectHandle txt, bool& showing) {
     co_await engine::wait(0.5);
     auto& tweens = engine::app().tweens;
-    if (img) tweens.to(*img, engine::TweenProp::ImageColor, kGone, 2.0);
-    if (txt) tweens.to(*txt, engine::TweenProp::TextColor, kGone, 2.0);
+    if (auto* i = img.get()) tweens.to(*i, engine::TweenProp::ImageColor, kGone, 2.0);
+    if (auto* t = txt.get()) tweens.to(*t, engine::TweenProp::TextColor, kGone, 2.0);
     co_await engine::wait(2.0);
-    if (img) img->set_active(false);
+    ui::show(img, false);
     showing = false;
 }
 

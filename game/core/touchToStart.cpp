@@ -1,6 +1,7 @@
 #include "game/core/touchToStart.hpp"
 
 #include "engine/engine.hpp"
+#include "game/core/LoadingSceneManager.hpp"
 #include "game/core/initData.hpp"
 #include "game/ui/kit.hpp"
 
@@ -43,7 +44,11 @@ touchToStart& touchToStart::create(engine::GameObject& parent) {
     return t;
 }
 
-void touchToStart::start() { blink = start_routine("start_", start_()); }
+void touchToStart::start() {
+    if (auto* loading = LoadingSceneManager::Instance(); loading && loading->touchIcon)
+        object().set_parent(*loading->touchIcon);
+    blink = start_routine("start_", start_());
+}
 
 void touchToStart::stop_blink() {
     if (blink) stop_routine(blink);
