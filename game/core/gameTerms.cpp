@@ -17,7 +17,7 @@ using ui::show;
 
 engine::GameObject& contents(engine::GameObject& parent, const char* name, const char* title,
                              const char* body, std::function<void()> close) {
-    engine::GameObject& win = ui::window(parent, name, 660, 1000);
+    engine::GameObject& win = ui::window(parent, name, 660, 1000, ui::Back::popup);
     engine::GameObject& panel = ui::panel_of(win);
     ui::text(panel, "txt_title", title, 440, 600, 70, 32);
     engine::GameObject& scroll = ui::place(panel, "scroll", 0, 0, 600, 760);

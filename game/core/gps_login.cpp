@@ -70,7 +70,7 @@ gps_login& gps_login::create(engine::GameObject& parent) {
     engine::GameObject& inet = ui::window(obj, "win_alert_inet_Message", 560, 360);
     engine::GameObject& inet_txt =
         ui::text(ui::panel_of(inet), "txt_alert_inet_Message", std::string(kInetText), 40);
-    engine::GameObject& reaccess = ui::window(obj, "win_reaccess", 560, 360);
+    engine::GameObject& reaccess = ui::window(obj, "win_reaccess", 560, 360, ui::Back::popup);
     ui::text(ui::panel_of(reaccess), "txt", "인터넷 연결 후 다시 접속해 주세요.", 40);
 
     gps_login& g = obj.add_component<gps_login>();

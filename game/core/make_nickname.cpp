@@ -77,12 +77,12 @@ make_nickname& make_nickname::create(engine::GameObject& parent) {
     field.add_input_field().placeholder = "닉네임을 입력해 주세요.";
     engine::GameObject& shown = ui::text(field, "txt_nickname", "", 0, 500, 80);
 
-    engine::GameObject& err = ui::window(obj, "win_err_nickname", 560, 360);
+    engine::GameObject& err = ui::window(obj, "win_err_nickname", 560, 360, ui::Back::popup);
     engine::GameObject& err_txt = ui::text(ui::panel_of(err), "txt_err_nickname", "", 40);
     engine::GameObject& inet = ui::window(obj, "win_alert_inet_Message", 560, 360);
     engine::GameObject& inet_txt =
         ui::text(ui::panel_of(inet), "txt_alert_inet_Message", std::string(kInetText), 40);
-    engine::GameObject& reaccess = ui::window(obj, "win_reaccess", 560, 360);
+    engine::GameObject& reaccess = ui::window(obj, "win_reaccess", 560, 360, ui::Back::popup);
     ui::text(ui::panel_of(reaccess), "txt", "인터넷 연결 후 다시 접속해 주세요.", 40);
 
     make_nickname& m = obj.add_component<make_nickname>();

@@ -74,7 +74,7 @@ saveData& saveData::create(engine::GameObject& parent) {
     inter.rect.pivot = {1.0f, 1.0f};
     inter.set_active(false);
 
-    engine::GameObject& err = ui::window(obj, "win_internetErr", 560, 360);
+    engine::GameObject& err = ui::window(obj, "win_internetErr", 560, 360, ui::Back::popup);
     engine::GameObject& panel = ui::panel_of(err);
     ui::text(panel, "txt_internetErr", std::string(Communicator::kInetMessage), 40, 500, 200, 26);
     ui::button(

@@ -1,5 +1,7 @@
 #include "game/core/system_manager.hpp"
 
+#include <algorithm>
+
 #include "engine/device.hpp"
 #include "engine/engine.hpp"
 #include "engine/base/log.hpp"
@@ -44,7 +46,21 @@ system_manager& system_manager::create(engine::GameObject& parent) {
 
 void system_manager::awake() { keep_screen_on(); }
 
-void system_manager::start() { keep_screen_on(); }
+void system_manager::start() {
+    keep_screen_on();
+    collect_windows();
+}
+
+void system_manager::collect_windows() {
+    for (auto* list : {&windows_dep1, &windows_dep2})
+        std::erase_if(*list, [](const engine::ObjectHandle& h) { return !h; });
+    engine::app().scenes.visit([this](engine::GameObject& o) {
+        const ui::Back level = ui::back_of(o);
+        if (level == ui::Back::stays) return;
+        auto& list = level == ui::Back::main ? windows_dep1 : windows_dep2;
+        if (std::find(list.begin(), list.end(), engine::ObjectHandle(&o)) == list.end()) list.push_back(&o);
+    });
+}
 
 void system_manager::update() {
     if (engine::app().input.back_down()) back_key();
@@ -52,10 +68,11 @@ void system_manager::update() {
 
 void system_manager::back_key() {
     if (quitting_) return;  // the dialog waits for the upload to quit
+    collect_windows();
     bool closed = false;
-    for (engine::GameObject* w : windows_dep2) {
-        if (w && w->shown()) {
-            w->set_active(false);
+    for (const engine::ObjectHandle& w : windows_dep2) {
+        if (ui::shown(w)) {
+            ui::show(w, false);
             closed = true;
         }
     }
@@ -63,9 +80,9 @@ void system_manager::back_key() {
         click();
         return;
     }
-    for (engine::GameObject* w : windows_dep1) {
-        if (w && w->shown()) {
-            w->set_active(false);
+    for (const engine::ObjectHandle& w : windows_dep1) {
+        if (ui::shown(w)) {
+            ui::show(w, false);
             closed = true;
         }
     }

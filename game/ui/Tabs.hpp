@@ -20,7 +20,7 @@ public:
     static constexpr const char* kOn = "tab_on";
     static constexpr const char* kOff = "tab_off";
 
-    std::vector<engine::GameObject*> tabs;      // the buttons, in the bar's subtree
+    std::vector<engine::GameObject*> tabs;  // the buttons, in the bar's subtree
     std::vector<engine::ObjectHandle> pages;
     int selected = -1;
     // After a tab was chosen (by its button or by select), with its index.

@@ -48,8 +48,8 @@ GameObject& button(GameObject& parent, std::string name, std::string label, floa
     return b;
 }
 
-GameObject& bar(GameObject& parent, std::string name, std::string sprite, float x, float y, float w,
-                float h, float value) {
+GameObject& bar(GameObject& parent, std::string name, std::string sprite, float x, float y, float w, float h,
+                float value) {
     GameObject& b = image(parent, std::move(name), std::move(sprite), x, y, w, h);
     b.add_slider(value);
     return b;

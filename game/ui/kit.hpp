@@ -39,8 +39,8 @@ GameObject& place(GameObject& parent, std::string name, float x, float y, float 
 GameObject& image(GameObject& parent, std::string name, std::string sprite, float x, float y, float w,
                   float h);
 // A text centred across the parent, its centre `y` above the parent's.
-GameObject& text(GameObject& parent, std::string name, std::string txt, float y, float w = 540,
-                 float h = 200, int font_size = 28);
+GameObject& text(GameObject& parent, std::string name, std::string txt, float y, float w = 540, float h = 200,
+                 int font_size = 28);
 // A button drawn with `sprite` and no label.
 GameObject& image_button(GameObject& parent, std::string name, std::string sprite, float x, float y,
                          std::function<void()> fn, float w = 220, float h = 80);
@@ -49,8 +49,8 @@ GameObject& image_button(GameObject& parent, std::string name, std::string sprit
 GameObject& button(GameObject& parent, std::string name, std::string label, float x, float y,
                    std::function<void()> fn, float w = 220, float h = 80, std::string sprite = "bt_ok");
 // A bar (a slider drawn with `sprite`), full at first.
-GameObject& bar(GameObject& parent, std::string name, std::string sprite, float x, float y, float w,
-                float h, float value = 1);
+GameObject& bar(GameObject& parent, std::string name, std::string sprite, float x, float y, float w, float h,
+                float value = 1);
 
 // ---- windows ----
 
@@ -80,8 +80,8 @@ Back back_of(const GameObject& obj);
 // An object named by a pointer (may be null) or by a handle (may be gone).
 class Ref {
 public:
-    Ref(GameObject* obj) : obj_(obj) {}                                // NOLINT: implicit on purpose
-    Ref(const engine::ObjectHandle& h) : obj_(h.get()) {}              // NOLINT
+    Ref(GameObject* obj) : obj_(obj) {}                    // NOLINT: implicit on purpose
+    Ref(const engine::ObjectHandle& h) : obj_(h.get()) {}  // NOLINT
     GameObject* get() const { return obj_; }
 
 private:

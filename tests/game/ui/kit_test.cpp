@@ -25,7 +25,8 @@ TEST_F(Kit, AWindowIsHiddenDimsAndBlocksWhatLiesUnderItAroundItsCentredPanel) {
     ui::button(root, "bt_under", "아래", 0, 0, [&] { ++under; });
     GameObject& win = ui::window(root, "win_test", 500, 300, ui::Back::popup);
     GameObject& panel = ui::panel_of(win);
-    GameObject& ok = ui::button(panel, "bt_ok", "확인", 100, -100, [&] { ++on; }, 180, 60);
+    GameObject& ok = ui::button(
+        panel, "bt_ok", "확인", 100, -100, [&] { ++on; }, 180, 60);
 
     EXPECT_FALSE(win.shown());
     EXPECT_EQ(ui::back_of(win), ui::Back::popup);
