@@ -29,9 +29,9 @@ scene_inspect& scene_inspect::create(engine::GameObject& parent) {
 
 void scene_inspect::start() {
     const auto& prefs = engine::app().prefs;
-    ui::show(window, true);
-    ui::set_text(txt_contents, prefs.get_text("server_ins_msg"));
-    ui::set_text(txt_time, prefs.get_text("server_ins_txt"));
+    if (window) window->set_active(true);
+    if (txt_contents) txt_contents->add_text().text = prefs.get_text("server_ins_msg");
+    if (txt_time) txt_time->add_text().text = prefs.get_text("server_ins_txt");
 }
 
 }  // namespace game
