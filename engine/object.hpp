@@ -87,14 +87,19 @@ struct LocalPlacement {
 };
 LocalPlacement place_in_parent(const RectTransform& rt, float parent_w, float parent_h, Vec2 parent_pivot);
 
-// A handle that outlives its object: get() is null once the object is gone.
+// A handle that outlives its object: get() is null once the object is destroyed. Made from a
+// pointer (null gives an empty handle), so a field or a routine that keeps an object it does not
+// own holds one of these instead of the pointer; ids are never reused.
 class ObjectHandle {
 public:
     ObjectHandle() = default;
     explicit ObjectHandle(std::uint64_t id) : id_(id) {}
+    ObjectHandle(const GameObject* obj);  // NOLINT: implicit on purpose
     GameObject* get() const;
+    GameObject* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
     std::uint64_t id() const { return id_; }
+    bool operator==(const ObjectHandle& o) const { return id_ == o.id_; }
 
 private:
     std::uint64_t id_ = 0;

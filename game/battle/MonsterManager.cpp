@@ -24,13 +24,14 @@
 #include "common/data/cell.hpp"
 #include "game/meta/menu_lock.hpp"
 #include "game/modes/game_pvp.hpp"
+#include "game/ui/kit.hpp"
 
 namespace game {
 
 namespace {
 
 using battle::pref;
-using battle::show;
+using ui::show;
 using engine::BigInt;
 using engine::GameObject;
 using engine::TweenProp;
@@ -163,7 +164,7 @@ void MonsterManager::setMonster(bool isboss, int step_idx) {
         // A target needs a hit point: a supply count of 1,000 or more or a blank cell would
         // otherwise spawn one that is dead already and divides the bar by zero.
         if (hp < BigInt(1)) hp = BigInt(1);
-        battle::set_bar(bar, 1);
+        ui::set_bar(bar, 1);
         TotalHP = hp;
     }
     if (!mode || mode->target) show(pvp_usr, false);
@@ -178,8 +179,7 @@ void MonsterManager::spawn_ordinary(bool isboss, int step_idx) {
     show(obj_monster_time, false);
     int s = std::clamp(step_idx, 1, kLastStep);
     static const std::string kNone;
-    battle::set_sprite(obj_monster,
-                       battle::at(spr_monster, s - 1, spr_monster.empty() ? kNone : spr_monster.back()));
+    ui::set_sprite(obj_monster, battle::at(spr_monster, s - 1, spr_monster.empty() ? kNone : spr_monster.back()));
     if (obj_monster_grp) {
         obj_monster_grp->rect.position = {2, -4, 0};
         obj_monster_grp->rotation = {0, 0, 0};
@@ -187,12 +187,12 @@ void MonsterManager::spawn_ordinary(bool isboss, int step_idx) {
     if (isboss) {
         if (auto* sc = game_scene1::Instance()) show(sc->boss_effect, false);
         show(obj_monster_time, true);
-        battle::set_scale(obj_monster, 0.8f);
+        ui::set_scale(obj_monster, 0.8f);
         hp = reduced(step_hp(s, true), pref("supply3_cnt"));
-        battle::set_bar(obj_monster_time, 1);
+        ui::set_bar(obj_monster_time, 1);
     } else {
         show(obj_monster_time, false);
-        battle::set_scale(obj_monster, 0.65f);
+        ui::set_scale(obj_monster, 0.65f);
         hp = ordinary_hp(s);
     }
 }
@@ -208,7 +208,7 @@ void MonsterManager::setPvpUsr() {
     static const std::string kNone;
     auto dress = [](GameObject* img, const std::vector<std::string>& arr, int grade) {
         // The opponent record comes from the server: a grade past the array shows nothing new.
-        if (grade >= 0 && static_cast<std::size_t>(grade) < arr.size()) battle::set_sprite(img, arr[grade]);
+        if (grade >= 0 && static_cast<std::size_t>(grade) < arr.size()) ui::set_sprite(img, arr[grade]);
     };
     dress(doll->img_gun, spr->spr_gun, pvp->pvp_usr_e_gun);
     dress(doll->img_gun_layer, spr->spr_gun, pvp->pvp_usr_e_gun);
@@ -229,7 +229,7 @@ void MonsterManager::lower_bar(GameObject* bar, const BigInt& p) {
         BigInt q = p * BigInt(100000) / TotalHP;
         if (q < BigInt(100000)) d = static_cast<float>(q.to_int64()) / 100000.0f;
     }
-    battle::set_bar(bar, battle::bar(bar) - d);
+    ui::set_bar(bar, ui::bar(bar) - d);
 }
 
 void MonsterManager::bump(GameObject* pic, float y, const char* back_name, void (MonsterManager::*back)()) {
@@ -290,8 +290,8 @@ void MonsterManager::getDamage() {
 void MonsterManager::play_death_effect_dun2() {
     if (die_closer_) stop_routine(die_closer_);
     die_closer_ = start_routine("close_mindieEffect2", close_mindieEffect2());
-    battle::stop_effect(monster_die_effect_dun2);
-    battle::play_effect(monster_die_effect_dun2);
+    ui::stop_effect(monster_die_effect_dun2);
+    ui::play_effect(monster_die_effect_dun2);
 }
 
 // ---- deaths and kills ----
@@ -308,8 +308,8 @@ void MonsterManager::die_ordinary() {
     if (die_closer_) stop_routine(die_closer_);
     die_closer_ = start_routine("close_mindieEffect", close_mindieEffect());
     if (pref("lowpower") != 1) {
-        battle::stop_effect(monster_die_effect);
-        battle::play_effect(monster_die_effect);
+        ui::stop_effect(monster_die_effect);
+        ui::play_effect(monster_die_effect);
     }
     sound(&Sound::PlayMonsterDeath);
     auto* sc = game_scene1::Instance();
@@ -382,7 +382,7 @@ void MonsterManager::boss_kill() {
         if (pref("boss_repeat") != 1 && sc) sc->setTitle();
         if (sub == 20) {
             auto* lock = menu_lock::Instance();
-            if (lock && battle::shown(lock->bt_lock[4])) {
+            if (lock && ui::shown(lock->bt_lock[4])) {
                 lock->setLock();
                 toast(&alert_toast::alarm_system, "훈장 시스템 오픈");
             }
@@ -439,8 +439,8 @@ engine::Routine MonsterManager::bossTimer() {
         if (!fighting()) co_return;
         char text[32];
         std::snprintf(text, sizeof text, "%.2fs", static_cast<double>(boss_nowtime));
-        battle::set_text(txt_monster_time, text);
-        battle::set_bar(obj_monster_time, battle::bar(obj_monster_time) - 1.0f / (boss_MaxTime / 0.1f));
+        ui::set_text(txt_monster_time, text);
+        ui::set_bar(obj_monster_time, ui::bar(obj_monster_time) - 1.0f / (boss_MaxTime / 0.1f));
         co_await engine::wait(0.1);
         // The boss died or the player left during the wait.
         if (!fighting()) co_return;
@@ -448,7 +448,7 @@ engine::Routine MonsterManager::bossTimer() {
         if (boss_nowtime <= 0) {
             if (pref("boss_auto") == 1) battle::set_pref("bossSuccess", 0);
             boss_nowtime = 0;
-            battle::set_text(txt_monster_time, "0.0s");
+            ui::set_text(txt_monster_time, "0.0s");
             toast(&alert_toast::stage_msg, "보스에게 패배하였습니다.\n강해져서 다시 도전해 주세요.");
             auto* sc = game_scene1::Instance();
             sc->playStart();
@@ -464,23 +464,23 @@ engine::Routine MonsterManager::bossTimer() {
 
 engine::Routine MonsterManager::close_mindieEffect() {
     co_await engine::wait(0.5);
-    battle::stop_effect(monster_die_effect);
+    ui::stop_effect(monster_die_effect);
 }
 
 engine::Routine MonsterManager::close_mindieEffect2() {
     co_await engine::wait(0.5);
-    battle::stop_effect(monster_die_effect_dun2);
+    ui::stop_effect(monster_die_effect_dun2);
 }
 
 engine::Routine MonsterManager::show_goldEffect(int idx) {
-    GameObject* grp = slot(gold_effect_grp, idx);
-    std::array<GameObject*, 3> coins = {slot(gold_effect1, idx), slot(gold_effect2, idx),
-                                        slot(gold_effect3, idx)};
+    const engine::ObjectHandle grp = slot(gold_effect_grp, idx);
+    const std::array<engine::ObjectHandle, 3> coins = {slot(gold_effect1, idx), slot(gold_effect2, idx),
+                                                       slot(gold_effect3, idx)};
     if (!grp) co_return;
     auto& rnd = engine::app().random;
     auto each = [&](auto fn) {
-        for (auto* c : coins)
-            if (c) fn(*c);
+        for (const auto& h : coins)
+            if (GameObject* c = h.get()) fn(*c);
     };
     each([](GameObject& c) {
         c.set_active(true);
@@ -489,11 +489,12 @@ engine::Routine MonsterManager::show_goldEffect(int idx) {
     grp->rect.position = {212, -4, 0};
     constexpr Vec3 kStart[] = {{178, -225, 0}, {91, -259, 0}, {25, -238, 0}};
     constexpr std::pair<float, float> kFlyX[] = {{-70, 130}, {0, 200}, {-70, 200}};
-    tweens().to(*grp, TweenProp::PosY, 35.0f, 0.2);
+    tweens().to(*grp.get(), TweenProp::PosY, 35.0f, 0.2);
     for (std::size_t i = 0; i < coins.size(); ++i) {
-        if (!coins[i]) continue;
-        coins[i]->rect.position = kStart[i];
-        tweens().to(*coins[i], TweenProp::PosX, rnd.range_float(kFlyX[i].first, kFlyX[i].second), 0.25);
+        GameObject* c = coins[i].get();
+        if (!c) continue;
+        c->rect.position = kStart[i];
+        tweens().to(*c, TweenProp::PosX, rnd.range_float(kFlyX[i].first, kFlyX[i].second), 0.25);
     }
     co_await engine::wait(0.1);
     each([](GameObject& c) { tweens().to(c, TweenProp::Rotation, Vec3{0, 550, 0}, 0.5); });
@@ -501,7 +502,7 @@ engine::Routine MonsterManager::show_goldEffect(int idx) {
     each([](GameObject& c) { tweens().to(c, TweenProp::Rotation, Vec3{0, -550, 0}, 0.5); });
     co_await engine::wait(0.1);
     each([](GameObject& c) { tweens().to(c, TweenProp::Rotation, Vec3{0, 550, 0}, 0.25); });
-    tweens().to(*grp, TweenProp::PosY, -26.0f, 0.25);
+    if (GameObject* g = grp.get()) tweens().to(*g, TweenProp::PosY, -26.0f, 0.25);
     each([&](GameObject& c) { tweens().to(c, TweenProp::PosY, rnd.range_float(-730, -700), 0.25); });
     co_await engine::wait(0.35);
     each([](GameObject& c) {
@@ -517,7 +518,7 @@ engine::Routine MonsterManager::show_goldEffect(int idx) {
 namespace {
 
 GameObject& make_bar(GameObject& parent, const std::string& name, float y, float h, bool shown_now) {
-    GameObject& b = battle::make(parent, name, 0, y, 220, h);
+    GameObject& b = ui::place(parent, name, 0, y, 220, h);
     b.add_image("battle/" + name);
     b.add_slider(1);
     b.set_active(shown_now);
@@ -527,15 +528,15 @@ GameObject& make_bar(GameObject& parent, const std::string& name, float y, float
 // A target group with its picture, laid out around the group's centre.
 GameObject& target(GameObject& parent, const std::string& grp, const std::string& pic, float w, float h,
                    GameObject** picture) {
-    GameObject& g = battle::make(parent, grp, 2, -4, w, h);
-    GameObject& p = battle::make(g, pic, 0, 0, w, h);
+    GameObject& g = ui::place(parent, grp, 2, -4, w, h);
+    GameObject& p = ui::place(g, pic, 0, 0, w, h);
     p.add_image();
     *picture = &p;
     return g;
 }
 
 GameObject& effect(GameObject& parent, const std::string& name) {
-    GameObject& e = battle::make(parent, name, 2, -4, 240, 240);
+    GameObject& e = ui::place(parent, name, 2, -4, 240, 240);
     e.add_particle();
     return e;
 }
@@ -543,9 +544,9 @@ GameObject& effect(GameObject& parent, const std::string& name) {
 }  // namespace
 
 MonsterManager& MonsterManager::create(GameObject& parent) {
-    GameObject& obj = battle::make_full(parent, "MonsterManager");
+    GameObject& obj = ui::full(parent, "MonsterManager");
     // The target side of the field, right of the soldier.
-    GameObject& field = battle::make(obj, "monster_field", 160, 0, 320, 380);
+    GameObject& field = ui::place(obj, "monster_field", 160, 0, 320, 380);
     GameObject* pic = nullptr;
     GameObject* pic_dun = nullptr;
     GameObject* pic_top = nullptr;
@@ -561,7 +562,7 @@ MonsterManager& MonsterManager::create(GameObject& parent) {
     for (GameObject* g : {&grp_dun, &grp_top, &grp_week, &grp_world}) g->set_active(false);
     GameObject& hp_bar = make_bar(field, "obj_monster_hp", 165, 18, true);
     GameObject& time_bar = make_bar(field, "obj_monster_time", 190, 14, false);
-    GameObject& time_text = battle::make(time_bar, "txt_monster_time", 0, 20, 140, 26);
+    GameObject& time_text = ui::place(time_bar, "txt_monster_time", 0, 20, 140, 26);
     time_text.add_text("").font_size = 20;
     GameObject& hp_dun = make_bar(field, "obj_monster_hp_dun1", 165, 18, false);
     GameObject& hp_top = make_bar(field, "obj_monster_hp_top", 165, 18, false);
@@ -571,22 +572,22 @@ MonsterManager& MonsterManager::create(GameObject& parent) {
     GameObject& tank = effect(field, "tank_die_effect");
     tank.set_active(false);
     // The duel opponent stands where the target stands.
-    GameObject& opponent = battle::make(field, "pvp_usr", 10, -60, 190, 250);
+    GameObject& opponent = ui::place(field, "pvp_usr", 10, -60, 190, 250);
     opponent.add_image("battle/char_enemy");
     opponent.set_active(false);
 
     // Coin bursts, one slot per kill in turn. The burst's coordinates are those of a larger layer,
     // so the slots sit in a layer scaled down to the field: the coins leap off the target and
     // fall to the bottom of the field.
-    GameObject& coins = battle::make(obj, "gold_effect", 80, 0, 0, 0);
+    GameObject& coins = ui::place(obj, "gold_effect", 80, 0, 0, 0);
     coins.scale = {0.4f, 0.4f, 1};
     std::vector<GameObject*> groups, c1, c2, c3;
     for (int i = 0; i < kGoldSlots; ++i) {
-        GameObject& g = battle::make(coins, "gold_effect_grp" + std::to_string(i), 212, -4, 0, 0);
+        GameObject& g = ui::place(coins, "gold_effect_grp" + std::to_string(i), 212, -4, 0, 0);
         groups.push_back(&g);
         int n = 0;
         for (auto* list : {&c1, &c2, &c3}) {
-            GameObject& c = battle::make(g, "coin" + std::to_string(++n), 0, 0, 90, 90);
+            GameObject& c = ui::place(g, "coin" + std::to_string(++n), 0, 0, 90, 90);
             c.add_image("battle/coin");
             c.set_active(false);
             list->push_back(&c);
@@ -594,23 +595,23 @@ MonsterManager& MonsterManager::create(GameObject& parent) {
     }
 
     // The boss button, bottom right of the field; the exit button above it during a fight.
-    GameObject& boss = battle::make(obj, "bt_boss", 285, -215, 120, 120);
+    GameObject& boss = ui::place(obj, "bt_boss", 285, -215, 120, 120);
     boss.add_image("battle/bt_boss");
     boss.add_button([] {
         if (auto* sc = game_scene1::Instance()) sc->playBossStart();
     });
-    GameObject& dim = battle::make(boss, "img_dim", 0, -38, 120, 44);
+    GameObject& dim = ui::place(boss, "img_dim", 0, -38, 120, 44);
     dim.add_image("battle/bt_boss_dim").color = engine::Color::rgba8(0, 0, 0, 127);
-    GameObject& label = battle::make(boss, "txt_boss", 0, 18, 120, 40);
+    GameObject& label = ui::place(boss, "txt_boss", 0, 18, 120, 40);
     label.add_text("BOSS").font_size = 30;
-    GameObject& glow = battle::make(boss, "bt_boss_effect", 0, 0, 150, 150);
+    GameObject& glow = ui::place(boss, "bt_boss_effect", 0, 0, 150, 150);
     glow.add_particle();
-    GameObject& exit = battle::make(obj, "bt_boss_exit", 285, 225, 110, 56);
+    GameObject& exit = ui::place(obj, "bt_boss_exit", 285, 225, 110, 56);
     exit.add_image("battle/bt_boss_exit");
     exit.add_button([] {
         if (auto* sc = game_scene1::Instance()) sc->stopBoss();
     });
-    battle::make(exit, "txt_boss_exit", 0, 0, 110, 40).add_text("EXIT").font_size = 24;
+    ui::place(exit, "txt_boss_exit", 0, 0, 110, 40).add_text("EXIT").font_size = 24;
     exit.set_active(false);
 
     MonsterManager& mm = obj.add_component<MonsterManager>();
@@ -630,7 +631,7 @@ MonsterManager& MonsterManager::create(GameObject& parent) {
     mm.obj_monster_hp_week_dun = &hp_week;
     mm.obj_monster_grp_world_boss = &grp_world;
     mm.obj_monster_world_boss = pic_world;
-    battle::set_sprite(pic_world, "monster/world_boss");
+    ui::set_sprite(pic_world, "monster/world_boss");
     mm.gold_effect_grp = std::move(groups);
     mm.gold_effect1 = std::move(c1);
     mm.gold_effect2 = std::move(c2);

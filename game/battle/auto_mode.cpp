@@ -5,6 +5,7 @@
 #include "game/battle/game_scene1.hpp"
 #include "game/battle/stage_chk.hpp"
 #include "game/core/alert_toast.hpp"
+#include "game/ui/kit.hpp"
 
 namespace game {
 
@@ -16,12 +17,12 @@ void toast3(const char* msg) {
 
 engine::GameObject& switch_button(engine::GameObject& parent, const char* name, float y, const char* label,
                                   void (auto_mode::*click)()) {
-    engine::GameObject& bt = battle::make(parent, name, 190, y, 84, 44);
+    engine::GameObject& bt = ui::place(parent, name, 190, y, 84, 44);
     bt.add_image(std::string("battle/") + name).color = auto_mode::kOff;
     bt.add_button([click] {
         if (auto* a = auto_mode::Instance()) (a->*click)();
     });
-    engine::GameObject& txt = battle::make(bt, std::string("txt_") + name, 0, 0, 84, 40);
+    engine::GameObject& txt = ui::place(bt, std::string("txt_") + name, 0, 0, 84, 40);
     txt.add_text(label).font_size = 20;
     return bt;
 }
@@ -29,7 +30,7 @@ engine::GameObject& switch_button(engine::GameObject& parent, const char* name, 
 }  // namespace
 
 auto_mode& auto_mode::create(engine::GameObject& parent) {
-    engine::GameObject& obj = battle::make_full(parent, "auto_mode");
+    engine::GameObject& obj = ui::full(parent, "auto_mode");
     engine::GameObject& repeat =
         switch_button(obj, "bt_boss_repeat", -250, "REPEAT", &auto_mode::ClickRepeat);
     engine::GameObject& autob = switch_button(obj, "bt_boss_auto", -195, "AUTO", &auto_mode::ClickAuto);
@@ -41,7 +42,7 @@ auto_mode& auto_mode::create(engine::GameObject& parent) {
 }
 
 void auto_mode::paint(engine::GameObject* button, bool on) {
-    battle::set_image_color(button, on ? kOn : kOff);
+    ui::set_image_color(button, on ? kOn : kOff);
 }
 
 void auto_mode::start() {

@@ -1,6 +1,7 @@
 #pragma once
-// Small helpers the battle's components share. Scene objects are given by the scene and may be
-// missing (a test that adds a bare component, a scene without a part), so every touch is null-safe.
+// Small helpers the battle's components share: the store, sounds and banners skipped while their
+// owner is not in the scene, tweens, counters and the upload request. Scene objects are touched
+// through the UI kit (game/ui/kit.hpp).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,10 +13,6 @@
 
 namespace game::battle {
 
-inline void show(engine::GameObject* o, bool on) {
-    if (o) o->set_active(on);
-}
-inline bool shown(const engine::GameObject* o) { return o && o->shown(); }
 inline std::int32_t pref(std::string_view key) { return engine::app().prefs.get_int(key); }
 inline void set_pref(std::string_view key, std::int32_t v) {
     engine::app().prefs.set_int(key, v);
@@ -30,25 +27,6 @@ inline void toast(void (alert_toast::*banner)(const std::string&), const std::st
     if (auto* t = alert_toast::Instance()) (t->*banner)(msg);
 }
 inline engine::Tweens& tweens() { return engine::app().tweens; }
-
-// A child laid out around the parent's centre: (x, y) is the offset of its centre, w x h its size.
-engine::GameObject& make(engine::GameObject& parent, const std::string& name, float x, float y, float w,
-                         float h);
-// A child stretched over the whole parent.
-engine::GameObject& make_full(engine::GameObject& parent, const std::string& name);
-
-void set_text(engine::GameObject* o, const std::string& text);
-void set_image_color(engine::GameObject* o, engine::Color c);
-void set_text_color(engine::GameObject* o, engine::Color c);
-void set_sprite(engine::GameObject* o, const std::string& sprite);
-void set_local_position(engine::GameObject* o, engine::Vec3 p);
-void set_scale(engine::GameObject* o, float s);
-// A bar: the slider's value, or an image's fill; held to 0..1.
-void set_bar(engine::GameObject* o, float v);
-float bar(const engine::GameObject* o);
-// A particle effect.
-void play_effect(engine::GameObject* o);
-void stop_effect(engine::GameObject* o);
 
 // Entry i of a picture or object list, or `fallback` past its ends (a list shorter than the scene
 // promised).

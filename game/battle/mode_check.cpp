@@ -8,6 +8,7 @@
 #include "game/battle/game_scene1.hpp"
 #include "game/core/Sound.hpp"
 #include "game/core/alert_toast.hpp"
+#include "game/ui/kit.hpp"
 
 namespace game {
 
@@ -32,7 +33,7 @@ bool modes_gate() { return gate({R::tower, R::dungeon, R::world_boss, R::duel, R
 }  // namespace
 
 mode_check& mode_check::create(engine::GameObject& parent) {
-    return battle::make_full(parent, "mode_check").add_component<mode_check>();
+    return ui::full(parent, "mode_check").add_component<mode_check>();
 }
 
 bool mode_check::holds(Reason r) {
@@ -121,13 +122,13 @@ bool mode_check::modeCheck_world_start() {
 }
 
 void mode_check::actfalse() {
-    battle::show(obj_myinfo, false);
-    battle::show(obj_rullet, false);
+    ui::show(obj_myinfo, false);
+    ui::show(obj_rullet, false);
 }
 
 void mode_check::acttrue() {
-    battle::show(obj_myinfo, true);
-    battle::show(obj_rullet, true);
+    ui::show(obj_myinfo, true);
+    ui::show(obj_rullet, true);
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/base/md5.hpp"
 #include "game/core/Sound.hpp"
 #include "game/core/alertMessage.hpp"
+#include "game/ui/kit.hpp"
 
 namespace game {
 
@@ -83,23 +84,12 @@ void play_refusal() {
 }  // namespace
 
 Communicator& Communicator::create(engine::GameObject& parent) {
-    engine::GameObject& obj = parent.add_child("Communicator");
-    obj.rect.anchor_min = {0, 0};
-    obj.rect.anchor_max = {1, 1};
-    obj.rect.size = {0, 0};
+    engine::GameObject& obj = ui::full(parent, "Communicator");
 
-    engine::GameObject& win = obj.add_child("win_alert_inet_Message");
-    win.rect.size = {560, 360};
-    win.add_image("popup_bg");
-    engine::GameObject& txt = win.add_child("txt_alert_inet_Message");
-    txt.rect.position = {0, 40, 0};
-    txt.rect.size = {500, 200};
-    txt.add_text(std::string(kInetMessage)).font_size = 26;
-    engine::GameObject& close = win.add_child("bt_close");
-    close.rect.position = {0, -120, 0};
-    close.rect.size = {200, 72};
-    close.add_image("bt_ok");
-    close.add_child("txt").add_text("확인");
+    // The low-power screen's own no-internet notice: a plain panel, no dim.
+    engine::GameObject& win = ui::image(obj, "win_alert_inet_Message", "popup_bg", 0, 0, 560, 360);
+    ui::text(win, "txt_alert_inet_Message", std::string(kInetMessage), 40, 500, 200, 26);
+    engine::GameObject& close = ui::button(win, "bt_close", "확인", 0, -120, {}, 200, 72);
     win.set_active(false);
 
     Communicator& c = obj.add_component<Communicator>();
@@ -148,11 +138,11 @@ int Communicator::chkInternet() {
 }
 
 void Communicator::low_showMessage_inet() {
-    if (win_alert_inet_Message) win_alert_inet_Message->set_active(true);
+    ui::show(win_alert_inet_Message, true);
 }
 
 void Communicator::low_closeMessage_inet() {
-    if (chkInternet() == 1 && win_alert_inet_Message) win_alert_inet_Message->set_active(false);
+    if (chkInternet() == 1) ui::show(win_alert_inet_Message, false);
 }
 
 std::string Communicator::getMD5(std::string_view text) { return engine::md5_hex(text); }

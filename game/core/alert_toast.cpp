@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/engine.hpp"
+#include "game/ui/kit.hpp"
 
 namespace game {
 
@@ -20,43 +21,29 @@ engine::GameObject* at(engine::GameObject* root, std::initializer_list<std::size
 
 engine::GameObject& banner(engine::GameObject& parent, const char* name, float y, float w, float h,
                            const char* sprite) {
-    engine::GameObject& b = parent.add_child(name);
-    b.rect.position = {0, y, 0};
-    b.rect.size = {w, h};
-    b.add_image(sprite);
+    engine::GameObject& b = ui::image(parent, name, sprite, 0, y, w, h);
     b.scale = {1, 0, 1};  // folded until its first message
     return b;
 }
 
 engine::GameObject& text(engine::GameObject& parent, const char* name, float w, float h) {
-    engine::GameObject& t = parent.add_child(name);
-    t.rect.size = {w, h};
-    t.add_text().font_size = 28;
-    return t;
+    return ui::text(parent, name, "", 0, w, h);
 }
 
 // A frame with its decorations, the text last (fifth).
 void framed(engine::GameObject& b, float w, float h, const char* icon) {
-    engine::GameObject& frame = b.add_child("frame");
-    frame.rect.size = {w, h};
-    frame.add_image("toast_frame");
+    engine::GameObject& frame = ui::image(b, "frame", "toast_frame", 0, 0, w, h);
     frame.add_child("glow").add_image("toast_glow");
     frame.add_child("line_top").add_image("toast_line");
     frame.add_child("line_bottom").add_image("toast_line");
-    engine::GameObject& ic = frame.add_child("icon");
-    ic.rect.position = {-w / 2 + 50, 0, 0};
-    ic.rect.size = {56, 56};
-    ic.add_image(icon);
+    ui::image(frame, "icon", icon, -w / 2 + 50, 0, 56, 56);
     text(frame, "txt", w - 140, h - 20).rect.position = {30, 0, 0};
 }
 
 }  // namespace
 
 alert_toast& alert_toast::create(engine::GameObject& parent) {
-    engine::GameObject& obj = parent.add_child("alert_toast");
-    obj.rect.anchor_min = {0, 0};
-    obj.rect.anchor_max = {1, 1};
-    obj.rect.size = {0, 0};
+    engine::GameObject& obj = ui::full(parent, "alert_toast");
 
     engine::GameObject& toast1 = banner(obj, "img_toast1", -180, 640, 110, "toast_bg");
     text(toast1, "txt", 600, 90);

@@ -7,25 +7,20 @@
 #include "game/core/Sound.hpp"
 #include "game/core/initData.hpp"
 #include "game/core/make_nickname.hpp"
-#include "game/core/title_layout.hpp"
+#include "game/ui/kit.hpp"
 
 namespace game {
 
-namespace ui = title_layout;
-
 namespace {
 
-void show(engine::GameObject* obj, bool on) {
-    if (obj) obj->set_active(on);
-}
+using ui::show;
 
 engine::GameObject& contents(engine::GameObject& parent, const char* name, const char* title,
                              const char* body, std::function<void()> close) {
-    engine::GameObject& win = ui::window(parent, name, 660, 1000);
+    engine::GameObject& win = ui::window(parent, name, 660, 1000, ui::Back::popup);
     engine::GameObject& panel = ui::panel_of(win);
     ui::text(panel, "txt_title", title, 440, 600, 70, 32);
-    engine::GameObject& scroll = panel.add_child("scroll");
-    scroll.rect.size = {600, 760};
+    engine::GameObject& scroll = ui::place(panel, "scroll", 0, 0, 600, 760);
     scroll.add_scroll_list();
     ui::text(scroll, "txt_contents", body, 0, 580, 740, 22).text()->align = engine::Text::Align::Left;
     ui::button(panel, "bt_close", "닫기", 0, -440, std::move(close));
@@ -35,12 +30,10 @@ engine::GameObject& contents(engine::GameObject& parent, const char* name, const
 }  // namespace
 
 gameTerms& gameTerms::create(engine::GameObject& parent) {
-    engine::GameObject& obj = parent.add_child("gameTerms");
-    ui::stretch(obj);
+    engine::GameObject& obj = ui::full(parent, "gameTerms");
 
     // The whole title is the start button, under every window.
-    engine::GameObject& start = obj.add_child("startBt");
-    ui::stretch(start);
+    engine::GameObject& start = ui::full(obj, "startBt");
     start.add_image("").color = engine::Color{1, 1, 1, 0};
     start.add_button([] {
         if (auto* init = initData::Instance()) init->gameStart();
@@ -53,11 +46,9 @@ gameTerms& gameTerms::create(engine::GameObject& parent) {
 
     gameTerms& t = obj.add_component<gameTerms>();
     auto row = [&](const char* name, const char* label, float y, int idx, void (gameTerms::*open)()) {
-        engine::GameObject& box = panel.add_child(name);
-        box.rect.position = {-240, y, 0};
-        box.rect.size = {70, 70};
-        box.add_image("check_box").color = kUnchecked;
-        box.add_button([&t, idx] { t.checkBox(idx); });
+        engine::GameObject& box =
+            ui::image_button(panel, name, "check_box", -240, y, [&t, idx] { t.checkBox(idx); }, 70, 70);
+        box.image()->color = kUnchecked;
         engine::GameObject& txt = ui::text(panel, std::string(name) + "_label", label, y, 300, 70, 26);
         txt.rect.position.x = -20;
         ui::button(

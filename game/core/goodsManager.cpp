@@ -10,6 +10,7 @@
 #include "engine/base/log.hpp"
 #include "game/core/events.hpp"
 #include "game/core/numToStr.hpp"
+#include "game/ui/kit.hpp"
 
 namespace game {
 
@@ -24,18 +25,11 @@ std::optional<engine::BigInt> stored(std::string_view key) {
 }
 
 engine::GameObject& counter_text(engine::GameObject& parent, const char* name, float x, const char* icon) {
-    engine::GameObject& box = parent.add_child(std::string(name) + "_box");
+    engine::GameObject& box =
+        ui::image(parent, std::string(name) + "_box", "top_counter_bg", x, -50, 220, 56);
     box.rect.anchor_min = box.rect.anchor_max = {0, 1};
-    box.rect.position = {x, -50, 0};
-    box.rect.size = {220, 56};
-    box.add_image("top_counter_bg");
-    engine::GameObject& ic = box.add_child("icon");
-    ic.rect.position = {-84, 0, 0};
-    ic.rect.size = {44, 44};
-    ic.add_image(icon);
-    engine::GameObject& txt = box.add_child(name);
-    txt.rect.position = {22, 0, 0};
-    txt.rect.size = {160, 48};
+    ui::image(box, "icon", icon, -84, 0, 44, 44);
+    engine::GameObject& txt = ui::place(box, name, 22, 0, 160, 48);
     auto& t = txt.add_text("0");
     t.font_size = 26;
     t.align = engine::Text::Align::Right;
@@ -45,10 +39,7 @@ engine::GameObject& counter_text(engine::GameObject& parent, const char* name, f
 }  // namespace
 
 goodsManager& goodsManager::create(engine::GameObject& parent) {
-    engine::GameObject& obj = parent.add_child("goodsManager");
-    obj.rect.anchor_min = {0, 0};
-    obj.rect.anchor_max = {1, 1};
-    obj.rect.size = {0, 0};
+    engine::GameObject& obj = ui::full(parent, "goodsManager");
     engine::GameObject& gold = counter_text(obj, "txt_gold", 125, "icon_gold");
     engine::GameObject& ruby = counter_text(obj, "txt_ruby", 360, "icon_ruby");
     engine::GameObject& mile = counter_text(obj, "txt_mile_top", 595, "icon_mile");

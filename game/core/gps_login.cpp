@@ -13,13 +13,11 @@
 #include "game/core/make_nickname.hpp"
 #include "game/core/server_call.hpp"
 #include "common/protocol/reply.hpp"
-#include "game/core/title_layout.hpp"
 #include "common/data/cell.hpp"
 #include "common/data/loader.hpp"
+#include "game/ui/kit.hpp"
 
 namespace game {
-
-namespace ui = title_layout;
 
 namespace {
 
@@ -29,20 +27,13 @@ std::string replace_all(std::string text, std::string_view from, std::string_vie
     return text;
 }
 
-void set_text(engine::GameObject* obj, std::string_view text) {
-    if (obj) obj->add_text().text = std::string(text);
-}
-
-void show(engine::GameObject* obj, bool on) {
-    if (obj) obj->set_active(on);
-}
+using ui::set_text;
+using ui::show;
 
 engine::GameObject& status(engine::GameObject& parent, const char* name, const char* text) {
-    engine::GameObject& note = parent.add_child(name);
+    engine::GameObject& note = ui::image(parent, name, "status_bg", 0, 120, 520, 100);
     note.rect.anchor_min = note.rect.anchor_max = {0.5f, 0.0f};
-    note.rect.position = {0, 120, 0};
-    note.rect.size = {520, 100};
-    note.add_image("status_bg").color = engine::Color::rgba8(0, 0, 0, 150);
+    note.image()->color = engine::Color::rgba8(0, 0, 0, 150);
     ui::text(note, "txt", text, 15, 500, 50, 26);
     note.set_active(false);
     return note;
@@ -56,8 +47,7 @@ void quit() {
 }  // namespace
 
 gps_login& gps_login::create(engine::GameObject& parent) {
-    engine::GameObject& obj = parent.add_child("gps_login");
-    ui::stretch(obj);
+    engine::GameObject& obj = ui::full(parent, "gps_login");
 
     // The three progress notes sit low on the title and take no input, so the terms can be read
     // and agreed while the road runs.
@@ -80,7 +70,7 @@ gps_login& gps_login::create(engine::GameObject& parent) {
     engine::GameObject& inet = ui::window(obj, "win_alert_inet_Message", 560, 360);
     engine::GameObject& inet_txt =
         ui::text(ui::panel_of(inet), "txt_alert_inet_Message", std::string(kInetText), 40);
-    engine::GameObject& reaccess = ui::window(obj, "win_reaccess", 560, 360);
+    engine::GameObject& reaccess = ui::window(obj, "win_reaccess", 560, 360, ui::Back::popup);
     ui::text(ui::panel_of(reaccess), "txt", "인터넷 연결 후 다시 접속해 주세요.", 40);
 
     gps_login& g = obj.add_component<gps_login>();
@@ -308,7 +298,7 @@ void gps_login::apply_login(const std::string& text) {
         if (nick) {
             nick->hasNickname = !prefs.get_text("nickname").empty();
             // Opened by the terms before the account arrived: the account has its name already.
-            if (nick->hasNickname && nick->win_make_nickname) nick->win_make_nickname->set_active(false);
+            if (nick->hasNickname) show(nick->win_make_nickname, false);
         }
         if (auto* chk = stage_chk::Instance()) chk->setStage_start();
     }

@@ -10,11 +10,9 @@
 #include "game/core/gps_login.hpp"
 #include "game/core/initData.hpp"
 #include "game/core/make_nickname.hpp"
-#include "game/core/title_layout.hpp"
+#include "game/ui/kit.hpp"
 
 namespace game {
-
-namespace ui = title_layout;
 
 void initData::create_ban_window(engine::GameObject& parent) {
     engine::GameObject& win = ui::window(parent, "win_black", 640, 560);

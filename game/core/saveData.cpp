@@ -14,15 +14,13 @@
 #include "common/protocol/reply.hpp"
 #include "game/core/server_call.hpp"
 #include "game/core/server_inspect.hpp"
-#include "game/core/title_layout.hpp"
 #include "game/meta/guide_quest.hpp"
 #include "game/meta/ruby_rwd.hpp"
+#include "game/ui/kit.hpp"
 
 namespace game {
 
 namespace {
-
-namespace ui = title_layout;
 
 constexpr double kUploadTimeout = 3.0;
 constexpr double kRetryDelay = 1.0;
@@ -56,9 +54,7 @@ const Kind& kind(std::string_view word) {
     return kKinds[0];
 }
 
-void show(engine::GameObject* obj, bool on) {
-    if (obj) obj->set_active(on);
-}
+using ui::show;
 
 void hide_loading() {
     if (auto* l = loading_server::Instance()) l->hidenLoading();
@@ -73,19 +69,15 @@ std::string replace_all(std::string text, std::string_view from, std::string_vie
 }  // namespace
 
 saveData& saveData::create(engine::GameObject& parent) {
-    engine::GameObject& obj = parent.add_child("saveData");
-    ui::stretch(obj);
+    engine::GameObject& obj = ui::full(parent, "saveData");
 
     // A small spinner in the top corner while a failed upload waits for its retry.
-    engine::GameObject& inter = obj.add_child("loadInterChk");
+    engine::GameObject& inter = ui::image(obj, "loadInterChk", "loading", -20, -20, 64, 64);
     inter.rect.anchor_min = inter.rect.anchor_max = {1.0f, 1.0f};
     inter.rect.pivot = {1.0f, 1.0f};
-    inter.rect.position = {-20, -20, 0};
-    inter.rect.size = {64, 64};
-    inter.add_image("loading");
     inter.set_active(false);
 
-    engine::GameObject& err = ui::window(obj, "win_internetErr", 560, 360);
+    engine::GameObject& err = ui::window(obj, "win_internetErr", 560, 360, ui::Back::popup);
     engine::GameObject& panel = ui::panel_of(err);
     ui::text(panel, "txt_internetErr", std::string(Communicator::kInetMessage), 40, 500, 200, 26);
     ui::button(

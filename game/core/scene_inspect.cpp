@@ -3,15 +3,12 @@
 #include "engine/device.hpp"
 #include "engine/engine.hpp"
 #include "engine/services.hpp"
-#include "game/core/title_layout.hpp"
+#include "game/ui/kit.hpp"
 
 namespace game {
 
-namespace ui = title_layout;
-
 scene_inspect& scene_inspect::create(engine::GameObject& parent) {
-    engine::GameObject& obj = parent.add_child("scene_inspect");
-    ui::stretch(obj);
+    engine::GameObject& obj = ui::full(parent, "scene_inspect");
     const float h = 560;
     engine::GameObject& win = ui::window(obj, "window", 640, h);
     engine::GameObject& panel = ui::panel_of(win);

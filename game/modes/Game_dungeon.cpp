@@ -1,3 +1,4 @@
+#include "game/ui/kit.hpp"
 #include "game/modes/Game_dungeon.hpp"
 
 #include <array>
@@ -39,7 +40,7 @@ Game_dungeon::Game_dungeon() {
 }
 
 void Game_dungeon::spawn_target(MonsterManager& mm) {
-    using battle::show;
+    using ui::show;
     show(mm.obj_monster_grp, false);
     show(mm.obj_monster_grp_dun1, true);
     show(mm.obj_monster_hp_dun1, true);
@@ -53,15 +54,15 @@ void Game_dungeon::spawn_target(MonsterManager& mm) {
     const int level = nowSubTab;
     static const std::string kNone;
     if (kind == 1) {
-        battle::set_sprite(mm.obj_monster_dun1, battle::at(mm.spr_monster_dun1, a, kNone));
-        battle::set_local_position(mm.obj_monster_grp_dun1, {120, -24, 0});
-        battle::set_scale(mm.obj_monster_dun1, 1.2f);
+        ui::set_sprite(mm.obj_monster_dun1, battle::at(mm.spr_monster_dun1, a, kNone));
+        ui::set_local_position(mm.obj_monster_grp_dun1, {120, -24, 0});
+        ui::set_scale(mm.obj_monster_dun1, 1.2f);
     } else if (kind >= 2 && kind <= 6) {
         const bool second = kind == 2 || kind == 4;
-        battle::set_sprite(mm.obj_monster_dun1, battle::at(second ? mm.spr_monster_dun2 : mm.spr_monster_dun3,
+        ui::set_sprite(mm.obj_monster_dun1, battle::at(second ? mm.spr_monster_dun2 : mm.spr_monster_dun3,
                                                            second ? b : c, kNone));
-        battle::set_local_position(mm.obj_monster_grp_dun1, {6, -7, 0});
-        battle::set_scale(mm.obj_monster_dun1, 0.6f);
+        ui::set_local_position(mm.obj_monster_grp_dun1, {6, -7, 0});
+        ui::set_scale(mm.obj_monster_dun1, 0.6f);
     }
     if (mm.obj_monster_grp_dun1) mm.obj_monster_grp_dun1->rotation = {0, 0, 0};
     // A kind or level out of range keeps the hit points the last target had.
@@ -80,8 +81,8 @@ void Game_dungeon::count_kill(MonsterManager& mm) {
     if (kind == 1) {
         battle::sound(&Sound::PlayTankExplosion);
         if (mm.tank_die_effect) {
-            battle::show(mm.tank_die_effect, true);
-            battle::play_effect(mm.tank_die_effect);
+            ui::show(mm.tank_die_effect, true);
+            ui::play_effect(mm.tank_die_effect);
         } else {
             engine::log("Game_dungeon: no tank explosion effect in the scene; the kill goes on");
         }

@@ -1,3 +1,4 @@
+#include "game/ui/kit.hpp"
 #include "game/modes/Game_top.hpp"
 
 #include <algorithm>
@@ -21,11 +22,11 @@ Game_top::Game_top(const data::Entity_top_data* top) : exl_top_data(top) {
 }
 
 void Game_top::spawn_target(MonsterManager& mm) {
-    battle::show(mm.obj_monster_grp, false);
-    battle::show(mm.obj_monster_grp_top, true);
-    battle::show(mm.obj_monster_hp_top, true);
-    battle::show(mm.obj_monster_grp_world_boss, false);
-    battle::set_sprite(mm.obj_monster_top, mm.spr_monster_top);
+    ui::show(mm.obj_monster_grp, false);
+    ui::show(mm.obj_monster_grp_top, true);
+    ui::show(mm.obj_monster_hp_top, true);
+    ui::show(mm.obj_monster_grp_world_boss, false);
+    ui::set_sprite(mm.obj_monster_top, mm.spr_monster_top);
     // The row is the floor itself; its grade names the step whose ordinary target it fights.
     const int g = exl_top_data ? data::to_int(exl_top_data->row(battle::pref("top_stage")).stg_grade) : 1;
     mm.hp = mm.ordinary_hp(std::clamp(g, 1, MonsterManager::kLastStep));

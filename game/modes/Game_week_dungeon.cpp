@@ -1,3 +1,4 @@
+#include "game/ui/kit.hpp"
 #include "game/modes/Game_week_dungeon.hpp"
 
 #include <string>
@@ -28,14 +29,14 @@ Game_week_dungeon::Game_week_dungeon() {
 }
 
 void Game_week_dungeon::spawn_target(MonsterManager& mm) {
-    battle::show(mm.obj_monster_grp, false);
-    battle::show(mm.obj_monster_grp_top, false);
-    battle::show(mm.obj_monster_hp_top, false);
-    battle::show(mm.obj_monster_grp_world_boss, false);
-    battle::show(mm.obj_monster_grp_week_dun, true);
-    battle::show(mm.obj_monster_hp_week_dun, true);
+    ui::show(mm.obj_monster_grp, false);
+    ui::show(mm.obj_monster_grp_top, false);
+    ui::show(mm.obj_monster_hp_top, false);
+    ui::show(mm.obj_monster_grp_world_boss, false);
+    ui::show(mm.obj_monster_grp_week_dun, true);
+    ui::show(mm.obj_monster_hp_week_dun, true);
     static const std::string kNone;
-    battle::set_sprite(mm.obj_monster_week_dun,
+    ui::set_sprite(mm.obj_monster_week_dun,
                        battle::at(mm.spr_monster_week_dun, engine::app().random.range_int(0, 15), kNone));
     mm.hp = mm.mon_hp ? data::to_big(mm.mon_hp->row(kRow).hp) : engine::BigInt();
 }

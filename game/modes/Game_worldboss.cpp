@@ -1,3 +1,4 @@
+#include "game/ui/kit.hpp"
 #include "game/modes/Game_worldboss.hpp"
 
 #include "game/battle/MonsterManager.hpp"
@@ -20,17 +21,17 @@ Game_worldboss::Game_worldboss() {
 
 void Game_worldboss::spawn_target(MonsterManager& mm) {
     td = engine::BigInt();
-    battle::show(mm.obj_monster_grp, false);
-    battle::show(mm.obj_monster_grp_dun1, false);
-    battle::show(mm.obj_monster_hp_dun1, false);
-    battle::show(mm.obj_monster_grp_world_boss, true);
+    ui::show(mm.obj_monster_grp, false);
+    ui::show(mm.obj_monster_grp_dun1, false);
+    ui::show(mm.obj_monster_hp_dun1, false);
+    ui::show(mm.obj_monster_grp_world_boss, true);
 }
 
 void Game_worldboss::take_hit(MonsterManager& mm, const engine::BigInt& power) {
     mm.bump(mm.obj_monster_world_boss, 0.95f, "motionBack_world_boss",
             &MonsterManager::motionBack_world_boss);
     td += power;
-    battle::set_text(txt_damage, numToStr::format(td));
+    ui::set_text(txt_damage, numToStr::format(td));
 }
 
 }  // namespace game

@@ -1,3 +1,4 @@
+#include "game/ui/kit.hpp"
 #include "game/modes/game_pvp.hpp"
 
 #include "game/battle/MonsterManager.hpp"
@@ -19,8 +20,8 @@ game_pvp::game_pvp() {
 void game_pvp::spawn_opponent(MonsterManager& mm) {
     int_total_dam_enemy = engine::BigInt();
     int_total_dam = engine::BigInt();
-    battle::set_text(txt_total_dam_enemy, "0");
-    battle::set_text(txt_total_dam, "0");
+    ui::set_text(txt_total_dam_enemy, "0");
+    ui::set_text(txt_total_dam, "0");
     mm.setPvpUsr();
     if (auto* sc = game_scene1::Instance()) sc->startPvp();
     mm.isalive = true;
@@ -28,7 +29,7 @@ void game_pvp::spawn_opponent(MonsterManager& mm) {
 
 void game_pvp::take_hit(const engine::BigInt& power) {
     int_total_dam_enemy += power;
-    battle::set_text(txt_total_dam, numToStr::format(int_total_dam_enemy));
+    ui::set_text(txt_total_dam, numToStr::format(int_total_dam_enemy));
 }
 
 }  // namespace game

@@ -8,14 +8,12 @@
 #include "engine/engine.hpp"
 #include "engine/services.hpp"
 #include "game/core/scene_inspect.hpp"
-#include "game/core/title_layout.hpp"
 #include "game/scenes/scenes.hpp"
+#include "game/ui/kit.hpp"
 
 namespace game {
 
 namespace {
-
-namespace ui = title_layout;
 
 engine::GameObject& end_window(engine::GameObject& root, const std::string& title, float h = 560) {
     engine::GameObject& canvas = make_canvas(root);

@@ -41,8 +41,8 @@ void build_start_scene(engine::GameObject& root) {
 
     // Drawn in this order: the start area at the bottom, the windows above it.
     gameTerms::create(canvas);
-    LoadingSceneManager& loading = LoadingSceneManager::create(canvas);
-    touchToStart::create(*loading.touchIcon);
+    LoadingSceneManager::create(canvas);
+    touchToStart::create(canvas);
     gps_login::create(canvas);
     make_nickname::create(canvas);
     init.create_ban_window(canvas);

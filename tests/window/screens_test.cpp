@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/sdl/offscreen.hpp"
-#include "game/battle/battle_util.hpp"
 #include "game/battle/battle_fixture.hpp"
+#include "game/ui/kit.hpp"
 #include "window/window_util.hpp"
 
 namespace {
@@ -51,8 +51,8 @@ TEST_F(BattleScreen, DrawsTheFightAndTheHitPointBarShrinksAfterHits) {
     eng.advance(3.0);  // a few shots, no kill yet
     off.render(eng);
     int after = wtest::count_pixels(off, r.x, r.y, r.w, r.h, gold);
-    ASSERT_GT(game::battle::bar(bar), 0.0f);  // still the first monster
-    EXPECT_LT(after, full * (game::battle::bar(bar) + 0.05f));
+    ASSERT_GT(game::ui::bar(bar), 0.0f);  // still the first monster
+    EXPECT_LT(after, full * (game::ui::bar(bar) + 0.05f));
     EXPECT_GT(after, 0);
 }
 
