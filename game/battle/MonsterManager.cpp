@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <limits>
 #include <string>
 
+#include "engine/base/int32.hpp"
 #include "engine/engine.hpp"
 #include "engine/base/log.hpp"
 #include "game/battle/Drop_item.hpp"
@@ -23,6 +23,7 @@
 #include "game/core/lowpower_tallies.hpp"
 #include "game/core/numToStr.hpp"
 #include "common/data/cell.hpp"
+#include "game/core/store.hpp"
 #include "game/meta/Game_mission.hpp"
 #include "game/meta/guide_quest.hpp"
 #include "game/meta/menu_lock.hpp"
@@ -37,7 +38,6 @@ namespace game {
 
 namespace {
 
-using battle::pref;
 using battle::show;
 using engine::BigInt;
 using engine::GameObject;
@@ -77,28 +77,13 @@ constexpr int kWeekDungeonRow = 449;
 // hp - hp * count / 1000, the supply items' cut.
 BigInt reduced(const BigInt& hp, std::int32_t count) { return hp - hp * BigInt(count) / BigInt(1000); }
 
-// 32-bit counters add in 64 bits and stop at the ends of the range.
-void add_counter(std::string_view key, std::int64_t amount) {
-    auto& prefs = engine::app().prefs;
-    std::int64_t v = std::clamp<std::int64_t>(std::int64_t{prefs.get_int(key)} + amount,
-                                              std::numeric_limits<std::int32_t>::min(),
-                                              std::numeric_limits<std::int32_t>::max());
-    prefs.set_int(key, static_cast<std::int32_t>(v));
-}
-
-std::int32_t times32(std::int32_t count, std::int32_t weight) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{count} * weight,
-                                                              std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
-
 // Guide progress of an acting feature: one more on "guide_amount", then the chain's check.
 void guide_hook() {
     auto* g = guide_quest::Instance();
     if (!g) return;
-    add_counter("guide_amount", 1);
-    g->chk_guide(pref("guide"));
-    engine::app().prefs.save();
+    store::add(keys::guide_amount, 1);
+    g->chk_guide(store::get(keys::guide));
+    store::save();
 }
 
 std::vector<std::string> names(const std::string& folder, int count) {
@@ -127,7 +112,7 @@ MonsterManager::MonsterManager(const data::monster_hp* mon_hp, const data::item_
       itemTb(itemTb),
       monsterHP(10000) {
     if (engine::has_app())
-        boss_MaxTime = boss_nowtime = 10.0f + 0.05f * static_cast<float>(pref("supply9_cnt"));
+        boss_MaxTime = boss_nowtime = 10.0f + 0.05f * static_cast<float>(store::get(keys::supply_cnt(9)));
 }
 
 void MonsterManager::start() {
@@ -166,10 +151,11 @@ BigInt MonsterManager::step_hp(int s, bool boss) {
 
 BigInt MonsterManager::kill_gold(const BigInt& base) const {
     BigInt g = base;
-    if (itemTb) g = g.percent_step(data::to_big(itemTb->row(pref("e_foot")).foot));
-    g = g.percent_step(BigInt(times32(pref("supply2_cnt"), 300)));
+    if (itemTb)
+        g = g.percent_step(data::to_big(itemTb->row(store::get(keys::equipped(keys::Kind::foot))).foot));
+    g = g.percent_step(BigInt(engine::times_int32(store::get(keys::supply_cnt(2)), 300)));
     g = g.percent_step(spec_manager::package_percent(&data::row::exl_package::effect_gold));
-    if (auto q = spec_manager::ad_buff_percent(pref("ad2On"), pref("item_advertise")))
+    if (auto q = spec_manager::ad_buff_percent(store::get(keys::ad2On), store::get(keys::item_advertise)))
         g = g.percent_step(BigInt(*q));
     return g * BigInt(2);
 }
@@ -255,12 +241,12 @@ void MonsterManager::spawn_ordinary(bool isboss, int step_idx) {
         if (auto* sc = game_scene1::Instance()) show(sc->boss_effect, false);
         show(obj_monster_time, true);
         battle::set_scale(obj_monster, 0.8f);
-        hp = reduced(step_hp(s, true), pref("supply3_cnt"));
+        hp = reduced(step_hp(s, true), store::get(keys::supply_cnt(3)));
         battle::set_bar(obj_monster_time, 1);
     } else {
         show(obj_monster_time, false);
         battle::set_scale(obj_monster, 0.65f);
-        hp = reduced(step_hp(s, false), pref("supply8_cnt"));
+        hp = reduced(step_hp(s, false), store::get(keys::supply_cnt(8)));
     }
 }
 
@@ -309,8 +295,10 @@ void MonsterManager::spawn_top() {
     battle::set_sprite(obj_monster_top, spr_monster_top);
     auto* top = Game_top::Instance();
     // The row is the floor itself; its grade names the step whose ordinary target it fights.
-    int g = top && top->exl_top_data ? data::to_int(top->exl_top_data->row(pref("top_stage")).stg_grade) : 1;
-    hp = reduced(step_hp(std::clamp(g, 1, kLastStep), false), pref("supply8_cnt"));
+    int g = top && top->exl_top_data
+                ? data::to_int(top->exl_top_data->row(store::get(keys::top_stage)).stg_grade)
+                : 1;
+    hp = reduced(step_hp(std::clamp(g, 1, kLastStep), false), store::get(keys::supply_cnt(8)));
 }
 
 void MonsterManager::spawn_week_dungeon() {
@@ -394,7 +382,7 @@ void MonsterManager::getDamage() {
     switch (mode_of(sc)) {
         case Mode::stage: {
             if (!isalive) return;
-            if (pref("lowpower") != 1)
+            if (!store::low_power())
                 bump(obj_monster, sc && sc->isBosstime ? 0.77f : 0.62f, "motionBack",
                      &MonsterManager::motionBack);
             lower_bar(obj_monster_hp, p);
@@ -496,7 +484,7 @@ void MonsterManager::die_in_mode(GameObject* grp, GameObject* bar) {
 void MonsterManager::die_ordinary() {
     if (die_closer_) stop_routine(die_closer_);
     die_closer_ = start_routine("close_mindieEffect", close_mindieEffect());
-    if (pref("lowpower") != 1) {
+    if (!store::low_power()) {
         battle::stop_effect(monster_die_effect);
         battle::play_effect(monster_die_effect);
     }
@@ -519,32 +507,30 @@ void MonsterManager::die_ordinary() {
 }
 
 void MonsterManager::ordinary_kill() {
-    auto& prefs = engine::app().prefs;
-    int s = stage_chk::to_step(pref("stage"), pref("substage"));
-    if (s == pref("step")) {
-        add_counter("kills", 1);
-        prefs.save();
+    int s = stage_chk::to_step(store::get(keys::stage), store::get(keys::substage));
+    if (s == store::get(keys::step)) {
+        store::add(keys::kills, 1);
+        store::save();
     }
-    if (pref("guide") == 1) guide_hook();
+    if (store::get(keys::guide) == 1) guide_hook();
     if (mon_hp)
         if (auto* goods = goodsManager::Instance())
             goods->calcGold(kill_gold(data::to_big(mon_hp->row(s - 1).gold)));
     if (auto* drop = Drop_item::Instance()) drop->drop_Item(s);
-    battle::add_one("total_kills");
-    battle::add_one("total_kills_mis_now");
-    prefs.save();
+    battle::add_one(keys::total_kills);
+    battle::add_one(keys::total_kills_mis_now);
+    store::save();
 }
 
 void MonsterManager::boss_kill() {
-    auto& prefs = engine::app().prefs;
-    int stage = pref("stage");
-    int sub = pref("substage");
-    if (pref("guide") == 2) guide_hook();
+    int stage = store::get(keys::stage);
+    int sub = store::get(keys::substage);
+    if (store::get(keys::guide) == 2) guide_hook();
     if (stage == 1) {
         // The first stage's guide steps for its bosses 10, 20, 30, 40 and 50.
         static constexpr std::array<std::pair<int, int>, 5> kGuideBosses = {
             {{10, 8}, {20, 9}, {30, 10}, {40, 11}, {50, 12}}};
-        int guide = pref("guide");
+        int guide = store::get(keys::guide);
         for (auto [boss_sub, step] : kGuideBosses) {
             if (sub == boss_sub && guide == step) {
                 guide_hook();
@@ -570,7 +556,7 @@ void MonsterManager::boss_kill() {
         toast(&alert_toast::stage_msg,
               "STAGE " + std::to_string(stage) + "-" + std::to_string(sub) + " 클리어!!");
         stageUp();
-        if (pref("boss_repeat") != 1 && sc) sc->setTitle();
+        if (store::get(keys::boss_repeat) != 1 && sc) sc->setTitle();
         if (sub == 20) {
             auto* lock = menu_lock::Instance();
             if (lock && battle::shown(lock->bt_lock[4])) {
@@ -579,13 +565,13 @@ void MonsterManager::boss_kill() {
             }
         }
     }
-    battle::add_one("total_boss_kills");
-    battle::add_one("total_boss_kills_mis_now");
-    prefs.save();
+    battle::add_one(keys::total_boss_kills);
+    battle::add_one(keys::total_boss_kills_mis_now);
+    store::save();
 }
 
 void MonsterManager::after_kill(bool boss) {
-    if (pref("lowpower") == 1) {
+    if (store::low_power()) {
         if (auto* t = lowpower_tallies::Instance()) {
             ++(boss ? t->cnt_kill_boss_monster : t->cnt_kill_monster);
             t->setText_LwPwr();
@@ -595,27 +581,26 @@ void MonsterManager::after_kill(bool boss) {
     if (auto* m = Game_mission::Instance(); m && battle::shown(m->win_mission))
         if (auto* r = ruby_rwd::Instance()) r->setMissionInit2();
     if (gold_effect_cnt >= kGoldSlots) gold_effect_cnt = 0;
-    if (pref("lowpower") != 1 && pref("lowpower_mode3") != 1)
+    if (!store::low_power() && store::get(keys::lowpower_mode3) != 1)
         start_routine("show_goldEffect", show_goldEffect(gold_effect_cnt));
     ++gold_effect_cnt;
 }
 
 int MonsterManager::clearChk(int stage, int sub_stage) {
-    if (stage_chk::to_step(stage, sub_stage) < pref("step")) return 0;
-    if (pref("boss_auto") == 1) battle::set_pref("bossSuccess", 1);
+    if (stage_chk::to_step(stage, sub_stage) < store::get(keys::step)) return 0;
+    if (store::get(keys::boss_auto) == 1) store::save(keys::bossSuccess, 1);
     return 1;
 }
 
 void MonsterManager::stageUp() {
-    auto& prefs = engine::app().prefs;
-    int step = pref("step");
+    int step = store::get(keys::step);
     // The last step stays the frontier once it is cleared.
     if (step >= static_cast<int>(spr_monster.size())) return;
-    prefs.set_int("step", step + 1);
-    if (pref("boss_repeat") != 1)
+    store::set(keys::step, step + 1);
+    if (store::get(keys::boss_repeat) != 1)
         if (auto* chk = stage_chk::Instance()) chk->setStage();
-    prefs.set_int("kills", 0);
-    prefs.save();
+    store::set(keys::kills, 0);
+    store::save();
 }
 
 void MonsterManager::delay2() {
@@ -643,7 +628,7 @@ engine::Routine MonsterManager::bossTimer() {
         if (!fighting()) co_return;
         boss_nowtime -= 0.1f;
         if (boss_nowtime <= 0) {
-            if (pref("boss_auto") == 1) battle::set_pref("bossSuccess", 0);
+            if (store::get(keys::boss_auto) == 1) store::save(keys::bossSuccess, 0);
             boss_nowtime = 0;
             battle::set_text(txt_monster_time, "0.0s");
             toast(&alert_toast::stage_msg, "보스에게 패배하였습니다.\n강해져서 다시 도전해 주세요.");
