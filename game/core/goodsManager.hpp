@@ -5,9 +5,9 @@
 //
 //   if (auto* g = goodsManager::Instance()) g->calcRuby(-price);
 //
-// Currencies are big integers kept as decimal text. A stored text that does not parse (a broken
-// store) makes the operation change nothing, and it is logged. Counters are 32-bit: a sum past the
-// range stops at its end instead of wrapping.
+// Currencies are big integers kept as decimal text. A stored text that does not parse (missing, or
+// a broken store) makes the operation change nothing; a broken one is logged. Counters are 32-bit:
+// a sum past the range stops at its end instead of wrapping.
 #include <string_view>
 
 #include "common/keys/key.hpp"
