@@ -30,6 +30,7 @@
 #include "game/core/gps_login.hpp"
 #include "game/core/initData.hpp"
 #include "game/core/make_nickname.hpp"
+#include "game/core/store.hpp"
 #include "game/core/system_manager.hpp"
 #include "common/data/loader.hpp"
 #include "game/scenes/scenes.hpp"
@@ -153,12 +154,12 @@ private:
             if (gauge == "(0/61)")
                 say("the server holds no data for this account; asking the rank");
             else
-                say("account restored " + gauge + ", nickname \"" + eng_.prefs.get_text("nickname") +
-                    "\"; asking the rank");
+                say("account restored " + gauge + ", nickname \"" +
+                    game::store::get(eng_.prefs, keys::nickname) + "\"; asking the rank");
         }
         if (login.serverLoad && once("ready")) {
-            say("rank " + std::to_string(eng_.prefs.get_int("rank")) + ", grade " +
-                std::to_string(eng_.prefs.get_int("mark")));
+            say("rank " + std::to_string(game::store::get(eng_.prefs, keys::rank)) + ", grade " +
+                std::to_string(game::store::get(eng_.prefs, keys::mark)));
         }
         if (shown("gps_login/win_version")) {
             say("update required: the server has a newer version than " + std::to_string(login.versionCode));
@@ -232,7 +233,7 @@ private:
         auto* init = game::initData::Instance();
         auto* nick = game::make_nickname::Instance();
         bool gate_open = login.serverLoad && login.nowVersion && nick && nick->hasNickname &&
-                         eng_.prefs.get_int("black") == 0 && shown("gameTerms/startBt");
+                         game::store::get(eng_.prefs, keys::black) == 0 && shown("gameTerms/startBt");
         if (gate_open && init && !init->isTouch && once("gate")) {
             if (play_) {
                 say("touch to start");

@@ -5,143 +5,189 @@
 #include <limits>
 #include <unordered_set>
 
+#include "common/account/first_run.hpp"
+
 namespace rules {
 
 namespace {
 
-const char* const kKinds[7] = {"helmet", "jjokki", "gun", "hand", "foot", "knife", "small_gun"};
+using keys::Kind;
 
-std::vector<std::string> numbered(const std::string& prefix, int from, int to,
-                                  const std::string& suffix = "") {
-    std::vector<std::string> keys;
-    for (int k = from; k <= to; ++k) keys.push_back(prefix + std::to_string(k) + suffix);
-    return keys;
+template <class Family>
+std::vector<std::string> names(const Family& family, int from, int to) {
+    std::vector<std::string> out;
+    for (int n = from; n <= to; ++n) out.emplace_back(family(n).name());
+    return out;
 }
 
-LoginField one(std::string_view content, LoginParse parse, std::string key, int progress = 0) {
-    LoginField f{content, parse, {std::move(key)}, {}, {}, {}, progress};
-    return f;
+std::vector<std::string> names(const keys::PerKindNumbered<std::int32_t>& family, Kind k, int from, int to) {
+    std::vector<std::string> out;
+    for (int n = from; n <= to; ++n) out.emplace_back(family(k, n).name());
+    return out;
+}
+
+std::vector<std::string> names(std::initializer_list<keys::Key<std::int32_t>> list) {
+    std::vector<std::string> out;
+    for (const auto& k : list) out.emplace_back(k.name());
+    return out;
+}
+
+// Each builder takes keys of the type its way of reading stores.
+LoginField text(std::string_view content, const keys::Key<std::string>& key, int progress = 0) {
+    return LoginField{content, LoginParse::text, {std::string(key.name())}, {}, {}, {}, progress};
+}
+
+// decimal_text or big.
+LoginField big(std::string_view content, LoginParse parse, const keys::Key<engine::BigInt>& key,
+               int progress = 0) {
+    return LoginField{content, parse, {std::string(key.name())}, {}, {}, {}, progress};
+}
+
+// int_value or chat_block.
+LoginField number(std::string_view content, LoginParse parse, const keys::Key<std::int32_t>& key,
+                  int progress = 0) {
+    return LoginField{content, parse, {std::string(key.name())}, {}, {}, {}, progress};
+}
+LoginField number(std::string_view content, const keys::Key<std::int32_t>& key, int progress = 0) {
+    return number(content, LoginParse::int_value, key, progress);
 }
 
 LoginField list(std::string_view content, LoginParse parse, std::vector<std::string> keys, int progress = 0) {
-    LoginField f{content, parse, std::move(keys), {}, {}, {}, progress};
+    return LoginField{content, parse, std::move(keys), {}, {}, {}, progress};
+}
+
+// A kind's copies held, grades 1 to `grades`; each count above 0 also sets its "has_" flag.
+LoginField counts(std::string_view content, Kind k, int grades, int progress) {
+    LoginField f = list(content, LoginParse::count_list, names(keys::cnt, k, 1, grades), progress);
+    f.kind = k;
     return f;
 }
 
-LoginField open(std::string_view content, std::string prefix, int count, std::string suffix, int progress) {
-    LoginField f{content, LoginParse::open_list, numbered(prefix, 1, count, suffix), {}, prefix, suffix,
-                 progress};
+LoginField open(std::string_view content, const keys::Numbered<std::int32_t>& family, int count,
+                int progress) {
+    LoginField f = list(content, LoginParse::open_list, names(family, 1, count), progress);
+    f.prefix = family.prefix();
+    f.suffix = family.suffix();
     return f;
 }
 
 std::vector<LoginField> build_fields() {
     using P = LoginParse;
+    namespace k = keys;
     std::vector<LoginField> f;
-    f.push_back(one("gold", P::decimal_text, "gold", 1));
-    f.push_back(one("rubies", P::decimal_text, "ruby", 2));
-    f.push_back(list("helmet counts", P::count_list, numbered("cnt_helmet", 1, 30), 3));
-    f.push_back(list("vest counts", P::count_list, numbered("cnt_jjokki", 1, 30), 4));
-    f.push_back(list("gun counts", P::count_list, numbered("cnt_gun", 1, 40), 5));
-    f.push_back(list("glove counts", P::count_list, numbered("cnt_hand", 1, 30), 6));
-    f.push_back(list("boot counts", P::count_list, numbered("cnt_foot", 1, 30), 7));
-    f.push_back(open("supply counts", "supply", 10, "_cnt", 8));
-    f.push_back(open("gold-stat levels", "enhence", 7, "_lv", 9));
-    f.push_back(one("mileage", P::decimal_text, "mile", 10));
-    f.push_back(list("equipped grades - 1", P::equip_list,
-                     {"e_helmet", "e_jjokki", "e_gun", "e_hand", "e_foot", "e_knife", "e_small_gun"}, 11));
+    f.push_back(big("gold", P::decimal_text, k::gold, 1));
+    f.push_back(big("rubies", P::decimal_text, k::ruby, 2));
+    f.push_back(counts("helmet counts", Kind::helmet, 30, 3));
+    f.push_back(counts("vest counts", Kind::jjokki, 30, 4));
+    f.push_back(counts("gun counts", Kind::gun, 40, 5));
+    f.push_back(counts("glove counts", Kind::hand, 30, 6));
+    f.push_back(counts("boot counts", Kind::foot, 30, 7));
+    f.push_back(open("supply counts", k::supply_cnt, 10, 8));
+    f.push_back(open("gold-stat levels", k::enhence_lv, 7, 9));
+    f.push_back(big("mileage", P::decimal_text, k::mile, 10));
+    {
+        std::vector<std::string> equipped;
+        for (Kind kind : k::kKinds) equipped.emplace_back(k::equipped(kind).name());
+        f.push_back(list("equipped grades - 1", P::equip_list, std::move(equipped), 11));
+    }
     {
         LoginField owned{"ever-owned flags", P::owned_lists, {}, {}, {}, {}, 12};
-        for (int k = 0; k < 7; ++k) {
-            int n = k == 2 ? 40 : 30;
-            for (auto& key : numbered(std::string("has_") + kKinds[k], 1, n)) owned.keys.push_back(key);
+        for (Kind kind : k::kKinds) {
+            int n = kind == Kind::gun ? 40 : 30;
+            for (auto& key : names(k::has, kind, 1, n)) owned.keys.push_back(key);
             owned.groups.push_back(static_cast<std::size_t>(n));
         }
         f.push_back(std::move(owned));
     }
-    f.push_back(one("nickname", P::text, "nickname"));
-    f.push_back(one("user tag", P::text, "usertag", 13));
-    f.push_back(
-        list("purchase states", P::slash_ints, {"item_starter", "item_advertise", "package_step"}, 14));
-    f.push_back(one("first step not yet cleared", P::int_value, "step", 15));
-    f.push_back(list("collection registrations", P::int_list, numbered("collect_", 1, 90), 16));
-    f.push_back(list("mission steps 1-7", P::int_list, numbered("mission_", 1, 7), 17));
-    f.push_back(one("guide step", P::int_value, "guide"));
-    f.push_back(one("guide progress", P::int_value, "guide_amount", 18));
-    f.push_back(one("kills in the current step", P::int_value, "kills"));
-    f.push_back(one("blocked flag", P::int_value, "black"));
-    f.push_back(one("block reason code", P::int_value, "blackCode"));
-    f.push_back(one("attendance track 1 day count", P::int_value, "att_cnt"));
-    f.push_back(one("login code", P::text, "login_code", 19));
-    f.push_back(one("dungeon tickets", P::int_value, "dun_ticket", 20));
-    f.push_back(list("medal counts 1-10", P::int_list, numbered("order_num", 1, 10), 21));
-    f.push_back(one("world-boss entries", P::int_value, "world_boss_count", 22));
-    f.push_back(one("roulette tickets", P::int_value, "rullet_ticket", 23));
-    f.push_back(one("duel tickets", P::int_value, "pvp_ticket", 24));
-    f.push_back(one("lifetime kills", P::big, "total_kills"));
-    f.push_back(one("lifetime boss kills", P::big, "total_boss_kills"));
-    f.push_back(one("lifetime dungeon clears", P::big, "total_dunclear"));
-    f.push_back(one("lifetime world-boss clears", P::big, "total_worldclear"));
-    f.push_back(one("kills counted for missions", P::big, "total_kills_mis_now"));
-    f.push_back(one("boss kills counted for missions", P::big, "total_boss_kills_mis_now"));
-    f.push_back(one("dungeon clears counted for missions", P::big, "total_dunclear_mis_now"));
-    f.push_back(one("world-boss clears counted for missions", P::big, "total_worldclear_mis_now", 25));
-    f.push_back(one("chat block", P::chat_block, "chatting_black", 26));
-    f.push_back(one("ability points", P::int_value, "ability"));
-    f.push_back(one("gacha points", P::int_value, "garchar_point"));
-    f.push_back(one("gacha draw count", P::int_value, "garchar_count", 27));
-    f.push_back(list(
-        "ability levels", P::int_list,
-        {"ability_atk", "ability_cri", "ability_pass", "ability_head", "jjambab_lv", "ability_super"}, 28));
-    f.push_back(one("jjambab stock", P::int_value, "jjambab", 29));
-    f.push_back(one("refining stones", P::int_value, "jr_ticket", 30));
-    f.push_back(one("tiger item level 1", P::int_value, "jjam_tiger", 31));
-    f.push_back(one("enhancement stones", P::int_value, "enhence_stone"));
-    f.push_back(one("enhancement pieces", P::int_value, "enhence_pieace", 32));
+    f.push_back(text("nickname", k::nickname));
+    f.push_back(text("user tag", k::usertag, 13));
+    f.push_back(list("purchase states", P::slash_ints,
+                     names({k::item_starter, k::item_advertise, k::package_step}), 14));
+    f.push_back(number("first step not yet cleared", k::step, 15));
+    f.push_back(list("collection registrations", P::int_list, names(k::collect, 1, 90), 16));
+    f.push_back(list("mission steps 1-7", P::int_list, names(k::mission, 1, 7), 17));
+    f.push_back(number("guide step", k::guide));
+    f.push_back(number("guide progress", k::guide_amount, 18));
+    f.push_back(number("kills in the current step", k::kills));
+    f.push_back(number("blocked flag", k::black));
+    f.push_back(number("block reason code", k::blackCode));
+    f.push_back(number("attendance track 1 day count", k::att_cnt));
+    f.push_back(text("login code", k::login_code, 19));
+    f.push_back(number("dungeon tickets", k::dun_ticket, 20));
+    f.push_back(list("medal counts 1-10", P::int_list, names(k::order_num, 1, 10), 21));
+    f.push_back(number("world-boss entries", k::world_boss_count, 22));
+    f.push_back(number("roulette tickets", k::rullet_ticket, 23));
+    f.push_back(number("duel tickets", k::pvp_ticket, 24));
+    f.push_back(big("lifetime kills", P::big, k::total_kills));
+    f.push_back(big("lifetime boss kills", P::big, k::total_boss_kills));
+    f.push_back(big("lifetime dungeon clears", P::big, k::total_dunclear));
+    f.push_back(big("lifetime world-boss clears", P::big, k::total_worldclear));
+    f.push_back(big("kills counted for missions", P::big, k::total_kills_mis_now));
+    f.push_back(big("boss kills counted for missions", P::big, k::total_boss_kills_mis_now));
+    f.push_back(big("dungeon clears counted for missions", P::big, k::total_dunclear_mis_now));
+    f.push_back(big("world-boss clears counted for missions", P::big, k::total_worldclear_mis_now, 25));
+    f.push_back(number("chat block", P::chat_block, k::chatting_black, 26));
+    f.push_back(number("ability points", k::ability));
+    f.push_back(number("gacha points", k::garchar_point));
+    f.push_back(number("gacha draw count", k::garchar_count, 27));
+    f.push_back(list("ability levels", P::int_list,
+                     names({k::ability_atk, k::ability_cri, k::ability_pass, k::ability_head, k::jjambab_lv,
+                            k::ability_super}),
+                     28));
+    f.push_back(number("jjambab stock", k::jjambab, 29));
+    f.push_back(number("refining stones", k::jr_ticket, 30));
+    f.push_back(number("tiger item level 1", k::jjam_tiger, 31));
+    f.push_back(number("enhancement stones", k::enhence_stone));
+    f.push_back(number("enhancement pieces", k::enhence_pieace, 32));
     f.push_back(list("equipment tiers", P::int_list,
-                     {"gun_enhence", "jjokki_enhence", "helmet_enhence", "gun_enhence2", "jjokki_enhence2",
-                      "helmet_enhence2", "item_enhence3", "knife_enhence", "knife_enhence2"},
+                     names({k::tier(Kind::gun, 1), k::tier(Kind::jjokki, 1), k::tier(Kind::helmet, 1),
+                            k::tier(Kind::gun, 2), k::tier(Kind::jjokki, 2), k::tier(Kind::helmet, 2),
+                            k::item_enhence3, k::tier(Kind::knife, 1), k::tier(Kind::knife, 2)}),
                      33));
     {
-        LoginField levels = list("gold-stat levels 8 and 9", P::int_list, {"enhence8_lv", "enhence9_lv"}, 34);
+        LoginField levels = list("gold-stat levels 8 and 9", P::int_list, names(k::enhence_lv, 8, 9), 34);
         levels.raise_zero_to_one = true;
         f.push_back(std::move(levels));
     }
-    f.push_back(one("tiger item level 2", P::int_value, "jjam_tiger2", 35));
-    f.push_back(list("crafted guns, ever-owned", P::int_list, numbered("has_gun", 41, 80), 36));
-    f.push_back(one("scrap iron", P::int_value, "iron_cnt", 37));
-    f.push_back(open("food counts", "food", 9, "_cnt", 0));
-    f.push_back(one("energy drinks", P::int_value, "energy_drink", 38));
-    f.push_back(list("medal counts 11-20", P::int_list, numbered("order_num", 11, 20), 39));
-    f.push_back(one("tiger item level 3", P::int_value, "jjam_tiger3", 40));
-    f.push_back(one("tiger item level 4", P::int_value, "jjam_tiger4", 41));
-    f.push_back(one("tower floor", P::int_value, "top_stage", 42));
-    f.push_back(list("mission steps 8-17", P::int_list, numbered("mission_", 8, 17), 43));
-    f.push_back(list("knife counts", P::count_list, numbered("cnt_knife", 1, 30), 44));
+    f.push_back(number("tiger item level 2", k::jjam_tiger2, 35));
+    f.push_back(list("crafted guns, ever-owned", P::int_list, names(k::has, Kind::gun, 41, 80), 36));
+    f.push_back(number("scrap iron", k::iron_cnt, 37));
+    f.push_back(open("food counts", k::food_cnt, 9, 0));
+    f.push_back(number("energy drinks", k::energy_drink, 38));
+    f.push_back(list("medal counts 11-20", P::int_list, names(k::order_num, 11, 20), 39));
+    f.push_back(number("tiger item level 3", k::jjam_tiger3, 40));
+    f.push_back(number("tiger item level 4", k::jjam_tiger4, 41));
+    f.push_back(number("tower floor", k::top_stage, 42));
+    f.push_back(list("mission steps 8-17", P::int_list, names(k::mission, 8, 17), 43));
+    f.push_back(counts("knife counts", Kind::knife, 30, 44));
     f.push_back(LoginField{"the offline time", P::unstored, {}, {}, {}, {}, 45});
-    f.push_back(list("patch pieces", P::int_list, numbered("cnt_parch", 1, 20), 46));
-    f.push_back(one("attendance track 2 day count", P::int_value, "att_cnt2"));
-    f.push_back(list("second ability levels", P::int_list,
-                     {"ability_atk2", "ability_cri2", "ability_pass2", "ability_head2", "ability_super2"},
-                     47));
+    f.push_back(list("patch pieces", P::int_list, names(k::cnt_parch, 1, 20), 46));
+    f.push_back(number("attendance track 2 day count", k::att_cnt2));
+    f.push_back(
+        list("second ability levels", P::int_list,
+             names({k::ability_atk2, k::ability_cri2, k::ability_pass2, k::ability_head2, k::ability_super2}),
+             47));
     f.push_back(list("equipment tiers 3 and 4", P::int_list,
-                     {"gun_enhence3", "jjokki_enhence3", "helmet_enhence3", "knife_enhence3", "gun_enhence4",
-                      "jjokki_enhence4", "helmet_enhence4", "knife_enhence4"},
+                     names({k::tier(Kind::gun, 3), k::tier(Kind::jjokki, 3), k::tier(Kind::helmet, 3),
+                            k::tier(Kind::knife, 3), k::tier(Kind::gun, 4), k::tier(Kind::jjokki, 4),
+                            k::tier(Kind::helmet, 4), k::tier(Kind::knife, 4)}),
                      48));
-    f.push_back(one("special enhancement stones", P::int_value, "spl_enhence_stone", 49));
-    f.push_back(list("bullets", P::int_list, numbered("cnt_bullet", 1, 10), 50));
-    f.push_back(one("weekday-dungeon tickets bought today", P::int_value, "week_dun_buy_cnt", 51));
-    f.push_back(one("growth level", P::int_value, "char_lv", 52));
-    f.push_back(list("crafted helmets, ever-owned", P::int_list, numbered("has_helmet", 31, 70), 53));
-    f.push_back(list("crafted vests, ever-owned", P::int_list, numbered("has_jjokki", 31, 70), 54));
-    f.push_back(list("crafted knives, ever-owned", P::int_list, numbered("has_knife", 31, 70), 55));
-    f.push_back(list("pistol counts", P::count_list, numbered("cnt_small_gun", 1, 30), 56));
+    f.push_back(number("special enhancement stones", k::spl_enhence_stone, 49));
+    f.push_back(list("bullets", P::int_list, names(k::cnt_bullet, 1, 10), 50));
+    f.push_back(number("weekday-dungeon tickets bought today", k::week_dun_buy_cnt, 51));
+    f.push_back(number("growth level", k::char_lv, 52));
+    f.push_back(list("crafted helmets, ever-owned", P::int_list, names(k::has, Kind::helmet, 31, 70), 53));
+    f.push_back(list("crafted vests, ever-owned", P::int_list, names(k::has, Kind::jjokki, 31, 70), 54));
+    f.push_back(list("crafted knives, ever-owned", P::int_list, names(k::has, Kind::knife, 31, 70), 55));
+    f.push_back(counts("pistol counts", Kind::small_gun, 30, 56));
     f.push_back(list("pistol tiers", P::int_list,
-                     {"small_gun_enhence", "small_gun_enhence2", "small_gun_enhence3", "small_gun_enhence4"},
+                     names({k::tier(Kind::small_gun, 1), k::tier(Kind::small_gun, 2),
+                            k::tier(Kind::small_gun, 3), k::tier(Kind::small_gun, 4)}),
                      57));
-    f.push_back(list("medal counts 16-20", P::int_list, numbered("order_num", 16, 20), 58));
-    f.push_back(one("refine points", P::int_value, "jr_point", 59));
-    f.push_back(open("refine-point levels", "jr_level", 3, "", 60));
-    f.push_back(list("crafted pistols, ever-owned", P::int_list, numbered("has_small_gun", 31, 70), 61));
+    f.push_back(list("medal counts 16-20", P::int_list, names(k::order_num, 16, 20), 58));
+    f.push_back(number("refine points", k::jr_point, 59));
+    f.push_back(open("refine-point levels", k::jr_level, 3, 60));
+    f.push_back(list("crafted pistols, ever-owned", P::int_list, names(k::has, Kind::small_gun, 31, 70), 61));
     return f;
 }
 
@@ -190,40 +236,21 @@ const std::vector<std::string>& login_keys() {
 }
 
 bool is_server_owned_key(std::string_view key) {
-    return key == "nickname" || key == "usertag" || key == "login_code" || key == "black" ||
-           key == "blackCode";
+    for (std::string_view owned : {keys::nickname.name(), keys::usertag.name(), keys::login_code.name(),
+                                   keys::black.name(), keys::blackCode.name()})
+        if (key == owned) return true;
+    return false;
 }
 
 const LoginValues& fresh_install_values() {
     static const LoginValues values = [] {
-        LoginValues v;
-        v["step"] = "1";
-        for (const char* kind : kKinds) {
-            for (int g = 1; g <= 50; ++g) {
-                std::string one_or_zero = g == 1 ? "1" : "0";
-                v[std::string("cnt_") + kind + std::to_string(g)] = one_or_zero;
-                v[std::string("has_") + kind + std::to_string(g)] = one_or_zero;
-            }
-            v[std::string("e_") + kind] = "0";
-        }
-        for (const char* k : {"gold", "ruby", "mile"}) v[k] = "0";
-        for (const auto& k : numbered("supply", 1, 10, "_cnt")) v[k] = "0";
-        for (const auto& k : numbered("enhence", 1, 9, "_lv")) v[k] = "1";
-        for (const char* k : {"item_starter", "item_advertise", "package_step"}) v[k] = "0";
-        for (const auto& k : numbered("collect_", 1, 90)) v[k] = "0";
-        for (const auto& k : numbered("mission_", 1, 10)) v[k] = "0";
-        for (const auto& k : numbered("order_num", 1, 10)) v[k] = "0";
-        for (const char* k :
-             {"guide",          "guide_amount",  "kills",         "black",          "blackCode",
-              "chatting_black", "att_cnt",       "att_cnt2",      "dun_ticket",     "world_boss_count",
-              "ability",        "garchar_point", "garchar_count", "ability_atk",    "ability_cri",
-              "ability_pass",   "ability_head",  "jjambab",       "jjambab_lv",     "jr_ticket",
-              "jjam_tiger",     "jjam_tiger2",   "enhence_stone", "enhence_pieace", "char_lv"}) {
-            v[k] = "0";
-        }
         // Only the keys the record carries.
         std::unordered_set<std::string> carried(login_keys().begin(), login_keys().end());
-        for (auto it = v.begin(); it != v.end();) it = carried.count(it->first) ? std::next(it) : v.erase(it);
+        LoginValues v;
+        for (const DefaultGroup& group : first_run_defaults())
+            for (const Default& d : group.writes)
+                if (carried.count(std::string(d.key.spelling())))
+                    v[std::string(d.key.spelling())] = value_text(d.value);
         return v;
     }();
     return values;
@@ -250,35 +277,38 @@ LoginValues login_fixture_values() {
             if (!v.count(k)) v[k] = std::to_string(next++);
         }
     }
-    v["gold"] = "123456789012345678901234567890";
-    v["ruby"] = "98765";
-    v["mile"] = "4321";
-    v["nickname"] = "테스트용사";
-    v["usertag"] = "4242";
-    v["login_code"] = "0123456789abcdef0123456789abcdef";
-    v["step"] = "137";
-    v["black"] = "0";
-    v["blackCode"] = "0";
-    v["chatting_black"] = "1";
-    v["enhence8_lv"] = "0";  // comes back as 1 after the restore
-    const char* totals[] = {"total_kills", "total_boss_kills", "total_dunclear", "total_worldclear"};
+    auto at = [&v](const auto& key) -> std::string& { return v[std::string(key.name())]; };
+    at(keys::gold) = "123456789012345678901234567890";
+    at(keys::ruby) = "98765";
+    at(keys::mile) = "4321";
+    at(keys::nickname) = "테스트용사";
+    at(keys::usertag) = "4242";
+    at(keys::login_code) = "0123456789abcdef0123456789abcdef";
+    at(keys::step) = "137";
+    at(keys::black) = "0";
+    at(keys::blackCode) = "0";
+    at(keys::chatting_black) = "1";
+    at(keys::enhence_lv(8)) = "0";  // comes back as 1 after the restore
+    const keys::Key<engine::BigInt> totals[] = {keys::total_kills, keys::total_boss_kills,
+                                                keys::total_dunclear, keys::total_worldclear};
+    const keys::Key<engine::BigInt> mission_totals[] = {
+        keys::total_kills_mis_now, keys::total_boss_kills_mis_now, keys::total_dunclear_mis_now,
+        keys::total_worldclear_mis_now};
     for (int i = 0; i < 4; ++i) {
-        v[totals[i]] = "9000000000000000000" + std::to_string(i + 1);
-        v[std::string(totals[i]) + "_mis_now"] = "8000000000000000000" + std::to_string(i + 1);
+        at(totals[i]) = "9000000000000000000" + std::to_string(i + 1);
+        at(mission_totals[i]) = "8000000000000000000" + std::to_string(i + 1);
     }
     // Counts with gaps and flags of 0 and 1, so the count pass over the flags has work to do.
     for (int k = 0; k < 7; ++k) {
-        std::string kind = kKinds[k];
-        int n = k == 2 ? 40 : 30;
+        Kind kind = keys::kKinds[static_cast<std::size_t>(k)];
+        int n = kind == Kind::gun ? 40 : 30;
         for (int g = 1; g <= n; ++g) {
-            v["cnt_" + kind + std::to_string(g)] = std::to_string((g + k) % 4);
-            v["has_" + kind + std::to_string(g)] = std::to_string(g % 2);
+            at(keys::cnt(kind, g)) = std::to_string((g + k) % 4);
+            at(keys::has(kind, g)) = std::to_string(g % 2);
         }
-        int last = k == 2 ? 80 : 70;
-        for (int g = n + 1; g <= last; ++g) {
-            v["has_" + kind + std::to_string(g)] = g % 3 == 0 ? "1" : "0";
-        }
-        v["e_" + kind] = std::to_string(k + 2);
+        int last = kind == Kind::gun ? 80 : 70;
+        for (int g = n + 1; g <= last; ++g) at(keys::has(kind, g)) = g % 3 == 0 ? "1" : "0";
+        at(keys::equipped(kind)) = std::to_string(k + 2);
     }
     return v;
 }

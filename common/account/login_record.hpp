@@ -2,13 +2,16 @@
 // The login record: the 79 "."-separated fields of the login reply, shared by the server (which
 // composes it, for the login and for the duel's opponent) and the game (which checks it whole and
 // restores it into the preference store). Each field names the preference keys it carries, in
-// entry order. Pure code, no engine or server dependency.
+// entry order; the layout is built from the typed keys of common/keys, each field's keys of the
+// type its way of reading stores. Pure code, no engine or server dependency.
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "common/keys/key.hpp"
 
 namespace rules {
 
@@ -39,6 +42,7 @@ struct LoginField {
     std::string prefix, suffix;       // open_list: the key of entry k is prefix + k + suffix
     int progress = 0;                 // step k of the "(k/61)" progress text; 0 for none
     bool raise_zero_to_one = false;   // gold-stat levels 8 and 9
+    std::optional<keys::Kind> kind = std::nullopt;  // count_list: the kind counted
 };
 
 // The 79 fields in reply order.

@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <limits>
 #include <string>
 
+#include "engine/base/int32.hpp"
 #include "engine/engine.hpp"
 #include "engine/base/log.hpp"
 #include "game/battle/battle_util.hpp"
@@ -22,6 +22,9 @@
 #include "game/core/goodsManager.hpp"
 #include "game/core/itemSpriManager.hpp"
 #include "common/data/cell.hpp"
+#include "game/core/store.hpp"
+#include "game/meta/Game_mission.hpp"
+#include "game/meta/guide_quest.hpp"
 #include "game/meta/menu_lock.hpp"
 #include "game/modes/game_pvp.hpp"
 #include "game/ui/kit.hpp"
@@ -30,7 +33,6 @@ namespace game {
 
 namespace {
 
-using battle::pref;
 using ui::show;
 using engine::BigInt;
 using engine::GameObject;
@@ -44,27 +46,12 @@ using battle::tweens;
 // hp - hp * count / 1000, the supply items' cut.
 BigInt reduced(const BigInt& hp, std::int32_t count) { return hp - hp * BigInt(count) / BigInt(1000); }
 
-// 32-bit counters add in 64 bits and stop at the ends of the range.
-void add_counter(std::string_view key, std::int64_t amount) {
-    auto& prefs = engine::app().prefs;
-    std::int64_t v = std::clamp<std::int64_t>(std::int64_t{prefs.get_int(key)} + amount,
-                                              std::numeric_limits<std::int32_t>::min(),
-                                              std::numeric_limits<std::int32_t>::max());
-    prefs.set_int(key, static_cast<std::int32_t>(v));
-}
-
-std::int32_t times32(std::int32_t count, std::int32_t weight) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{count} * weight,
-                                                              std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
-
 // Guide progress of the kill: one more on "guide_amount", kept even while the guide chain is not
 // in the scene, then the report to the chain.
 void guide_hook() {
-    add_counter("guide_amount", 1);
-    events().emit(GuideProgress{pref("guide")});
-    engine::app().prefs.save();
+    store::add(keys::guide_amount, 1);
+    events().emit(GuideProgress{store::get(keys::guide)});
+    store::save();
 }
 
 std::vector<std::string> names(const std::string& folder, int count) {
@@ -88,7 +75,7 @@ MonsterManager::MonsterManager(const data::monster_hp* mon_hp, const data::item_
       itemTb(itemTb),
       monsterHP(10000) {
     if (engine::has_app())
-        boss_MaxTime = boss_nowtime = 10.0f + 0.05f * static_cast<float>(pref("supply9_cnt"));
+        boss_MaxTime = boss_nowtime = 10.0f + 0.05f * static_cast<float>(store::get(keys::supply_cnt(9)));
 }
 
 void MonsterManager::start() {
@@ -127,10 +114,11 @@ BigInt MonsterManager::step_hp(int s, bool boss) {
 
 BigInt MonsterManager::kill_gold(const BigInt& base) const {
     BigInt g = base;
-    if (itemTb) g = g.percent_step(data::to_big(itemTb->row(pref("e_foot")).foot));
-    g = g.percent_step(BigInt(times32(pref("supply2_cnt"), 300)));
+    if (itemTb)
+        g = g.percent_step(data::to_big(itemTb->row(store::get(keys::equipped(keys::Kind::foot))).foot));
+    g = g.percent_step(BigInt(engine::times_int32(store::get(keys::supply_cnt(2)), 300)));
     g = g.percent_step(spec_manager::package_percent(&data::row::exl_package::effect_gold));
-    if (auto q = spec_manager::ad_buff_percent(pref("ad2On"), pref("item_advertise")))
+    if (auto q = spec_manager::ad_buff_percent(store::get(keys::ad2On), store::get(keys::item_advertise)))
         g = g.percent_step(BigInt(*q));
     return g * BigInt(2);
 }
@@ -188,7 +176,7 @@ void MonsterManager::spawn_ordinary(bool isboss, int step_idx) {
         if (auto* sc = game_scene1::Instance()) show(sc->boss_effect, false);
         show(obj_monster_time, true);
         ui::set_scale(obj_monster, 0.8f);
-        hp = reduced(step_hp(s, true), pref("supply3_cnt"));
+        hp = reduced(step_hp(s, true), store::get(keys::supply_cnt(3)));
         ui::set_bar(obj_monster_time, 1);
     } else {
         show(obj_monster_time, false);
@@ -197,7 +185,7 @@ void MonsterManager::spawn_ordinary(bool isboss, int step_idx) {
     }
 }
 
-BigInt MonsterManager::ordinary_hp(int s) { return reduced(step_hp(s, false), pref("supply8_cnt")); }
+BigInt MonsterManager::ordinary_hp(int s) { return reduced(step_hp(s, false), store::get(keys::supply_cnt(8))); }
 
 void MonsterManager::setPvpUsr() {
     show(pvp_usr, true);
@@ -267,7 +255,7 @@ void MonsterManager::getDamage() {
     const auto mode = side_modes().running(sc);
     if (!mode) {
         if (!isalive) return;
-        if (pref("lowpower") != 1)
+        if (!store::low_power())
             bump(obj_monster, sc && sc->isBosstime ? 0.77f : 0.62f, "motionBack",
                  &MonsterManager::motionBack);
         lower_bar(obj_monster_hp, p);
@@ -307,7 +295,7 @@ void MonsterManager::die_in_mode(GameObject* grp, GameObject* bar) {
 void MonsterManager::die_ordinary() {
     if (die_closer_) stop_routine(die_closer_);
     die_closer_ = start_routine("close_mindieEffect", close_mindieEffect());
-    if (pref("lowpower") != 1) {
+    if (!store::low_power()) {
         ui::stop_effect(monster_die_effect);
         ui::play_effect(monster_die_effect);
     }
@@ -323,8 +311,8 @@ void MonsterManager::die_ordinary() {
     invoke("delay2", 0.5, [this] { delay2(); });
     const bool boss = sc && sc->isBosstime;
     // What was fought, before a first clear moves the stage on.
-    const int stage = pref("stage");
-    const int sub = pref("substage");
+    const int stage = store::get(keys::stage);
+    const int sub = store::get(keys::substage);
     if (boss)
         boss_kill();
     else
@@ -333,31 +321,29 @@ void MonsterManager::die_ordinary() {
 }
 
 void MonsterManager::ordinary_kill() {
-    auto& prefs = engine::app().prefs;
-    int s = stage_chk::to_step(pref("stage"), pref("substage"));
-    if (s == pref("step")) {
-        add_counter("kills", 1);
-        prefs.save();
+    int s = stage_chk::to_step(store::get(keys::stage), store::get(keys::substage));
+    if (s == store::get(keys::step)) {
+        store::add(keys::kills, 1);
+        store::save();
     }
-    if (pref("guide") == 1) guide_hook();
+    if (store::get(keys::guide) == 1) guide_hook();
     if (mon_hp)
         if (auto* goods = goodsManager::Instance())
             goods->calcGold(kill_gold(data::to_big(mon_hp->row(s - 1).gold)));
-    battle::add_one("total_kills");
-    battle::add_one("total_kills_mis_now");
-    prefs.save();
+    battle::add_one(keys::total_kills);
+    battle::add_one(keys::total_kills_mis_now);
+    store::save();
 }
 
 void MonsterManager::boss_kill() {
-    auto& prefs = engine::app().prefs;
-    int stage = pref("stage");
-    int sub = pref("substage");
-    if (pref("guide") == 2) guide_hook();
+    int stage = store::get(keys::stage);
+    int sub = store::get(keys::substage);
+    if (store::get(keys::guide) == 2) guide_hook();
     if (stage == 1) {
         // The first stage's guide steps for its bosses 10, 20, 30, 40 and 50.
         static constexpr std::array<std::pair<int, int>, 5> kGuideBosses = {
             {{10, 8}, {20, 9}, {30, 10}, {40, 11}, {50, 12}}};
-        int guide = pref("guide");
+        int guide = store::get(keys::guide);
         for (auto [boss_sub, step] : kGuideBosses) {
             if (sub == boss_sub && guide == step) {
                 guide_hook();
@@ -379,7 +365,7 @@ void MonsterManager::boss_kill() {
         toast(&alert_toast::stage_msg,
               "STAGE " + std::to_string(stage) + "-" + std::to_string(sub) + " 클리어!!");
         stageUp();
-        if (pref("boss_repeat") != 1 && sc) sc->setTitle();
+        if (store::get(keys::boss_repeat) != 1 && sc) sc->setTitle();
         if (sub == 20) {
             auto* lock = menu_lock::Instance();
             if (lock && ui::shown(lock->bt_lock[4])) {
@@ -389,36 +375,35 @@ void MonsterManager::boss_kill() {
         }
         events().emit(StageCleared{stage, sub});
     }
-    battle::add_one("total_boss_kills");
-    battle::add_one("total_boss_kills_mis_now");
-    prefs.save();
+    battle::add_one(keys::total_boss_kills);
+    battle::add_one(keys::total_boss_kills_mis_now);
+    store::save();
 }
 
 void MonsterManager::after_kill(const Kill& kill) {
     // The drops, the low-power tallies and the missions hear of it.
     events().emit(kill);
     if (gold_effect_cnt >= kGoldSlots) gold_effect_cnt = 0;
-    if (pref("lowpower") != 1 && pref("lowpower_mode3") != 1)
+    if (!store::low_power() && store::get(keys::lowpower_mode3) != 1)
         start_routine("show_goldEffect", show_goldEffect(gold_effect_cnt));
     ++gold_effect_cnt;
 }
 
 int MonsterManager::clearChk(int stage, int sub_stage) {
-    if (stage_chk::to_step(stage, sub_stage) < pref("step")) return 0;
-    if (pref("boss_auto") == 1) battle::set_pref("bossSuccess", 1);
+    if (stage_chk::to_step(stage, sub_stage) < store::get(keys::step)) return 0;
+    if (store::get(keys::boss_auto) == 1) store::save(keys::bossSuccess, 1);
     return 1;
 }
 
 void MonsterManager::stageUp() {
-    auto& prefs = engine::app().prefs;
-    int step = pref("step");
+    int step = store::get(keys::step);
     // The last step stays the frontier once it is cleared.
     if (step >= static_cast<int>(spr_monster.size())) return;
-    prefs.set_int("step", step + 1);
-    if (pref("boss_repeat") != 1)
+    store::set(keys::step, step + 1);
+    if (store::get(keys::boss_repeat) != 1)
         if (auto* chk = stage_chk::Instance()) chk->setStage();
-    prefs.set_int("kills", 0);
-    prefs.save();
+    store::set(keys::kills, 0);
+    store::save();
 }
 
 void MonsterManager::delay2() {
@@ -446,7 +431,7 @@ engine::Routine MonsterManager::bossTimer() {
         if (!fighting()) co_return;
         boss_nowtime -= 0.1f;
         if (boss_nowtime <= 0) {
-            if (pref("boss_auto") == 1) battle::set_pref("bossSuccess", 0);
+            if (store::get(keys::boss_auto) == 1) store::save(keys::bossSuccess, 0);
             boss_nowtime = 0;
             ui::set_text(txt_monster_time, "0.0s");
             toast(&alert_toast::stage_msg, "보스에게 패배하였습니다.\n강해져서 다시 도전해 주세요.");

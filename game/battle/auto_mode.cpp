@@ -6,6 +6,7 @@
 #include "game/battle/stage_chk.hpp"
 #include "game/core/alert_toast.hpp"
 #include "game/ui/kit.hpp"
+#include "game/core/store.hpp"
 
 namespace game {
 
@@ -47,29 +48,27 @@ void auto_mode::paint(engine::GameObject* button, bool on) {
 
 void auto_mode::start() {
     // Neither switch survives a restart of the main scene.
-    auto& prefs = engine::app().prefs;
-    prefs.set_int("boss_repeat", 0);
-    prefs.set_int("boss_auto", 0);
-    prefs.save();
+    store::set(keys::boss_repeat, 0);
+    store::set(keys::boss_auto, 0);
+    store::save();
     paint(bt_boss_repeat, false);
     paint(bt_boss_auto, false);
 }
 
 void auto_mode::ClickRepeat() {
-    auto& prefs = engine::app().prefs;
-    if (battle::pref("boss_repeat") != 0) {
-        battle::set_pref("boss_repeat", 0);
+    if (store::get(keys::boss_repeat) != 0) {
+        store::save(keys::boss_repeat, 0);
         paint(bt_boss_repeat, false);
         toast3("보스 반복이 취소되었습니다.");
         return;
     }
-    prefs.set_int("boss_repeat", 1);
-    prefs.set_int("now_boss_stg", stage_chk::to_step(battle::pref("stage"), battle::pref("substage")));
-    prefs.save();
+    store::set(keys::boss_repeat, 1);
+    store::set(keys::now_boss_stg, stage_chk::to_step(store::get(keys::stage), store::get(keys::substage)));
+    store::save();
     paint(bt_boss_repeat, true);
     toast3("해당 스테이지 보스가\n계속 반복됩니다.");
-    if (battle::pref("boss_auto") == 1) {
-        battle::set_pref("boss_auto", 0);
+    if (store::get(keys::boss_auto) == 1) {
+        store::save(keys::boss_auto, 0);
         paint(bt_boss_auto, false);
     }
     auto* sc = game_scene1::Instance();
@@ -77,18 +76,18 @@ void auto_mode::ClickRepeat() {
 }
 
 void auto_mode::ClickAuto() {
-    if (battle::pref("boss_auto") != 0) {
-        battle::set_pref("boss_auto", 0);
+    if (store::get(keys::boss_auto) != 0) {
+        store::save(keys::boss_auto, 0);
         paint(bt_boss_auto, false);
         toast3("자동 진행이 취소되었습니다.");
         return;
     }
-    battle::set_pref("boss_auto", 1);
+    store::save(keys::boss_auto, 1);
     paint(bt_boss_auto, true);
     toast3("클리어 시 자동으로 다음 스테이지 진행\n(실패 시 현재 스테이지 반복)");
-    battle::set_pref("bossSuccess", 1);
-    if (battle::pref("boss_repeat") == 1) {
-        battle::set_pref("boss_repeat", 0);
+    store::save(keys::bossSuccess, 1);
+    if (store::get(keys::boss_repeat) == 1) {
+        store::save(keys::boss_repeat, 0);
         paint(bt_boss_repeat, false);
     }
     if (auto* sc = game_scene1::Instance()) {

@@ -6,6 +6,7 @@
 #include "game/battle/battle_util.hpp"
 #include "game/battle/game_scene1.hpp"
 #include "game/ui/kit.hpp"
+#include "game/core/store.hpp"
 
 namespace game {
 
@@ -104,7 +105,7 @@ void background::awake() { render = &object().add_mesh(); }
 
 void background::start() {
     if (auto* sc = game_scene1::Instance()) sc->setMaxStage();
-    setBg(battle::pref("stage"));
+    setBg(store::get(keys::stage));
 }
 
 void background::use(const std::string& path) {
@@ -145,7 +146,7 @@ void background::update() {
         ui::show(sc->char_walk, true);
         ui::show(sc->char_shot, false);
         isOnce = true;
-        if (battle::pref("lowpower") != 1) {
+        if (!store::low_power()) {
             offset += static_cast<float>(engine::app().frame_time()) * 0.32f;
             if (render) render->texture_offset = {offset, 0};
         }

@@ -2,21 +2,16 @@
 
 #include <optional>
 
-#include "engine/base/log.hpp"
 #include "game/core/saveData.hpp"
+#include "game/core/store.hpp"
 
 namespace game::battle {
 
-void add_one(std::string_view key) {
-    auto& prefs = engine::app().prefs;
-    std::string text = prefs.get_text(key);
+void add_one(const keys::Key<engine::BigInt>& key) {
+    // A total never written counts from 0; a broken one is left as it is (the store logs it).
     std::optional<engine::BigInt> v =
-        text.empty() ? std::optional<engine::BigInt>(engine::BigInt()) : engine::BigInt::parse(text);
-    if (!v) {
-        engine::log("battle: stored \"" + std::string(key) + "\" is not a decimal integer; left as it is");
-        return;
-    }
-    prefs.set_text(key, (*v + 1).str());
+        store::text(key).empty() ? std::optional<engine::BigInt>(engine::BigInt()) : store::parsed(key);
+    if (v) store::set(key, *v + 1);
 }
 
 void ask_upload() {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/keys/key.hpp"
 #include "engine/base/bigint.hpp"
 #include "engine/engine.hpp"
 #include "game/core/Sound.hpp"
@@ -13,11 +14,6 @@
 
 namespace game::battle {
 
-inline std::int32_t pref(std::string_view key) { return engine::app().prefs.get_int(key); }
-inline void set_pref(std::string_view key, std::int32_t v) {
-    engine::app().prefs.set_int(key, v);
-    engine::app().prefs.save();
-}
 
 // A sound or a banner, skipped while its owner is not in the scene.
 inline void sound(void (Sound::*play)()) {
@@ -37,7 +33,7 @@ const T& at(const std::vector<T>& v, int i, const T& fallback) {
 
 // A lifetime counter kept as decimal text: one more (never written counts as 0). A text that is
 // not a number (a broken store) is left as it is, and that is logged.
-void add_one(std::string_view key);
+void add_one(const keys::Key<engine::BigInt>& key);
 
 // Asks for an upload of the user state (the uploader keeps its own cool-down).
 void ask_upload();

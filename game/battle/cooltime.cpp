@@ -5,6 +5,7 @@
 #include "game/battle/battle_util.hpp"
 #include "game/battle/game_scene1.hpp"
 #include "game/ui/kit.hpp"
+#include "game/core/store.hpp"
 
 namespace game {
 
@@ -62,10 +63,10 @@ engine::Routine cooltime::Cooltime() {
     if (mm) ui::play_effect(mm->bt_boss_effect);
     auto* sc = game_scene1::Instance();
     if (!sc || sc->isDungeon || sc->isWorldboss) co_return;
-    if (battle::pref("boss_repeat") == 1) sc->playBossStart();
-    if (battle::pref("boss_auto") == 1) {
+    if (store::get(keys::boss_repeat) == 1) sc->playBossStart();
+    if (store::get(keys::boss_auto) == 1) {
         sc->setMaxStage();
-        if (battle::pref("bossSuccess") == 1) sc->playBossStart();
+        if (store::get(keys::bossSuccess) == 1) sc->playBossStart();
     }
 }
 

@@ -17,6 +17,7 @@
 #include "game/core/alert_toast.hpp"
 #include "game/core/lowpower_tallies.hpp"
 #include "game/core/numToStr.hpp"
+#include "game/core/store.hpp"
 #include "game/modes/game_pvp.hpp"
 #include "game/modes/pvp_usr_spec_manager.hpp"
 #include "game/ui/kit.hpp"
@@ -25,7 +26,6 @@ namespace game {
 
 namespace {
 
-using battle::pref;
 using ui::show;
 using engine::Color;
 using engine::GameObject;
@@ -95,8 +95,6 @@ void place_damage(GameObject* t, GameObject* b, const std::string& text, int& co
     ui::set_local_position(t, {269, (b ? b->rect.position.y : 0.0f) - 230, 0});
 }
 
-const char* const kBasicKinds[] = {"helmet", "jjokki", "gun", "hand", "foot"};
-
 }  // namespace
 
 game_scene1::game_scene1(const data::stage_info* stage_in) : stage_in(stage_in) {
@@ -107,14 +105,13 @@ game_scene1::game_scene1(const data::stage_info* stage_in) : stage_in(stage_in) 
 
 void game_scene1::start() {
     link_parts();
-    auto& prefs = engine::app().prefs;
     // The ad buffs do not survive a restart.
-    prefs.set_int("ad1On", 0);
-    prefs.set_int("ad2On", 0);
-    prefs.set_int("ad3On", 0);
-    prefs.save();
+    store::set(keys::ad1On, 0);
+    store::set(keys::ad2On, 0);
+    store::set(keys::ad3On, 0);
+    store::save();
     if (auto* s = Sound::Instance()) {
-        if (pref("bgm_on") == 1)
+        if (store::get(keys::bgm_on) == 1)
             s->BGSoundSpeedOn();
         else
             s->BGSoundSpeedOff();
@@ -155,12 +152,11 @@ void game_scene1::link_parts() {
 }
 
 void game_scene1::setStart() {
-    auto& prefs = engine::app().prefs;
-    if (!prefs.has_key("step")) {
-        prefs.set_int("step", 1);
-        prefs.set_int("stage", 1);
-        prefs.set_int("substage", 1);
-        prefs.save();
+    if (!store::has(keys::step)) {
+        store::set(keys::step, 1);
+        store::set(keys::stage, 1);
+        store::set(keys::substage, 1);
+        store::save();
     }
     for (int i = 0; i < kDamageTexts; ++i) show(entry(txt_damage, i), false);
     count_damageTxt = 0;
@@ -174,18 +170,17 @@ void game_scene1::setStart() {
 }
 
 void game_scene1::first_run_items() {
-    auto& prefs = engine::app().prefs;
-    if (!prefs.has_key("e_helmet")) {
-        for (const char* k : kBasicKinds) prefs.set_int(std::string("e_") + k, 0);
-        prefs.save();
+    if (!store::has(keys::equipped(keys::Kind::helmet))) {
+        for (keys::Kind k : keys::kBaseKinds) store::set(keys::equipped(k), 0);
+        store::save();
     }
-    for (const char* family : {"cnt_", "has_"}) {
-        if (prefs.has_key(std::string(family) + "helmet1")) continue;
-        for (const char* k : kBasicKinds) {
-            prefs.set_int(std::string(family) + k + "1", 1);
-            for (int n = 2; n <= 50; ++n) prefs.set_int(std::string(family) + k + std::to_string(n), 0);
+    for (const auto& family : {keys::cnt, keys::has}) {
+        if (store::has(family(keys::Kind::helmet, 1))) continue;
+        for (keys::Kind k : keys::kBaseKinds) {
+            store::set(family(k, 1), 1);
+            for (int n = 2; n <= 50; ++n) store::set(family(k, n), 0);
         }
-        prefs.save();
+        store::save();
     }
 }
 
@@ -208,12 +203,12 @@ engine::Routine game_scene1::shot() {
             start_routine("shot_motion", shot_motion());
             sound(&Sound::PlayGunRifleShotSound);
             GameObject* b = entry(bullet, cnt);
-            show(b, pref("lowpower_mode2") != 1);
+            show(b, store::get(keys::lowpower_mode2) != 1);
             load_bullet(b, spr_bllet, location);
             auto& rnd = engine::app().random;
             ranX = rnd.range_float(147, 170);
             ranY = rnd.range_float(-70, 15);
-            if (pref("lowpower_mode2") == 0) fly(b, ranX, ranY);
+            if (store::get(keys::lowpower_mode2) == 0) fly(b, ranX, ranY);
             start_routine("goal", goal(b, ranX, ranY));
             cnt = cnt + 1 >= kBullets ? 0 : cnt + 1;
         }
@@ -226,11 +221,11 @@ engine::Routine game_scene1::goal(engine::ObjectHandle b, float x, float y) {
     if (isGameover) co_return;
     co_await engine::wait(0.18);
     // Nothing is tested again: the hit lands even if the target died or a mode started meanwhile.
-    if (pref("lowpower_mode2") == 1) ui::set_local_position(b, {x, y, 0});
+    if (store::get(keys::lowpower_mode2) == 1) ui::set_local_position(b, {x, y, 0});
     auto* sm = spec_manager::Instance();
     auto* mm = MonsterManager::Instance();
     if (sm) sm->setSpec();
-    if (sm && pref("lowpower") == 0 && pref("lowpower_mode1") == 0 && mm && mm->isalive)
+    if (sm && !store::low_power() && store::get(keys::lowpower_mode1) == 0 && mm && mm->isalive)
         showDamage(entry(txt_damage, count_damageTxt), b.get(), sm->isCritical, sm->criticalStep);
     start_routine("destroyBullet", destroyBullet(b));
     // The number shown above is the damage applied here: nothing can roll in between.
@@ -239,7 +234,7 @@ engine::Routine game_scene1::goal(engine::ObjectHandle b, float x, float y) {
 
 engine::Routine game_scene1::destroyBullet(engine::ObjectHandle b) {
     if (!b) co_return;
-    if (pref("lowpower_mode2") == 1) {
+    if (store::get(keys::lowpower_mode2) == 1) {
         show(b, false);
         co_return;
     }
@@ -343,7 +338,7 @@ engine::Routine game_scene1::move_motion() {
 void game_scene1::move_motion_dash() {
     show(char_shot, false);
     show(char_walk, true);
-    if (pref("lowpower") == 0) {
+    if (!store::low_power()) {
         for (auto* line : array_dash_line) show(line, true);
         if (dash_line)
             tweens().to(*dash_line, TweenProp::PosX, dash_line->rect.position.x - 3200, 0.5, linear());
@@ -370,16 +365,16 @@ void game_scene1::playStart() {
 }
 
 int game_scene1::refreshStagestep() {
-    if (pref("boss_repeat") == 1) return pref("now_boss_stg");
-    return stage_chk::to_step(pref("stage"), pref("substage"));
+    if (store::get(keys::boss_repeat) == 1) return store::get(keys::now_boss_stg);
+    return stage_chk::to_step(store::get(keys::stage), store::get(keys::substage));
 }
 
 void game_scene1::setTitle() {
-    int stage = pref("stage");
+    int stage = store::get(keys::stage);
     ui::set_text(txt_title_stage,
-                     "STAGE " + std::to_string(stage) + "-" + std::to_string(pref("substage")));
+                     "STAGE " + std::to_string(stage) + "-" + std::to_string(store::get(keys::substage)));
     ui::set_text(txt_title_name, stage_in ? stage_in->row(stage - 1).name : std::string());
-    if (pref("lowpower") != 0)
+    if (store::low_power())
         if (auto* t = lowpower_tallies::Instance()) t->setText_LwPwr();
 }
 
@@ -390,18 +385,17 @@ void game_scene1::setMaxStage() {
 
 void game_scene1::moveStage(int _stage, int _substage) {
     if (!stageChageChk || isBosstime) return;
-    auto& prefs = engine::app().prefs;
-    if (pref("boss_repeat") == 1) {
-        prefs.set_int("now_boss_stg", stage_chk::to_step(_stage, _substage));
-        prefs.save();
+    if (store::get(keys::boss_repeat) == 1) {
+        store::set(keys::now_boss_stg, stage_chk::to_step(_stage, _substage));
+        store::save();
     }
-    prefs.set_int("stage", _stage);
-    prefs.set_int("substage", _substage);
-    prefs.save();
+    store::set(keys::stage, _stage);
+    store::set(keys::substage, _substage);
+    store::save();
     stageChageChk = false;
     setTitle();
     reStart();
-    if (auto* bg = background::Instance()) bg->setBg(pref("stage"));
+    if (auto* bg = background::Instance()) bg->setBg(store::get(keys::stage));
 }
 
 void game_scene1::reStart() {
@@ -424,8 +418,8 @@ void game_scene1::reStart() {
 engine::Routine game_scene1::stage_change() {
     if (txt_boss_count) {
         txt_boss_count->scale = {0.5f, 0.5f, 0.5f};
-        ui::set_text(txt_boss_count,
-                         std::to_string(pref("stage")) + "-" + std::to_string(pref("substage")));
+        ui::set_text(txt_boss_count, std::to_string(store::get(keys::stage)) + "-" +
+                                             std::to_string(store::get(keys::substage)));
         tweens().to(*txt_boss_count, TweenProp::Scale, 1.2f, 0.3);
     }
     co_await engine::wait(0.3);
@@ -439,7 +433,7 @@ engine::Routine game_scene1::stage_change() {
 }
 
 void game_scene1::setADbuff() {
-    bool on = pref("item_advertise") <= 0;
+    bool on = store::get(keys::item_advertise) <= 0;
     show(adButton1, on);
     show(adButton2, on);
     show(adButton3, on);
@@ -475,11 +469,11 @@ engine::Routine game_scene1::shot_enemy() {
 engine::Routine game_scene1::me_atk_goal(engine::ObjectHandle b, float x, float y) {
     if (isGameover) co_return;
     co_await engine::wait(0.18);
-    if (pref("lowpower_mode2") == 1) ui::set_local_position(b, {x, y, 0});
+    if (store::get(keys::lowpower_mode2) == 1) ui::set_local_position(b, {x, y, 0});
     auto* sm = pvp_usr_spec_manager::Instance();
     auto* mm = MonsterManager::Instance();
     if (sm) sm->setSpec();
-    if (sm && pref("lowpower") == 0 && pref("lowpower_mode1") == 0 && mm && mm->isalive)
+    if (sm && !store::low_power() && store::get(keys::lowpower_mode1) == 0 && mm && mm->isalive)
         showDamage_me_atk(entry(txt_damage_me_atk, count_damageTxt_enemy), b.get(), sm->isCritical,
                           sm->criticalStep);
     start_routine("destroyBullet", destroyBullet(b));
@@ -533,7 +527,7 @@ void game_scene1::playBossStart() {
 engine::Routine game_scene1::playBoss() {
     constexpr Color kBlack = {0, 0, 0, 1};
     auto black = [kBlack](int alpha) { return Color{kBlack.r, kBlack.g, kBlack.b, alpha / 255.0f}; };
-    if (pref("lowpower") == 0) {
+    if (!store::low_power()) {
         show(boss_effect, true);
         show(boss_effect_title, true);
         if (boss_effect_bg) {
@@ -542,10 +536,9 @@ engine::Routine game_scene1::playBoss() {
         }
     }
     co_await engine::wait(1.0);
-    if (pref("lowpower") == 0 && boss_effect_bg)
-        tweens().to(*boss_effect_bg, TweenProp::ImageColor, black(125), 1.0);
+    if (!store::low_power() && boss_effect_bg) tweens().to(*boss_effect_bg, TweenProp::ImageColor, black(125), 1.0);
     co_await engine::wait(0.3);
-    if (pref("lowpower") == 0) show(boss_effect_title, false);
+    if (!store::low_power()) show(boss_effect_title, false);
     co_await engine::wait(0.7);
     // The fight was ended during the intro (the world boss's start): nothing begins.
     if (!isBosstime) co_return;
@@ -554,7 +547,8 @@ engine::Routine game_scene1::playBoss() {
     if (mm) {
         mm->setMonster(true, refreshStagestep());
         // Single precision, as the clock counts: 10 s and 0.05 s per supply-9 item.
-        mm->boss_nowtime = mm->boss_MaxTime = 10.0f + 0.05f * static_cast<float>(pref("supply9_cnt"));
+        mm->boss_nowtime = mm->boss_MaxTime =
+            10.0f + 0.05f * static_cast<float>(store::get(keys::supply_cnt(9)));
         ui::set_bar(mm->obj_monster_time, 1);
         mm->stop_routine("bossTimer");
         mm->start_routine("bossTimer", mm->bossTimer());
@@ -586,8 +580,8 @@ void game_scene1::bossBtOn() {
     paint(0, false, Color::rgba8(255, 255, 255, 200));
     paint(1, true, Color::rgba8(255, 255, 255, 255));
     paint(2, false, Color::rgba8(0, 0, 0, 127));
-    paint(3, false, pref("boss_repeat") == 1 ? auto_mode::kOn : auto_mode::kOff);
-    paint(4, false, pref("boss_auto") == 1 ? auto_mode::kOn : auto_mode::kOff);
+    paint(3, false, store::get(keys::boss_repeat) == 1 ? auto_mode::kOn : auto_mode::kOff);
+    paint(4, false, store::get(keys::boss_auto) == 1 ? auto_mode::kOn : auto_mode::kOff);
     paint(5, true, Color::rgba8(255, 255, 255, 255));
     paint(6, true, Color::rgba8(255, 255, 255, 255));
 }

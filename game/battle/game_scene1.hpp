@@ -76,6 +76,8 @@ public:
     bool isPvP = false;
     bool isTop = false;
     bool isWeekDungeon = false;
+    // A side mode (dungeon, world boss, duel, tower, weekday dungeon) is running.
+    bool side_mode() const { return isDungeon || isWorldboss || isPvP || isTop || isWeekDungeon; }
     engine::GameObject* boss_effect = nullptr;
     engine::GameObject* boss_effect_title = nullptr;
     engine::GameObject* boss_effect_bg = nullptr;

@@ -9,6 +9,7 @@
 #include "game/core/Sound.hpp"
 #include "game/core/alert_toast.hpp"
 #include "game/ui/kit.hpp"
+#include "game/core/store.hpp"
 
 namespace game {
 
@@ -52,7 +53,7 @@ bool mode_check::holds(Reason r) {
         case Reason::boss_fight:
             return sc && sc->isBosstime;
         case Reason::repeat_or_auto:
-            return battle::pref("boss_repeat") == 1 || battle::pref("boss_auto") == 1;
+            return store::get(keys::boss_repeat) == 1 || store::get(keys::boss_auto) == 1;
     }
     return false;
 }
@@ -108,13 +109,13 @@ bool mode_check::modeCheck_world_start() {
     auto* sc = game_scene1::Instance();
     if (sc && sc->isBosstime) sc->stopBoss();
     auto* am = auto_mode::Instance();
-    if (battle::pref("boss_repeat") == 1) {
-        battle::set_pref("boss_repeat", 0);
+    if (store::get(keys::boss_repeat) == 1) {
+        store::save(keys::boss_repeat, 0);
         auto_mode::paint(am ? am->bt_boss_repeat : nullptr, false);
         if (auto* t = alert_toast::Instance()) t->alarm_msg3("보스 반복이 취소되었습니다.");
     }
-    if (battle::pref("boss_auto") == 1) {
-        battle::set_pref("boss_auto", 0);
+    if (store::get(keys::boss_auto) == 1) {
+        store::save(keys::boss_auto, 0);
         auto_mode::paint(am ? am->bt_boss_auto : nullptr, false);
         if (auto* t = alert_toast::Instance()) t->alarm_msg3("자동 진행이 취소되었습니다.");
     }

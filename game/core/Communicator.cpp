@@ -10,6 +10,7 @@
 #include "game/core/Sound.hpp"
 #include "game/core/alertMessage.hpp"
 #include "game/ui/kit.hpp"
+#include "game/core/store.hpp"
 
 namespace game {
 
@@ -129,7 +130,7 @@ void Communicator::fill_table() {
 int Communicator::chkInternet() {
     if (engine::app().device().network_reachable()) return 1;
     play_refusal();
-    if (engine::app().prefs.get_int("lowpower") != 0) {
+    if (store::low_power()) {
         low_showMessage_inet();
     } else if (auto* alert = alertMessage::Instance()) {
         alert->showMessage_inet(std::string(kInetMessage));
@@ -148,14 +149,13 @@ void Communicator::low_closeMessage_inet() {
 std::string Communicator::getMD5(std::string_view text) { return engine::md5_hex(text); }
 
 RequestHead Communicator::head(bool with_device_id) const {
-    auto& prefs = engine::app().prefs;
     RequestHead h;
     h.base = urlName + urlFolder;
-    h.gid = prefs.get_text("gid");
-    h.ruby = prefs.get_text("ruby");
-    h.login_code = prefs.get_text("login_code");
-    h.nickname = prefs.get_text("nickname");
-    h.usertag = prefs.get_text("usertag");
+    h.gid = store::get(keys::gid);
+    h.ruby = store::text(keys::ruby);
+    h.login_code = store::get(keys::login_code);
+    h.nickname = store::get(keys::nickname);
+    h.usertag = store::get(keys::usertag);
     if (with_device_id) h.device_id = engine::app().device().unique_id();
     h.keyNum = keyNum;
     return h;

@@ -5,6 +5,7 @@
 
 #include "engine/engine.hpp"
 #include "game/ui/kit.hpp"
+#include "game/core/store.hpp"
 
 namespace game {
 
@@ -78,7 +79,7 @@ alert_toast& alert_toast::create(engine::GameObject& parent) {
 void alert_toast::pop(engine::GameObject* banner, engine::GameObject* txt, const std::string& msg,
                       double hold) {
     // Dropped, not queued, while the low-power screen is up.
-    if (engine::app().prefs.get_int("lowpower") == 1) return;
+    if (store::low_power()) return;
     if (!banner) return;
     auto& tweens = engine::app().tweens;
     banner->scale = {1, 0, banner->scale.z};

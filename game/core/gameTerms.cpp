@@ -8,6 +8,7 @@
 #include "game/core/initData.hpp"
 #include "game/core/make_nickname.hpp"
 #include "game/ui/kit.hpp"
+#include "game/core/store.hpp"
 
 namespace game {
 
@@ -82,7 +83,7 @@ void gameTerms::paint(engine::GameObject* box, bool checked) {
 }
 
 void gameTerms::start() {
-    if (engine::app().prefs.get_int("game_term") == 1) {
+    if (store::get(keys::game_term) == 1) {
         show(startBt, true);
         show(win_term, false);
     } else {
@@ -113,11 +114,10 @@ void gameTerms::bt_agree_() {
     if (sound) sound->PlayButtonClick();
     show(win_term, false);
     show(startBt, true);
-    auto& prefs = engine::app().prefs;
-    prefs.set_int("game_term", 1);
-    prefs.save();
+    store::set(keys::game_term, 1);
+    store::save();
     auto* nick = make_nickname::Instance();
-    if (nick && !nick->hasNickname && prefs.get_text("nickname").empty()) nick->open_window();
+    if (nick && !nick->hasNickname && store::get(keys::nickname).empty()) nick->open_window();
 }
 
 void gameTerms::openTerm1() { show(win_contents1, true); }

@@ -13,6 +13,7 @@
 #include "game/core/make_nickname.hpp"
 #include "game/core/server_call.hpp"
 #include "common/protocol/reply.hpp"
+#include "game/core/store.hpp"
 #include "common/data/cell.hpp"
 #include "common/data/loader.hpp"
 #include "game/ui/kit.hpp"
@@ -114,9 +115,8 @@ bool gps_login::development() const {
 }
 
 void gps_login::start() {
-    auto& prefs = engine::app().prefs;
-    prefs.set_int("lowpower", 0);
-    prefs.save();
+    store::set(keys::lowpower, 0);
+    store::save();
     show(win_login, true);
     gid = "empty";
     if (!development()) {
@@ -124,20 +124,20 @@ void gps_login::start() {
         if (!signin.is_initialised()) signin.initialise();
     }
     if (auto* sound = Sound::Instance()) {
-        if (prefs.get_int("bgm_on") == 1)
+        if (store::get(keys::bgm_on) == 1)
             sound->BGSoundSpeedOn();
         else
             sound->BGSoundSpeedOff();
         sound->playBgmTitle();
     }
     nowVersion = false;
-    prefs.set_int("versionCode", versionCode);
-    prefs.save();
+    store::set(keys::versionCode, versionCode);
+    store::save();
     if (development()) {
         // No platform sign-in here: a fixed test account, and the version check at once.
-        prefs.set_text("gid", "pc_test");
-        prefs.set_text("nickname", game::settings::test_nickname());
-        prefs.save();
+        store::set(keys::gid, "pc_test");
+        store::set(keys::nickname, game::settings::test_nickname());
+        store::save();
         show(win_login, false);
         chkVersion();
     }
@@ -242,15 +242,14 @@ void gps_login::set_gauge(int step) {
 engine::Routine gps_login::login_routine() {
     show(win_server, true);
     set_gauge(0);
-    auto& prefs = engine::app().prefs;
     std::string id = development() ? std::string("pc_test") : engine::app().signin().local_player_id();
     if (id.empty()) {
         fail_road("no signed-in player");
         co_return;
     }
     gid = id;
-    prefs.set_text("gid", id);
-    prefs.save();
+    store::set(keys::gid, id);
+    store::save();
     // The ruby text and the Key are the ones stored now, before the restore.
     auto r = co_await call(&Communicator::fn_login, {}, CallOptions::title());
     if (r.failure() == CallFailure::not_built) {
@@ -266,43 +265,38 @@ std::string gps_login::ban_text(std::string_view reason) {
 }
 
 void gps_login::apply_login(const std::string& text) {
-    auto& prefs = engine::app().prefs;
     Reply r(text);
     if (r.is_black()) {
         set_text(txt_black, ban_text(r.field(1)));
         show(win_server, false);
         show(win_black, true);
-        prefs.set_int("black", 1);
-        prefs.save();
+        store::set(keys::black, 1);
+        store::save();
         road_ = Road::stopped;
         return;
     }
     auto* nick = make_nickname::Instance();
     if (text == "0") {
         // The server holds nothing for this account: the defaults stand.
-        prefs.set_int("black", 0);
-        prefs.save();
+        store::set(keys::black, 0);
+        store::save();
     } else {
         std::string error;
         auto values = parse_login_record(text, &error);
         if (!values) return fail_road(error);
-        prefs.set_int("black", 0);
-        for (const auto& [key, value] : *values) {
-            if (const auto* i = std::get_if<std::int32_t>(&value))
-                prefs.set_int(key, *i);
-            else
-                prefs.set_text(key, std::get<std::string>(value));
-        }
-        prefs.save();
+        store::set(keys::black, 0);
+        // The layout is built from the key tables, so every value has its key's type.
+        for (const auto& [key, value] : *values) store::put(store::prefs(), key, value);
+        store::save();
         set_gauge(maxGauge);
         if (nick) {
-            nick->hasNickname = !prefs.get_text("nickname").empty();
+            nick->hasNickname = !store::get(keys::nickname).empty();
             // Opened by the terms before the account arrived: the account has its name already.
             if (nick->hasNickname) show(nick->win_make_nickname, false);
         }
         if (auto* chk = stage_chk::Instance()) chk->setStage_start();
     }
-    if (nick && !nick->hasNickname && prefs.get_text("nickname").empty() && prefs.get_int("game_term") == 1)
+    if (nick && !nick->hasNickname && store::get(keys::nickname).empty() && store::get(keys::game_term) == 1)
         nick->open_window();
     loadMyRank();
 }
@@ -322,10 +316,9 @@ void gps_login::apply_rank(const Reply& r) {
     auto rank = r.int_at(0);
     if (!total || !stage || !rank) return fail_road("own-rank reply is not six fields with numbers");
     int grade = getGrade(*stage, *rank, *total);
-    auto& prefs = engine::app().prefs;
-    prefs.set_int("rank", *rank);
-    prefs.set_int("mark", grade);
-    prefs.save();
+    store::set(keys::rank, *rank);
+    store::set(keys::mark, grade);
+    store::save();
     serverLoad = true;
     show(win_server, false);
     road_ = Road::ready;

@@ -1,6 +1,6 @@
 #pragma once
 // The low-power state shared by the whole game. "lowpower" (preference) is 1 while the low-power
-// screen is up; "lowpower_mode1" to "lowpower_mode3" switch off damage numbers, bullets and the
+// screen is up (store::low_power() tells); "lowpower_mode1" to "lowpower_mode3" switch off damage numbers, bullets and the
 // gold effect whether the screen is up or not.
 //
 // While the screen is up the battle, the drops and the gold keep tallies of what the stay earned.

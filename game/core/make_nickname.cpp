@@ -8,6 +8,7 @@
 #include "game/core/Communicator.hpp"
 #include "game/core/Sound.hpp"
 #include "game/core/server_call.hpp"
+#include "game/core/store.hpp"
 #include "game/core/swear_word_chk.hpp"
 #include "common/account/nickname_rule.hpp"
 #include "game/ui/kit.hpp"
@@ -141,9 +142,8 @@ engine::Routine make_nickname::getDupliNickname() {
         if (auto* s = Sound::Instance()) s->PlayButtonClick();
         show_nicknameMessage("닉네임이 생성되었습니다.\n>> <color=#FFAA00>" + inputText + "</color>");
         show(win_make_nickname, false);
-        auto& prefs = engine::app().prefs;
-        prefs.set_text("nickname", inputText);
-        prefs.save();
+        store::set(keys::nickname, inputText);
+        store::save();
         hasNickname = true;
     } else {
         refusal();

@@ -14,6 +14,7 @@
 #include "common/protocol/reply.hpp"
 #include "game/core/server_call.hpp"
 #include "game/core/server_inspect.hpp"
+#include "game/core/store.hpp"
 #include "game/meta/guide_quest.hpp"
 #include "game/meta/ruby_rwd.hpp"
 #include "game/ui/kit.hpp"
@@ -27,31 +28,22 @@ constexpr double kRetryDelay = 1.0;
 
 // The kinds as the upload lists them, with their grade counts.
 struct Kind {
-    const char* word;
+    keys::Kind kind;
     int grades;
 };
-constexpr Kind kKinds[] = {{"helmet", 30}, {"jjokki", 30}, {"gun", 40},      {"hand", 30},
-                           {"foot", 30},   {"knife", 30},  {"small_gun", 30}};
+constexpr Kind kKinds[] = {{keys::Kind::helmet, 30},   {keys::Kind::jjokki, 30}, {keys::Kind::gun, 40},
+                           {keys::Kind::hand, 30},     {keys::Kind::foot, 30},   {keys::Kind::knife, 30},
+                           {keys::Kind::small_gun, 30}};
 
-// prefix + k + suffix for k in [from, to], as stored integers joined by `sep`.
-std::string int_list(std::string_view prefix, int from, int to, std::string_view suffix,
-                     std::string_view sep) {
-    const auto& prefs = engine::app().prefs;
+// The stored integers of key_of(n) for n in [from, to], joined by `sep`.
+template <class KeyOf>
+std::string int_list(int from, int to, std::string_view sep, const KeyOf& key_of) {
     std::string out;
-    for (int k = from; k <= to; ++k) {
-        if (k != from) out += sep;
-        std::string key(prefix);
-        key += std::to_string(k);
-        key += suffix;
-        out += std::to_string(prefs.get_int(key));
+    for (int n = from; n <= to; ++n) {
+        if (n != from) out += sep;
+        out += std::to_string(store::get(key_of(n)));
     }
     return out;
-}
-
-const Kind& kind(std::string_view word) {
-    for (const Kind& k : kKinds)
-        if (word == k.word) return k;
-    return kKinds[0];
 }
 
 using ui::show;
@@ -151,54 +143,55 @@ engine::Routine saveData::Auto_CoolTimeCounter() {
 
 std::vector<Arg> saveData::user_state(int guide_ruby, int ruby_achievement, std::int64_t str_r1,
                                       std::int64_t str_r2) {
-    const auto& prefs = engine::app().prefs;
-    auto counts = [](const char* word) {
-        return int_list(std::string("cnt_") + word, 1, kind(word).grades, "", ", ");
+    auto counts = [](const Kind& k) {
+        return int_list(1, k.grades, ", ", [&k](int g) { return keys::cnt(k.kind, g); });
     };
     std::string equip;
     std::string has;
     for (const Kind& k : kKinds) {
         if (!equip.empty()) equip += ", ";
-        equip += std::to_string(prefs.get_int(std::string("e_") + k.word));
+        equip += std::to_string(store::get(keys::equipped(k.kind)));
         if (!has.empty()) has += ".";
-        has += int_list(std::string("has_") + k.word, 1, k.grades, "", ", ");
+        has += int_list(1, k.grades, ", ", [&k](int g) { return keys::has(k.kind, g); });
     }
-    auto text = [&prefs](const char* key) { return prefs.get_text(key); };
-    auto number = [&prefs](const char* key) { return prefs.get_int(key); };
+    // Texts as they are stored, numbers as the store reads them.
+    auto text = [](const keys::Key<engine::BigInt>& key) { return store::text(key); };
+    auto number = [](const keys::Key<std::int32_t>& key) { return store::get(key); };
 
     std::vector<Arg> a;
     a.reserve(37);
-    a.push_back(Arg::raw("item_helmet", counts("helmet")));
-    a.push_back(Arg::raw("item_jjokki", counts("jjokki")));
-    a.push_back(Arg::raw("item_gun", counts("gun")));
-    a.push_back(Arg::raw("item_hand", counts("hand")));
-    a.push_back(Arg::raw("item_foot", counts("foot")));
-    a.push_back(Arg::raw("item_knife", counts("knife")));
-    a.push_back(Arg::raw("item_small_gun", counts("small_gun")));
+    a.push_back(Arg::raw("item_helmet", counts(kKinds[0])));
+    a.push_back(Arg::raw("item_jjokki", counts(kKinds[1])));
+    a.push_back(Arg::raw("item_gun", counts(kKinds[2])));
+    a.push_back(Arg::raw("item_hand", counts(kKinds[3])));
+    a.push_back(Arg::raw("item_foot", counts(kKinds[4])));
+    a.push_back(Arg::raw("item_knife", counts(kKinds[5])));
+    a.push_back(Arg::raw("item_small_gun", counts(kKinds[6])));
     a.push_back(Arg::raw("item_equip", equip));
     a.push_back(Arg::raw("item_has", has));
-    a.push_back(Arg::raw("item_enhence", int_list("enhence", 1, 7, "_lv", ",")));
-    a.emplace_back("gold", text("gold"));
-    a.emplace_back("step", number("step"));
-    a.push_back(Arg::raw("item_collection", int_list("collect_", 1, 90, "", ",")));
+    a.push_back(Arg::raw("item_enhence", int_list(1, 7, ",", keys::enhence_lv)));
+    a.emplace_back("gold", text(keys::gold));
+    a.emplace_back("step", number(keys::step));
+    a.push_back(Arg::raw("item_collection", int_list(1, 90, ",", keys::collect)));
     a.emplace_back("ruby_achievement", ruby_achievement);
-    a.push_back(Arg::raw("achievement", int_list("mission_", 1, 8, "", ",")));
-    a.emplace_back("version", number("versionCode"));
-    a.emplace_back("guide", number("guide"));
-    a.emplace_back("guide_amount", number("guide_amount"));
+    a.push_back(Arg::raw("achievement", int_list(1, 8, ",", keys::mission)));
+    a.emplace_back("version", number(keys::versionCode));
+    a.emplace_back("guide", number(keys::guide));
+    a.emplace_back("guide_amount", number(keys::guide_amount));
     a.emplace_back("guide_ruby", guide_ruby);
-    a.emplace_back("kills", number("kills"));
-    a.emplace_back("black", number("black"));
-    a.emplace_back("black_code", number("blackCode"));
-    a.push_back(Arg::raw("item_order", int_list("order_num", 1, 10, "", ",")));
-    for (const char* key :
-         {"total_kills", "total_boss_kills", "total_dunclear", "total_worldclear", "total_kills_mis_now",
-          "total_boss_kills_mis_now", "total_dunclear_mis_now", "total_worldclear_mis_now"})
-        a.emplace_back(key, text(key));
-    a.push_back(Arg::raw("item_enhence2", int_list("enhence", 8, 9, "_lv", ",")));
+    a.emplace_back("kills", number(keys::kills));
+    a.emplace_back("black", number(keys::black));
+    a.emplace_back("black_code", number(keys::blackCode));
+    a.push_back(Arg::raw("item_order", int_list(1, 10, ",", keys::order_num)));
+    // The totals go under their own spellings.
+    for (const auto& key : {keys::total_kills, keys::total_boss_kills, keys::total_dunclear,
+                            keys::total_worldclear, keys::total_kills_mis_now, keys::total_boss_kills_mis_now,
+                            keys::total_dunclear_mis_now, keys::total_worldclear_mis_now})
+        a.emplace_back(key.name(), text(key));
+    a.push_back(Arg::raw("item_enhence2", int_list(8, 9, ",", keys::enhence_lv)));
     a.emplace_back("strR1", str_r1);
     a.emplace_back("strR2", str_r2);
-    a.push_back(Arg::raw("item_order4", int_list("order_num", 16, 20, "", ",")));
+    a.push_back(Arg::raw("item_order4", int_list(16, 20, ",", keys::order_num)));
     return a;
 }
 
@@ -310,10 +303,9 @@ void saveData::handle_reply(const CallResult& reply, int guide_ruby, int ruby_ac
             const std::string message = replace_all(fields[1], "<br>", "\n");
             const std::string& time = fields[2];
             if (auto* inspect = server_inspect::Instance()) inspect->showInspectMsg(message, time);
-            auto& prefs = engine::app().prefs;
-            prefs.set_text("server_ins_msg", message);
-            prefs.set_text("server_ins_txt", time);
-            prefs.save();
+            store::set(keys::server_ins_msg, message);
+            store::set(keys::server_ins_txt, time);
+            store::save();
         }
     }
     next_upload(ended);

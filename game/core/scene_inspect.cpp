@@ -4,6 +4,7 @@
 #include "engine/engine.hpp"
 #include "engine/services.hpp"
 #include "game/ui/kit.hpp"
+#include "game/core/store.hpp"
 
 namespace game {
 
@@ -28,10 +29,9 @@ scene_inspect& scene_inspect::create(engine::GameObject& parent) {
 }
 
 void scene_inspect::start() {
-    const auto& prefs = engine::app().prefs;
     if (window) window->set_active(true);
-    if (txt_contents) txt_contents->add_text().text = prefs.get_text("server_ins_msg");
-    if (txt_time) txt_time->add_text().text = prefs.get_text("server_ins_txt");
+    if (txt_contents) txt_contents->add_text().text = store::get(keys::server_ins_msg);
+    if (txt_time) txt_time->add_text().text = store::get(keys::server_ins_txt);
 }
 
 }  // namespace game

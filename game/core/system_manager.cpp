@@ -8,6 +8,7 @@
 #include "engine/services.hpp"
 #include "game/core/Sound.hpp"
 #include "game/core/saveData.hpp"
+#include "game/core/store.hpp"
 #include "game/core/toastMessage.hpp"
 #include "game/ui/kit.hpp"
 
@@ -95,7 +96,7 @@ void system_manager::back_key() {
         }
         return;
     }
-    if (engine::app().prefs.get_int("lowpower") == 0) oepn_exit_winodw();
+    if (!store::low_power()) oepn_exit_winodw();
 }
 
 void system_manager::oepn_exit_winodw() {

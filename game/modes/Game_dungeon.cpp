@@ -1,9 +1,9 @@
-#include "game/ui/kit.hpp"
 #include "game/modes/Game_dungeon.hpp"
 
 #include <array>
 #include <string>
 
+#include "game/ui/kit.hpp"
 #include "common/data/cell.hpp"
 #include "engine/base/log.hpp"
 #include "engine/engine.hpp"

@@ -1,8 +1,9 @@
-#include "game/ui/kit.hpp"
 #include "game/modes/Game_top.hpp"
 
 #include <algorithm>
 
+#include "game/core/store.hpp"
+#include "game/ui/kit.hpp"
 #include "common/data/cell.hpp"
 #include "game/battle/MonsterManager.hpp"
 #include "game/battle/battle_util.hpp"
@@ -28,7 +29,7 @@ void Game_top::spawn_target(MonsterManager& mm) {
     ui::show(mm.obj_monster_grp_world_boss, false);
     ui::set_sprite(mm.obj_monster_top, mm.spr_monster_top);
     // The row is the floor itself; its grade names the step whose ordinary target it fights.
-    const int g = exl_top_data ? data::to_int(exl_top_data->row(battle::pref("top_stage")).stg_grade) : 1;
+    const int g = exl_top_data ? data::to_int(exl_top_data->row(store::get(keys::top_stage)).stg_grade) : 1;
     mm.hp = mm.ordinary_hp(std::clamp(g, 1, MonsterManager::kLastStep));
 }
 

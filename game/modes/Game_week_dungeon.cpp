@@ -1,8 +1,8 @@
-#include "game/ui/kit.hpp"
 #include "game/modes/Game_week_dungeon.hpp"
 
 #include <string>
 
+#include "game/ui/kit.hpp"
 #include "common/data/cell.hpp"
 #include "engine/engine.hpp"
 #include "game/battle/MonsterManager.hpp"

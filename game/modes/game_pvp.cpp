@@ -1,6 +1,6 @@
-#include "game/ui/kit.hpp"
 #include "game/modes/game_pvp.hpp"
 
+#include "game/ui/kit.hpp"
 #include "game/battle/MonsterManager.hpp"
 #include "game/battle/battle_util.hpp"
 #include "game/battle/game_scene1.hpp"
