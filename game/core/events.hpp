@@ -55,6 +55,14 @@ struct Drawn {
     int count = 0;
 };
 
+// ---- items ----
+
+// An item equipped by hand: the kind (1 to 9) and the grade, already saved.
+struct Equipped {
+    int kind = 0;
+    int grade = 0;
+};
+
 // ---- the sink ----
 
 // Ends what it stands for (a subscription, a registration) when it is destroyed or reset.

@@ -22,6 +22,8 @@
 #include "game/core/server_inspect.hpp"
 #include "game/core/system_manager.hpp"
 #include "game/core/toastMessage.hpp"
+#include "game/items/tab_controler.hpp"
+#include "game/ui/kit.hpp"
 #include "game/scenes/scenes.hpp"
 
 namespace game {
@@ -48,6 +50,15 @@ void build_battle(engine::GameObject& canvas) {
     systyem_effect::create(canvas);
 }
 
+// The item window and the gacha's windows. Until the main screen's bottom tabs hold them, two
+// buttons at the foot of the screen open them.
+void build_items(engine::GameObject& canvas) {
+    engine::GameObject& bar = ui::place(canvas, "grp_item_bt", 0, -590, 720, 90);
+    tab_controler& tc = tab_controler::create(canvas);
+    ui::button(bar, "bt_item_window", "아이템", -120, 0, [&tc] { tc.open_item_window(); }, 220, 80);
+    ui::button(bar, "bt_garchar_menu", "뽑기", 120, 0, [&tc] { tc.open_garchar_menu(); }, 220, 80);
+}
+
 }  // namespace
 
 void build_main_scene(engine::GameObject& root) {
@@ -64,6 +75,7 @@ void build_main_scene(engine::GameObject& root) {
 
     // Battle and main-screen components go here, in drawing order (later ones draw on top).
     build_battle(canvas);
+    build_items(canvas);
 
     // The exit dialog and the maintenance notice over the game.
     system_manager::create(canvas);

@@ -59,7 +59,7 @@ void List::clear() {
 }
 
 float List::content_height() const {
-    auto n = static_cast<float>(rows_.size());
+    auto n = static_cast<float>(std::count_if(rows_.begin(), rows_.end(), [](auto* r) { return r->shown(); }));
     return n > 0 ? n * row_height + (n - 1) * spacing : 0;
 }
 
@@ -81,8 +81,13 @@ void List::scroll_to(float value) {
 
 void List::layout() {
     const float total = content_height();
-    for (std::size_t i = 0; i < rows_.size(); ++i)
-        top_row(rows_[i]->rect, static_cast<float>(i) * (row_height + spacing), row_height);
+    // Hidden rows take no room: a list shows a leading part of its rows by hiding the others.
+    float top = 0;
+    for (engine::GameObject* r : rows_) {
+        if (!r->shown()) continue;
+        top_row(r->rect, top, row_height);
+        top += row_height + spacing;
+    }
     engine::ScrollList& s = object().add_scroll_list();
     s.content_height = total;
     if (!content) return;

@@ -2,7 +2,7 @@
 // A scrolling list of rows. The view shows (and takes touches) only inside its own rect; its
 // "content" holds the rows, stacked from the top and as wide as the view, and follows the view's
 // scroll value (1 top, 0 bottom) every frame, so the wheel, a drag on the view or a value set by
-// code all move it.
+// code all move it. Hidden rows take no room.
 //
 //   ui::List& list = ui::List::create(panel, "list", 0, -40, 600, 700, 110, 10);
 //   for (int i = 0; i < n; ++i) {
@@ -38,7 +38,7 @@ public:
     // 1 shows the first rows, 0 the last ones.
     void scroll_to(float value);
     float scroll() const;
-    // The rows' full height.
+    // The shown rows' full height.
     float content_height() const;
 
     void awake() override;

@@ -17,18 +17,6 @@ using engine::Color;
 // The hit-point bar's fill is gold; what it has lost shows red.
 bool gold(Color c) { return c.r > 0.7f && c.g > 0.5f; }
 
-// Every text drawn on the screen has its glyphs in the font (no missing-glyph boxes).
-void expect_all_glyphs(engine::Engine& eng, engine::sdl::Offscreen& off) {
-    int texts = 0;
-    eng.scenes.visit([&](engine::GameObject& o) {
-        if (!o.visible() || !o.text() || o.text()->text.empty()) return;
-        ++texts;
-        std::vector<char32_t> missing;
-        EXPECT_TRUE(off.fonts().provides_all(o.text()->text, &missing)) << o.name() << ": " << o.text()->text;
-    });
-    EXPECT_GT(texts, 3);
-}
-
 class BattleScreen : public battle_test::BattleTest {};
 
 TEST_F(BattleScreen, DrawsTheFightAndTheHitPointBarShrinksAfterHits) {
@@ -41,7 +29,7 @@ TEST_F(BattleScreen, DrawsTheFightAndTheHitPointBarShrinksAfterHits) {
     eng.advance(0.1);
     off.render(eng);
     EXPECT_GT(wtest::count_pixels(off, 0, 0, 720, 1280, [](Color c) { return c.r + c.g + c.b > 0.3f; }), 100000);
-    expect_all_glyphs(eng, off);
+    wtest::expect_all_glyphs(eng, off);
 
     engine::GameObject* bar = eng.scenes.find("Canvas/obj_monster_hp");
     if (!bar) eng.scenes.visit([&](engine::GameObject& o) { if (!bar && o.name() == "obj_monster_hp") bar = &o; });
@@ -68,7 +56,7 @@ TEST(TitleScreen, DrawsTheTitleWithEveryGlyph) {
     ASSERT_TRUE(off.open({}, err)) << err;
     off.render(eng);
     EXPECT_GT(wtest::count_pixels(off, 0, 0, 720, 1280, [](Color c) { return c.r + c.g + c.b > 0.3f; }), 50000);
-    expect_all_glyphs(eng, off);
+    wtest::expect_all_glyphs(eng, off);
 }
 
 }  // namespace
