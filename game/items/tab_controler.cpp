@@ -374,7 +374,8 @@ void tab_controler::click_tab(int idx) {
     int rows = 30;
     if (idx == 1 || idx == 3 || idx == 8 || idx == 9) rows = items::top_grade(idx);
     for (std::size_t r = 0; r < slot.size(); ++r) ui::show(slot[r], static_cast<int>(r) < rows);
-    if (list_) list_->scroll_to(1);
+    // A new tab starts at its top; a redraw of the open one keeps the place.
+    if (list_ && idx != tab) list_->scroll_to(1);
 
     for (GameObject* b : bt_img) ui::set_sprite(b, spr_bt[0]);
     if (idx >= 1 && static_cast<std::size_t>(idx) <= bt_img.size())
