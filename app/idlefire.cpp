@@ -23,6 +23,7 @@
 #include "engine/http.hpp"
 #include "engine/log.hpp"
 #include "engine/services.hpp"
+#include "game/art/sprite_table.hpp"
 #include "game/battle/battle_report.hpp"
 #include "game/core/LoadingSceneManager.hpp"
 #include "game/core/gameTerms.hpp"
@@ -386,6 +387,7 @@ int main(int argc, char** argv) {
     }
 
     game::register_scenes(eng);
+    game::art::install_art(eng);
     RoadRunner road(eng, opt, opt.headless);
     eng.scenes.load("StartScene");
     say("StartScene");

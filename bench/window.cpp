@@ -6,6 +6,7 @@
 
 #include "engine/engine.hpp"
 #include "engine/sdl/offscreen.hpp"
+#include "game/art/sprite_table.hpp"
 
 using namespace engine;
 
@@ -46,6 +47,7 @@ void build(GameObject& root) {
 
 void BM_IdleFrame(benchmark::State& state) {
     Engine eng;
+    game::art::install_art(eng);
     build(eng.scenes.root());
     sdl::Offscreen off;
     std::string err;
@@ -62,6 +64,7 @@ BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMillisecond);
 
 void BM_FrameWithNewTexts(benchmark::State& state) {
     Engine eng;
+    game::art::install_art(eng);
     build(eng.scenes.root());
     sdl::Offscreen off;
     std::string err;

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 #include "engine/log.hpp"
 #include "engine/scene.hpp"
 #include "engine/sdl/fonts.hpp"
-#include "engine/sdl/sprites.hpp"
 #include "engine/text.hpp"
 
 namespace engine::sdl {
@@ -60,14 +60,6 @@ void append_bytes(std::string& key, const void* p, std::size_t n) {
 
 }  // namespace
 
-bool load_art(Fonts& fonts, SpriteTable& table, const std::string& font_path, const std::string& table_path,
-              std::string& error) {
-    std::vector<std::string> faults;
-    table.load_file(table_path.empty() ? SpriteTable::default_path() : table_path, faults);
-    for (auto& f : faults) log("sprite table: " + f);
-    return fonts.open(font_path, error);
-}
-
 Viewport Viewport::fit(int out_width, int out_height) {
     Viewport v;
     v.width = std::max(1, out_width);
@@ -85,8 +77,14 @@ Vec2 Viewport::to_canvas(float px, float py) const {
 
 Vec2 Viewport::to_pixels(Vec2 c) const { return {ox + c.x * scale, oy + (kCanvasHeight - c.y) * scale}; }
 
-Painter::Painter(SDL_Renderer* renderer, Fonts& fonts, const SpriteTable& table)
-    : r_(renderer), fonts_(fonts), table_(table) {}
+Painter::Painter(SDL_Renderer* renderer, Fonts& fonts) : r_(renderer), fonts_(fonts) {}
+
+void Painter::set_images(std::shared_ptr<ImageSource> images) {
+    if (images == images_) return;
+    for (auto& [k, s] : sprites_) SDL_DestroyTexture(s.tex);
+    sprites_.clear();
+    images_ = std::move(images);
+}
 
 Painter::~Painter() { clear_caches(); }
 
@@ -182,23 +180,32 @@ void Painter::draw_object(GameObject& o, const Node& n) {
 }
 
 Painter::SpriteTex* Painter::sprite(const std::string& name) {
-    if (auto it = sprites_.find(name); it != sprites_.end()) return it->second.tex ? &it->second : nullptr;
+    if (auto it = sprites_.find(name); it != sprites_.end())
+        return it->second.tex || it->second.w < 0 ? &it->second : nullptr;
     SpriteTex st;
-    SpriteArt art = draw_sprite(table_, name, &fonts_);
-    if (art.surface) {
-        st.tex = SDL_CreateTextureFromSurface(r_, art.surface);
-        st.w = art.surface->w;
-        st.h = art.surface->h;
-        st.slice = art.slice;
-        SDL_FreeSurface(art.surface);
+    FontTextPainter text(fonts_);
+    std::optional<Picture> pic = images_ ? images_->picture(name, fonts_.ok() ? &text : nullptr) : std::nullopt;
+    if (pic && pic->w > 0 && pic->h > 0 && pic->rgba.size() == static_cast<std::size_t>(pic->w) * pic->h * 4) {
+        SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormatFrom(pic->rgba.data(), pic->w, pic->h, 32, pic->w * 4,
+                                                               SDL_PIXELFORMAT_RGBA32);
+        if (surf) {
+            st.tex = SDL_CreateTextureFromSurface(r_, surf);
+            st.w = pic->w;
+            st.h = pic->h;
+            st.slice = pic->slice;
+            SDL_FreeSurface(surf);
+        }
         if (st.tex) {
             SDL_SetTextureBlendMode(st.tex, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(st.tex, SDL_ScaleModeLinear);
         }
+    } else {
+        st.tex = nullptr;
+        st.w = -1;  // no picture: drawn as a plain area
     }
     auto& slot = sprites_[name];
     slot = st;
-    return slot.tex ? &slot : nullptr;
+    return slot.tex || slot.w < 0 ? &slot : nullptr;
 }
 
 void Painter::draw_image(const Image& img, const Node& n, Color tint) {
@@ -216,8 +223,10 @@ void Painter::draw_sprite_in(const std::string& name, const Node& n, float x0, f
     if (!name.empty()) {
         SpriteTex* s = sprite(name);
         if (!s) return;
-        t = TexRef{s->tex, s->w, s->h};
-        slice = s->slice;
+        if (s->tex) {
+            t = TexRef{s->tex, s->w, s->h};
+            slice = s->slice;
+        }
     }
     if (fill == Image::Fill::Radial && amount < 1) {
         emit_radial(t, x0, y0, x1, y1, amount, n.m, tint);
@@ -610,7 +619,7 @@ void Painter::draw_input(const GameObject& o, const InputField& f, const Node& n
 void Painter::draw_mesh(const Mesh& mesh, const Node& n) {
     if (mesh.material.empty()) return;
     SpriteTex* s = sprite(mesh.material);
-    if (!s) return;
+    if (!s || !s->tex) return;
     TexRef t{s->tex, s->w, s->h};
     float L = -n.pivot.x * n.w, B = -n.pivot.y * n.h, R = L + n.w, T = B + n.h;
     // The texture repeats: a scrolling offset splits the rect where the picture wraps around.

@@ -3,11 +3,13 @@
 // parents before children, each object's mesh, image, slider, input field and text in that order.
 // Sprite textures and rendered texts are cached, so an idle frame only copies textures.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "engine/image.hpp"
 #include "engine/math.hpp"
 #include "engine/object.hpp"
 
@@ -21,7 +23,6 @@ class SceneManager;
 namespace engine::sdl {
 
 class Fonts;
-class SpriteTable;
 
 // Where the 720 x 1280 canvas lies in the output: scaled to fit, centred, bars around it.
 struct Viewport {
@@ -34,12 +35,6 @@ struct Viewport {
     Vec2 to_pixels(Vec2 canvas) const;
 };
 
-// Opens the font (`font_path`, or the fontconfig Hangul font when empty) and reads the sprite
-// table (`table_path`, or the default one when empty). The table's faults are logged and its bad
-// rows skipped; false with `error` set only when no font could be opened.
-bool load_art(Fonts& fonts, SpriteTable& table, const std::string& font_path, const std::string& table_path,
-              std::string& error);
-
 struct PainterStats {
     std::size_t objects = 0;      // objects drawn in the last frame
     std::size_t quads = 0;        // textured or filled pieces sent to the renderer
@@ -48,13 +43,16 @@ struct PainterStats {
 
 class Painter {
 public:
-    Painter(SDL_Renderer* renderer, Fonts& fonts, const SpriteTable& table);
+    Painter(SDL_Renderer* renderer, Fonts& fonts);
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 
     // Clears the output and draws the tree; `now` is the scene clock (the caret blinks on it).
     void draw(SceneManager& scenes, const Viewport& vp, double now);
+
+    // Where sprites come from (null: plain filled areas); a new source empties the sprite cache.
+    void set_images(std::shared_ptr<ImageSource> images);
 
     // What the input method is composing for the focused field, drawn after its text.
     void set_composition(ObjectHandle field, std::string text);
@@ -135,7 +133,7 @@ private:
 
     SDL_Renderer* r_;
     Fonts& fonts_;
-    const SpriteTable& table_;
+    std::shared_ptr<ImageSource> images_;
     Viewport vp_;
     double now_ = 0;
     std::uint64_t frame_ = 0;

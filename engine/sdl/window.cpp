@@ -59,9 +59,8 @@ bool Window::open(const WindowOptions& options, std::string& error) {
     SDL_StopTextInput();
 
     std::string font_error;
-    if (!load_art(fonts_, sprites_, options.font_path, options.sprite_table, font_error))
-        log("window: " + font_error + "; texts are not drawn");
-    painter_ = std::make_unique<Painter>(renderer_, fonts_, sprites_);
+    if (!fonts_.open(options.font_path, font_error)) log("window: " + font_error + "; texts are not drawn");
+    painter_ = std::make_unique<Painter>(renderer_, fonts_);
     update_viewport();
     return true;
 }
@@ -132,6 +131,7 @@ bool Window::tick(double elapsed) {
 
 void Window::present() {
     if (!painter_) return;
+    painter_->set_images(eng_.images);
     painter_->draw(eng_.scenes, vp_, eng_.now());
     SDL_RenderPresent(renderer_);
 }

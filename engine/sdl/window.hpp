@@ -16,7 +16,6 @@
 #include "engine/sdl/fonts.hpp"
 #include "engine/sdl/input_bridge.hpp"
 #include "engine/sdl/painter.hpp"
-#include "engine/sdl/sprites.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -33,7 +32,6 @@ struct WindowOptions {
     int width = 540;
     int height = 960;
     std::string font_path;     // empty: the Hangul font fontconfig finds
-    std::string sprite_table;  // empty: assets/sprites/sprites.txt
     // Frame steps run at most per pass; past that the game slows rather than spiral.
     int max_catch_up = 4;
     bool hidden = false;  // tests
@@ -79,7 +77,6 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     bool sdl_started_ = false;
     Fonts fonts_;
-    SpriteTable sprites_;
     std::unique_ptr<Painter> painter_;
     InputBridge input_;
     Viewport vp_;

@@ -8,6 +8,7 @@
 
 #include "engine/sdl/fonts.hpp"
 #include "engine/sdl/offscreen.hpp"
+#include "game/art/sprite_table.hpp"
 #include "window_util.hpp"
 
 using namespace engine;
@@ -22,7 +23,10 @@ const Color kRed{1, 0, 0, 1};
 
 class Render : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(off.open({}, err)) << err; }
+    void SetUp() override {
+        game::art::install_art(eng);
+        ASSERT_TRUE(off.open({}, err)) << err;
+    }
     GameObject& root() { return eng.scenes.root(); }
     void clear() {
         while (root().child_count() > 0) root().child(0)->destroy();

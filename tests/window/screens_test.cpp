@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/sdl/offscreen.hpp"
+#include "game/art/sprite_table.hpp"
 #include "game/battle/battle_util.hpp"
 #include "game/battle/battle_fixture.hpp"
 #include "window/window_util.hpp"
@@ -35,6 +36,7 @@ TEST_F(BattleScreen, DrawsTheFightAndTheHitPointBarShrinksAfterHits) {
     wtest::use_dummy_video();
     set_monsters(200, 200, 10);  // a new account needs more than a dozen hits
     begin();
+    game::art::install_art(eng);
     engine::sdl::Offscreen off;
     std::string err;
     ASSERT_TRUE(off.open({}, err)) << err;
@@ -61,6 +63,7 @@ TEST(TitleScreen, DrawsTheTitleWithEveryGlyph) {
     engine::Engine eng;
     ASSERT_FALSE(game::data::ensure_tables().has_value());
     game::register_scenes(eng);
+    game::art::install_art(eng);
     eng.scenes.load("StartScene");
     eng.advance(0.5);
     engine::sdl::Offscreen off;
