@@ -226,6 +226,7 @@ TEST(Window, RunsFramesDrawsAndTakesEventsOnTheDummyDriver) {
     std::string err;
     sdl::WindowOptions opts;
     opts.hidden = true;
+    opts.allow_offscreen = true;
     ASSERT_TRUE(win.open(opts, err)) << err;
     EXPECT_GT(win.viewport().scale, 0);
 
