@@ -405,7 +405,9 @@ int main(int argc, char** argv) {
 
     if (eng.settings.get_string("server_address").empty()) {
         // One local player: a few request threads are plenty (idlefire-server sizes its pool from the machine).
-        embedded = server::EmbeddedServer::start(eng.data_dir() + "/server.db", server::Settings{.threads = 4}, err);
+        server::Settings embedded_settings;
+        embedded_settings.threads = 4;
+        embedded = server::EmbeddedServer::start(eng.data_dir() + "/server.db", embedded_settings, err);
         if (!embedded) {
             std::fprintf(stderr, "idlefire: the built-in server did not start: %s\n", err.c_str());
             return 1;
