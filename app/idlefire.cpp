@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/audio_player.hpp"
 #include "engine/device.hpp"
 #include "engine/engine.hpp"
 #include "engine/headless.hpp"
@@ -36,6 +37,7 @@
 #include "game/scenes/scenes.hpp"
 #include "server/server.hpp"
 #if defined(IDLEFIRE_HAS_WINDOW)
+#include "engine/sdl/mixer.hpp"
 #include "engine/sdl/offscreen.hpp"
 #include "engine/sdl/window.hpp"
 #endif
@@ -396,7 +398,19 @@ int main(int argc, char** argv) {
     if (!services.message.empty()) say(services.message);
     if (!services.ok) return 1;
 #if defined(IDLEFIRE_HAS_WINDOW)
-    if (window) eng.device().on_copy = engine::sdl::desktop_clipboard_hook();
+    // Sound plays in the window only; headless every call is recorded and nothing more.
+    std::unique_ptr<engine::sdl::SdlMixer> mixer;
+    std::unique_ptr<engine::AudioPlayer> player;
+    if (window) {
+        eng.device().on_copy = engine::sdl::desktop_clipboard_hook();
+        mixer = std::make_unique<engine::sdl::SdlMixer>();
+        if (mixer->open((game::data::default_assets_folder() / "sounds").string(), err)) {
+            player = std::make_unique<engine::AudioPlayer>(*mixer, eng.audio());
+            say("sound through " + mixer->driver());
+        } else {
+            say("no sound (" + err + ")");
+        }
+    }
 #endif
     if (auto table_error = game::data::install_tables()) {
         std::fprintf(stderr, "idlefire: %s\n", table_error->text().c_str());

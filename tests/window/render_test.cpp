@@ -7,7 +7,10 @@
 #include <sstream>
 
 #include "engine/sdl/fonts.hpp"
+#include "engine/sdl/mixer.hpp"
 #include "engine/sdl/offscreen.hpp"
+#include "game/core/Sound.hpp"
+#include "game/data/loader.hpp"
 #include "game/art/sprite_table.hpp"
 #include "window_util.hpp"
 
@@ -430,4 +433,30 @@ TEST_F(Render, TextCacheStaysBoundedWhenTextsKeepChanging) {
         off.render(eng);
     }
     EXPECT_LE(off.painter().text_cache_size(), 260u);
+}
+
+// Every clip the game plays is a committed file that SDL_mixer reads (on SDL's dummy audio
+// driver, so no sound card is needed).
+TEST(Mixer, EveryClipOfTheGameLoadsAndPlays) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    sdl::SdlMixer mixer;
+    std::string err;
+    ASSERT_TRUE(mixer.open((game::data::default_assets_folder() / "sounds").string(), err)) << err;
+    Engine eng;
+    game::Sound sound;
+    std::vector<std::string> clips{sound.audioClipSniperShot,   sound.audioClipeRifleShot,  sound.audioClipeShotgunShot,
+                                   sound.audioClipeRifleShot2,  sound.audioClipeFamus,      sound.audioClipeMashine,
+                                   sound.audioClipeButton1,     sound.audioClipeButtonArt1, sound.audioClipeButtonClick,
+                                   sound.audioClipeTankExplo,   sound.audioClipeDeath1,     sound.audioClipeDeath2,
+                                   sound.audioClipeDeath3,      sound.audioClipeDeath4,     sound.audioClibossAlert,
+                                   sound.audioClipeBgm_start_title, "bgm_title",            "bgm_ingame"};
+    for (const auto& clip : clips) {
+        int id = mixer.load(clip);
+        ASSERT_GE(id, 0) << clip;
+        int voice = mixer.play(id, false, 0.5f);
+        EXPECT_TRUE(mixer.active(voice)) << clip;
+        mixer.stop(voice);
+        EXPECT_FALSE(mixer.active(voice)) << clip;
+    }
+    EXPECT_LT(mixer.load("../tables/x"), 0);  // a clip name is never a path
 }
