@@ -290,7 +290,17 @@ def encode_block(pcm):
     return bytes(out)
 
 
+def soften(samples, k=0.45):
+    """A gentle low-pass: square edges ring less, and 4-bit steps follow them more closely."""
+    out, y = [], 0.0
+    for v in samples:
+        y += k * (v - y)
+        out.append(y)
+    return out
+
+
 def write_wav(path, samples):
+    samples = soften(samples)
     pcm = [max(-32768, min(32767, int(round(v * 32767)))) for v in samples]
     blocks = []
     for i in range(0, len(pcm), PER_BLOCK):
