@@ -104,7 +104,7 @@ void Painter::draw(SceneManager& scenes, const Viewport& vp, double now) {
     vp_ = vp;
     now_ = now;
     ++frame_;
-    stats_.objects = stats_.quads = 0;
+    stats_.objects = stats_.quads = stats_.sparks = 0;
     clips_.clear();
     SDL_RenderSetClipRect(r_, nullptr);
     SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
@@ -126,6 +126,8 @@ void Painter::draw(SceneManager& scenes, const Viewport& vp, double now) {
     }
     SDL_RenderSetClipRect(r_, nullptr);
     evict_texts();
+    // Effects of objects gone or hidden for a while are forgotten.
+    if (bursts_.size() > 64) std::erase_if(bursts_, [this](const auto& b) { return b.second.seen + 2 < frame_; });
 }
 
 Painter::Node Painter::child_node(const GameObject& ch, const Node& p) const {
@@ -148,7 +150,10 @@ void Painter::draw_children(GameObject& o, const Node& n) {
         bool finite = true;
         for (float v : {m.a, m.b, m.c, m.d, m.tx, m.ty, cn.w, cn.h, cn.pivot.x, cn.pivot.y})
             finite = finite && std::isfinite(v) && std::fabs(v) < 1e7f;
-        if (finite) draw_object(*ch, cn);
+        // Scaled flat (a banner folded away): nothing of it or its children shows, not even the
+        // one-pixel sliver that rounding to whole pixels would leave.
+        float area = std::fabs(m.a * m.d - m.b * m.c);
+        if (finite && area > 1e-6f) draw_object(*ch, cn);
     }
 }
 
@@ -161,6 +166,7 @@ void Painter::draw_object(GameObject& o, const Node& n) {
             tint = Color{tint.r * 0.6f, tint.g * 0.6f, tint.b * 0.6f, tint.a};
         draw_image(*img, n, tint);
     }
+    if (const Particle* p = o.particle()) draw_particles(o, *p, n);
     if (const Slider* s = o.slider()) draw_slider(o, *s, n);
     if (const InputField* f = o.input_field())
         draw_input(o, *f, n);
@@ -403,7 +409,7 @@ Painter::TextTex* Painter::text_texture(const std::string& text, const TextStyle
     ++stats_.text_builds;
     TTF_Font* font = fonts_.get(st.px);
     if (!font) return nullptr;
-    const int opx = st.outline.a > 0 ? std::max(1, static_cast<int>(std::lround(st.px / 14.0))) : 0;
+    const int opx = st.outline.a > 0 ? std::max(1, static_cast<int>(std::lround(st.px / 11.0))) : 0;
     const int spx = st.shadow.a > 0 ? std::max(1, static_cast<int>(std::lround(st.px / 14.0))) : 0;
     TTF_Font* ofont = opx ? fonts_.get(st.px, opx) : nullptr;
 
@@ -634,6 +640,45 @@ void Painter::draw_mesh(const Mesh& mesh, const Node& n) {
         for (auto& sv : vs)
             if (su.b > su.a && sv.b > sv.a)
                 emit(t, Piece{su.a, sv.a, su.b, sv.b, su.t0, sv.t0, su.t1, sv.t1}, n.m, Color{1, 1, 1, 1});
+}
+
+void Painter::draw_particles(const GameObject& o, const Particle& p, const Node& n) {
+    Burst& b = bursts_[o.id()];
+    // A new play, a switch to playing, or a first sight of a playing effect starts a burst.
+    bool fresh = b.seen == 0 || b.seen + 1 < frame_;
+    if (p.play_count != b.play_count || (p.playing && (!b.playing || fresh))) b.start = now_;
+    b.play_count = p.play_count;
+    b.playing = p.playing;
+    b.seen = frame_;
+    float life = std::isfinite(p.lifetime) && p.lifetime > 0.01f ? p.lifetime : 0.35f;
+    if (b.start < 0) return;
+    double age = now_ - b.start;
+    if (p.loop && p.playing) age = std::fmod(age, static_cast<double>(life));
+    if (age < 0 || age >= life) return;
+    float t = static_cast<float>(age) / life;  // 0 .. 1 through the burst
+    int count = std::clamp(p.count, 0, 32);
+    float L = -n.pivot.x * n.w, B = -n.pivot.y * n.h;
+    float cx = L + n.w / 2, cy = B + n.h / 2, reach = std::max(n.w, n.h) / 2;
+    // Sparks fly out and shrink as they fade; where each goes is fixed by the object and the burst.
+    std::uint64_t seed = o.id() * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(b.start * 1000.0);
+    auto next = [&seed] {
+        seed ^= seed >> 12, seed ^= seed << 25, seed ^= seed >> 27;
+        return static_cast<float>((seed * 0x2545F4914F6CDD1Dull) >> 40) / static_cast<float>(1 << 24);
+    };
+    // The spark's picture comes from the image source ("particle"); without one, a plain square.
+    TexRef spark;
+    if (SpriteTex* st = sprite("particle"); st && st->tex) spark = TexRef{st->tex, st->w, st->h};
+    Color c = p.color;
+    c.a *= 1 - t;
+    float ease = 1 - (1 - t) * (1 - t);
+    for (int i = 0; i < count; ++i) {
+        float ang = (static_cast<float>(i) + next()) / static_cast<float>(std::max(1, count)) * 2 * kPi;
+        float dist = reach * (0.35f + 0.65f * next()) * ease;
+        float size = reach * (0.16f + 0.1f * next()) * (1 - 0.7f * t);
+        float x = cx + std::cos(ang) * dist, y = cy + std::sin(ang) * dist;
+        emit(spark, Piece{x - size / 2, y - size / 2, x + size / 2, y + size / 2, 0, 0, 1, 1}, n.m, c);
+        ++stats_.sparks;
+    }
 }
 
 }  // namespace engine::sdl

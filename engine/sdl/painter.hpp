@@ -39,6 +39,7 @@ struct PainterStats {
     std::size_t objects = 0;      // objects drawn in the last frame
     std::size_t quads = 0;        // textured or filled pieces sent to the renderer
     std::size_t text_builds = 0;  // texts rendered afresh (cache misses), all frames
+    std::size_t sparks = 0;       // particle sparks drawn in the last frame
 };
 
 class Painter {
@@ -120,6 +121,7 @@ private:
     void draw_slider(const GameObject& o, const Slider& s, const Node& n);
     void draw_input(const GameObject& o, const InputField& f, const Node& n);
     void draw_mesh(const Mesh& mesh, const Node& n);
+    void draw_particles(const GameObject& o, const Particle& p, const Node& n);
     struct TexRef {
         SDL_Texture* tex = nullptr;  // null: a plain filled area
         int w = 1, h = 1;
@@ -139,6 +141,13 @@ private:
     std::uint64_t frame_ = 0;
     std::unordered_map<std::string, SpriteTex> sprites_;
     std::unordered_map<std::string, TextTex> texts_;
+    struct Burst {
+        int play_count = 0;
+        bool playing = false;
+        double start = -1;  // scene time of the burst, -1: none yet
+        std::uint64_t seen = 0;
+    };
+    std::unordered_map<std::uint64_t, Burst> bursts_;
     struct ClipRect {
         int x, y, w, h;
     };

@@ -386,6 +386,20 @@ void draw_symbol(Raster& r, const std::string& sym, float x, float y, float s, C
                 {X(0.2f), Y(0.52f)}},
                c);
         r.poly({{X(0.5f), Y(0.16f)}, {X(0.82f), Y(0.16f)}, {X(0.8f), Y(0.52f)}, {X(0.5f), Y(0.88f)}}, d);
+    } else if (sym == "tick") {
+        for (float off : {S(0.03f), 0.0f}) {
+            Color ink = off > 0 ? Color{0, 0, 0, 0.35f} : c;
+            r.capsule(X(0.2f), Y(0.52f) + off, X(0.42f), Y(0.74f) + off, S(0.09f), ink);
+            r.capsule(X(0.42f), Y(0.74f) + off, X(0.84f), Y(0.26f) + off, S(0.09f), ink);
+        }
+    } else if (sym == "crown") {
+        r.box(X(0.5f), Y(0.72f), S(0.36f), S(0.1f), S(0.03f), d);
+        r.box(X(0.5f), Y(0.68f), S(0.34f), S(0.1f), S(0.03f), c);
+        for (float cx : {0.2f, 0.5f, 0.8f}) {
+            r.poly({{X(cx - 0.16f), Y(0.62f)}, {X(cx + 0.16f), Y(0.62f)}, {X(cx), Y(cx == 0.5f ? 0.14f : 0.24f)}}, c);
+            r.circle(X(cx), Y(cx == 0.5f ? 0.14f : 0.24f), S(0.05f), l);
+        }
+        r.circle(X(0.5f), Y(0.68f), S(0.06f), Color::rgba8(224, 36, 94));
     } else {
         r.circle(X(0.5f), Y(0.5f), S(0.4f), c);  // no picture named: a plain disc
     }
@@ -468,13 +482,26 @@ void draw_monster(Raster& r, Color body, bool boss) {
 void draw_backdrop(Raster& r, Color sky, Color ground) {
     float W = static_cast<float>(r.w), H = static_cast<float>(r.h);
     float horizon = H * 0.62f;
+    // A sky deep enough at the top that white numbers and titles read on it.
     r.fill_grad(
-        0, 0, W, horizon, [&](float, float py) { return py - horizon; }, darken(sky, 0.15f),
-        lighten(sky, 0.45f));
+        0, 0, W, horizon, [&](float, float py) { return py - horizon; }, darken(sky, 0.3f),
+        lighten(sky, 0.3f));
     r.circle(W * 0.78f, H * 0.16f, W * 0.08f, Color{1, 0.97f, 0.85f, 0.9f});
     Color hill = mix(sky, ground, 0.55f);
-    r.ellipse(W * 0.2f, horizon + H * 0.02f, W * 0.45f, H * 0.08f, darken(hill, 0.1f));
-    r.ellipse(W * 0.8f, horizon + H * 0.03f, W * 0.5f, H * 0.1f, hill);
+    // The backdrop scrolls sideways and repeats: the hills are waves of whole periods across
+    // the picture, so its right edge meets its left one without a seam.
+    constexpr float kTau = 6.2831853f;
+    auto ridge = [&](float px, float base, float a1, float a2, float phase) {
+        float u = px / W * kTau;
+        return base - H * (a1 * (1 + std::sin(2 * u + phase)) + a2 * (1 + std::sin(3 * u + phase * 1.7f)));
+    };
+    r.fill(
+        0, horizon - H * 0.2f, W, horizon + 2,
+        [&](float px, float py) { return ridge(px, horizon + 2, 0.03f, 0.015f, 0.6f) - py; },
+        darken(hill, 0.1f));
+    r.fill(
+        0, horizon - H * 0.15f, W, horizon + 2,
+        [&](float px, float py) { return ridge(px, horizon + 2, 0.018f, 0.012f, 2.4f) - py; }, hill);
     r.fill_grad(
         0, horizon, W, H, [&](float, float py) { return horizon - py; }, ground, darken(ground, 0.35f));
     r.box(W / 2, H * 0.8f, W / 2 + 2, H * 0.035f, 0, darken(ground, 0.2f));  // the road the soldier walks

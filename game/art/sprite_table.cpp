@@ -78,7 +78,7 @@ const std::vector<std::string>& SpriteTable::shapes() {
 const std::vector<std::string>& SpriteTable::symbols() {
     static const std::vector<std::string> s{"gun",  "pistol", "helmet", "vest",   "glove",
                                             "boot", "knife",  "box",    "food",   "coin",
-                                            "gem",  "star",   "heart",  "shield", "medal"};
+                                            "gem",  "star",   "heart",  "shield", "medal", "tick",   "crown"};
     return s;
 }
 
