@@ -69,6 +69,7 @@ struct Particle {
     bool playing = false;
     int play_count = 0;
     bool loop = false;
+    double started = -1;  // scene time of the last play; -1: the burst starts when first drawn
     int count = 10;  // the window draws at most 32
     float lifetime = 0.35f;
     Color color{1.0f, 0.85f, 0.4f, 1};

@@ -391,12 +391,19 @@ void Painter::pop_clip() {
     }
 }
 
-Painter::TextTex* Painter::text_texture(const std::string& text, const TextStyle& st) {
+Painter::TextTex* Painter::text_texture(const std::string& text, const TextStyle& st, TextLayer which) {
     std::string key = text;
     key.push_back('\x1f');
-    Uint8 cols[12] = {to8(st.color.r),   to8(st.color.g),   to8(st.color.b),   to8(st.outline.r),
-                      to8(st.outline.g), to8(st.outline.b), to8(st.outline.a), to8(st.shadow.r),
-                      to8(st.shadow.g),  to8(st.shadow.b),  to8(st.shadow.a),  static_cast<Uint8>(st.markup)};
+    // Alphas are left out of the key (a fade does not rebuild the text); whether an outline or a
+    // shadow is there is in it, as it sets the room around the glyphs.
+    const Color& ink = which == TextLayer::glyphs ? st.color : which == TextLayer::outline ? st.outline : st.shadow;
+    Uint8 cols[7] = {to8(ink.r),
+                     to8(ink.g),
+                     to8(ink.b),
+                     static_cast<Uint8>(st.outline.a > 0),
+                     static_cast<Uint8>(st.shadow.a > 0),
+                     static_cast<Uint8>(st.markup),
+                     static_cast<Uint8>(which)};
     int nums[3] = {st.px, st.wrap, static_cast<int>(st.align)};
     append_bytes(key, cols, sizeof cols);
     append_bytes(key, nums, sizeof nums);
@@ -520,9 +527,13 @@ Painter::TextTex* Painter::text_texture(const std::string& text, const TextStyle
             }
         }
     };
-    if (spx) layer(font, spx, spx, &st.shadow);
-    if (ofont) layer(ofont, -opx, -opx, &st.outline);
-    layer(font, 0, 0, nullptr);
+    const Color solid{ink.r, ink.g, ink.b, 1};
+    if (which == TextLayer::shadow && spx)
+        layer(font, spx, spx, &solid);
+    else if (which == TextLayer::outline && ofont)
+        layer(ofont, -opx, -opx, &solid);
+    else if (which == TextLayer::glyphs)
+        layer(font, 0, 0, nullptr);
     SDL_UnlockSurface(surf);
     out.tex = SDL_CreateTextureFromSurface(r_, surf);
     out.w = surf->w;
@@ -567,8 +578,14 @@ void Painter::draw_text(const Text& t, const Node& n) {
                : t.align == Text::Align::Right ? R - tw + pad
                                                : (L + R - tw) / 2;
     float y0 = (B + T - th) / 2;
-    emit(TexRef{tt->tex, tt->w, tt->h}, Piece{x0, y0, x0 + tw, y0 + th, 0, 0, 1, 1}, n.m,
-         Color{1, 1, 1, t.color.a});
+    Piece piece{x0, y0, x0 + tw, y0 + th, 0, 0, 1, 1};
+    // The shadow and the outline fade by their own colours, so a number that fades its text first
+    // keeps its outline a little longer, as it was set to.
+    for (auto [which, alpha] : {std::pair{TextLayer::shadow, t.shadow_color.a}, std::pair{TextLayer::outline, t.outline_color.a}})
+        if (alpha > 0)
+            if (TextTex* back = text_texture(t.text, st, which))
+                emit(TexRef{back->tex, back->w, back->h}, piece, n.m, Color{1, 1, 1, alpha});
+    emit(TexRef{tt->tex, tt->w, tt->h}, piece, n.m, Color{1, 1, 1, t.color.a});
 }
 
 void Painter::draw_slider(const GameObject& o, const Slider& s, const Node& n) {
@@ -647,6 +664,7 @@ void Painter::draw_particles(const GameObject& o, const Particle& p, const Node&
     // A new play, a switch to playing, or a first sight of a playing effect starts a burst.
     bool fresh = b.seen == 0 || b.seen + 1 < frame_;
     if (p.play_count != b.play_count || (p.playing && (!b.playing || fresh))) b.start = now_;
+    if (p.started >= 0 && p.started <= now_) b.start = p.started;  // the game knows when it played
     b.play_count = p.play_count;
     b.playing = p.playing;
     b.seen = frame_;

@@ -105,13 +105,16 @@ private:
         int wrap = 0;  // pixels, 0: no wrapping
         bool markup = true;
     };
+    // A text is drawn in up to three pictures of one size, each faded by its own colour's alpha:
+    // the shadow, the outline and the glyphs.
+    enum class TextLayer { glyphs, outline, shadow };
 
     void draw_object(GameObject& o, const Node& n);
     void draw_children(GameObject& o, const Node& n);
     Node child_node(const GameObject& child, const Node& parent) const;
 
     SpriteTex* sprite(const std::string& name);
-    TextTex* text_texture(const std::string& text, const TextStyle& style);
+    TextTex* text_texture(const std::string& text, const TextStyle& style, TextLayer layer = TextLayer::glyphs);
     void evict_texts();
 
     void draw_image(const Image& img, const Node& n, Color tint);

@@ -760,7 +760,7 @@ MonsterManager& MonsterManager::create(GameObject& parent) {
     GameObject* pic_world = nullptr;
     GameObject& grp = target(field, "obj_monster_grp", "obj_monster", 260, 260, &pic);
     // A boss wears a crown and the boss palette (a tint on its step's picture).
-    GameObject& crown = battle::make(*pic, "img_boss_crown", 0, 125, 120, 90);
+    GameObject& crown = battle::make(*pic, "img_boss_crown", 0, 108, 120, 90);
     crown.add_image("battle/boss_crown");
     crown.set_active(false);
     GameObject& grp_dun = target(field, "obj_monster_grp_dun1", "obj_monster_dun1", 260, 260, &pic_dun);
@@ -789,7 +789,7 @@ MonsterManager& MonsterManager::create(GameObject& parent) {
     // Coin bursts, one slot per kill in turn. The burst's coordinates are those of a larger layer,
     // so the slots sit in a layer scaled down to the field and raised so that the coins leap off
     // the target and land on the ground in front of it, inside the field.
-    GameObject& coins = battle::make(obj, "gold_effect", 80, 100, 0, 0);
+    GameObject& coins = battle::make(obj, "gold_effect", 20, 176, 0, 0);
     coins.scale = {0.4f, 0.4f, 1};
     std::vector<GameObject*> groups, c1, c2, c3;
     for (int i = 0; i < kGoldSlots; ++i) {

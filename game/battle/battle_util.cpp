@@ -69,6 +69,7 @@ void play_effect(engine::GameObject* o) {
     auto& p = o->add_particle();
     p.playing = true;
     ++p.play_count;
+    p.started = engine::app().now();
 }
 
 void stop_effect(engine::GameObject* o) {
