@@ -11,6 +11,7 @@
 #include "engine/sdl/offscreen.hpp"
 #include "game/core/Sound.hpp"
 #include "game/data/loader.hpp"
+#include "game/scenes/scenes.hpp"
 #include "game/art/sprite_table.hpp"
 #include "window_util.hpp"
 
@@ -459,4 +460,97 @@ TEST(Mixer, EveryClipOfTheGameLoadsAndPlays) {
         EXPECT_FALSE(mixer.active(voice)) << clip;
     }
     EXPECT_LT(mixer.load("../tables/x"), 0);  // a clip name is never a path
+}
+
+// A shown full-screen window covers what lies before it in the tree, in the picture as for input;
+// what comes after it stays on top.
+TEST_F(Render, AShownFullScreenWindowHidesWhatLiesUnderIt) {
+    auto& under = place(root(), "under", 100, 100, 200, 200);
+    under.add_image("").color = kRed;
+    under.add_button([] {});
+    auto& win = place(root(), "win", 0, 0, 720, 1280);
+    win.blocks_input = true;
+    win.add_image("").color = Color{0, 0, 0, 1};
+    auto& above = place(root(), "above", 400, 100, 200, 200);
+    above.add_image("").color = Color{0, 1, 0, 1};
+    above.add_button([] {});
+    off.render(eng);
+    auto red = [](Color c) { return is_color(c, kRed); };
+    EXPECT_EQ(count_pixels(off, 100, 100, 200, 200, red), 0);
+    EXPECT_TRUE(eng.input.blocked(under));
+    EXPECT_TRUE(is_color(off.pixel(500, 1280 - 200), Color{0, 1, 0, 1}));
+    EXPECT_FALSE(eng.input.blocked(above));
+    win.set_active(false);
+    off.render(eng);
+    EXPECT_EQ(count_pixels(off, 100, 100, 200, 200, red), 200 * 200);
+}
+
+// Particle effects: a burst shows its sparks around the object and fades within its lifetime; a
+// looping one keeps going while it plays; however many play, the sparks stay bounded.
+TEST_F(Render, ParticleBurstsAreDrawnAndStayBounded) {
+    auto& fx = place(root(), "fx", 260, 540, 200, 200);
+    auto& p = fx.add_particle();
+    p.count = 12;
+    p.lifetime = 0.5f;
+    p.color = Color{1, 1, 0, 1};
+    off.render(eng);
+    EXPECT_EQ(off.painter().stats().sparks, 0u);  // never played
+    p.playing = true;
+    ++p.play_count;
+    p.started = eng.now();
+    eng.advance(0.2);
+    off.render(eng);
+    EXPECT_EQ(off.painter().stats().sparks, 12u);
+    auto yellowish = [](Color c) { return c.r > 0.4f && c.g > 0.4f && c.b < 0.3f; };
+    EXPECT_GT(count_pixels(off, 260, 540, 200, 200, yellowish), 50);
+    eng.advance(0.4);
+    off.render(eng);
+    EXPECT_EQ(off.painter().stats().sparks, 0u);  // faded out
+    p.loop = true;
+    eng.advance(3.1);
+    off.render(eng);
+    EXPECT_EQ(off.painter().stats().sparks, 12u);
+
+    // A crowd of effects asking for far more sparks than anyone can see.
+    for (int i = 0; i < 200; ++i) {
+        auto& e = place(root(), "many" + std::to_string(i), float(i % 20) * 36, float(i / 20) * 120, 30, 30);
+        auto& q = e.add_particle();
+        q.count = 100000;
+        q.playing = q.loop = true;
+        q.lifetime = 10;
+    }
+    off.render(eng);
+    EXPECT_LE(off.painter().stats().sparks, 12u + 200u * 32u);
+    EXPECT_GT(off.painter().stats().sparks, 200u * 30u);
+}
+
+// The title on a first start: the terms window covers the blinking "touch" prompt entirely.
+TEST(TitleLayers, TheTermsWindowCoversTheTouchPrompt) {
+    wtest::use_dummy_video();
+    Engine eng;
+    ASSERT_FALSE(game::data::ensure_tables().has_value());
+    game::register_scenes(eng);
+    game::art::install_art(eng);
+    eng.scenes.load("StartScene");
+    eng.advance(1.0);
+    GameObject* terms = eng.scenes.find("Canvas/gameTerms/win_term");
+    GameObject* prompt = eng.scenes.find("Canvas/LoadingSceneManager/touchIcon/touchToStart/txt");
+    ASSERT_TRUE(terms && prompt);
+    ASSERT_TRUE(terms->visible());
+    ASSERT_TRUE(prompt->visible());
+    sdl::Offscreen off;
+    std::string err;
+    ASSERT_TRUE(off.open({}, err)) << err;
+    prompt->text()->color = Color{1, 1, 1, 1};  // at the bright end of its blink
+    off.render(eng);
+    Rect r = prompt->world_rect();
+    auto bright = [](Color c) { return c.r > 0.8f && c.g > 0.8f && c.b > 0.8f; };
+    int covered = count_pixels(off, r.x, r.y, r.w, r.h, bright);
+    terms->set_active(false);
+    prompt->text()->color = Color{1, 1, 1, 1};
+    off.render(eng);
+    int open = count_pixels(off, r.x, r.y, r.w, r.h, bright);
+    EXPECT_GT(open, 500);  // the prompt's glyphs, once the window is gone
+    // Under the window only the panel's own bright pixels may lie there, never the prompt's.
+    EXPECT_LT(covered, open / 4);
 }
