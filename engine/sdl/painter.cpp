@@ -192,6 +192,13 @@ Painter::SpriteTex* Painter::sprite(const std::string& name) {
     FontTextPainter text(fonts_);
     std::optional<Picture> pic = images_ ? images_->picture(name, fonts_.ok() ? &text : nullptr) : std::nullopt;
     if (pic && pic->w > 0 && pic->h > 0 && pic->rgba.size() == static_cast<std::size_t>(pic->w) * pic->h * 4) {
+        bool flat = true;
+        for (std::size_t i = 4; i < pic->rgba.size() && flat; i += 4)
+            flat = std::memcmp(&pic->rgba[i], &pic->rgba[0], 4) == 0;
+        if (flat) {
+            st.flat = true;
+            st.flat_color = Color::rgba8(pic->rgba[0], pic->rgba[1], pic->rgba[2], pic->rgba[3]);
+        }
         SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormatFrom(pic->rgba.data(), pic->w, pic->h, 32, pic->w * 4,
                                                                SDL_PIXELFORMAT_RGBA32);
         if (surf) {
@@ -229,7 +236,11 @@ void Painter::draw_sprite_in(const std::string& name, const Node& n, float x0, f
     if (!name.empty()) {
         SpriteTex* s = sprite(name);
         if (!s) return;
-        if (s->tex) {
+        if (s->flat) {
+            tint = Color{tint.r * s->flat_color.r, tint.g * s->flat_color.g, tint.b * s->flat_color.b,
+                         tint.a * s->flat_color.a};
+            if (tint.a <= 0) return;
+        } else if (s->tex) {
             t = TexRef{s->tex, s->w, s->h};
             slice = s->slice;
         }

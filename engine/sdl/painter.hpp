@@ -86,6 +86,10 @@ private:
         SDL_Texture* tex = nullptr;
         int w = 0, h = 0;
         float slice = 0;
+        // Every pixel the same (a dimming rect, say): drawn as a filled area of this colour,
+        // which costs a fraction of a stretched, blended texture in software.
+        bool flat = false;
+        Color flat_color;
     };
     struct TextTex {
         SDL_Texture* tex = nullptr;
