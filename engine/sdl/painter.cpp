@@ -86,7 +86,18 @@ void Painter::set_images(std::shared_ptr<ImageSource> images) {
     images_ = std::move(images);
 }
 
-Painter::~Painter() { clear_caches(); }
+Painter::~Painter() {
+    clear_caches();
+    if (target_) SDL_DestroyTexture(target_);
+}
+
+bool Painter::set_incremental(bool on) {
+    SDL_RendererInfo info;
+    if (on && (SDL_GetRendererInfo(r_, &info) != 0 || !(info.flags & SDL_RENDERER_TARGETTEXTURE))) on = false;
+    incremental_ = on;
+    target_valid_ = false;
+    return on;
+}
 
 void Painter::clear_caches() {
     for (auto& [k, s] : sprites_) SDL_DestroyTexture(s.tex);
@@ -104,16 +115,95 @@ void Painter::draw(SceneManager& scenes, const Viewport& vp, double now) {
     vp_ = vp;
     now_ = now;
     ++frame_;
-    stats_.objects = stats_.quads = stats_.sparks = 0;
-    clips_.clear();
+    stats_.objects = stats_.quads = stats_.sparks = stats_.redrawn = 0;
+    SDL_Rect all{0, 0, vp.width, vp.height};
+    if (!incremental_) {
+        SDL_RenderSetClipRect(r_, nullptr);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, to8(letterbox.r), to8(letterbox.g), to8(letterbox.b), 255);
+        SDL_RenderClear(r_);
+        clips_.clear();
+        draw_tree(scenes);
+        stats_.redrawn = static_cast<std::size_t>(vp.width) * static_cast<std::size_t>(vp.height);
+    } else {
+        if (!target_ || target_w_ != vp.width || target_h_ != vp.height) {
+            if (target_) SDL_DestroyTexture(target_);
+            target_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, vp.width, vp.height);
+            target_w_ = vp.width;
+            target_h_ = vp.height;
+            target_valid_ = false;
+            if (!target_) {
+                incremental_ = false;
+                return draw(scenes, vp, now);
+            }
+        }
+        // What would be drawn, object by object, without drawing it.
+        measuring_ = true;
+        drawing_.clear();
+        record_seq_ = 0;
+        clips_.clear();
+        draw_tree(scenes);
+        measuring_ = false;
+        std::size_t objects = stats_.objects, sparks = stats_.sparks;
+        // The part to draw again: where anything differs from the last frame, old place and new.
+        int x0 = vp.width, y0 = vp.height, x1 = 0, y1 = 0;
+        auto grow = [&](const Drawn& d) {
+            if (d.x1 <= d.x0 || d.y1 <= d.y0) return;
+            x0 = std::min(x0, d.x0), y0 = std::min(y0, d.y0), x1 = std::max(x1, d.x1), y1 = std::max(y1, d.y1);
+        };
+        if (!target_valid_) {
+            x0 = y0 = 0, x1 = vp.width, y1 = vp.height;
+        } else {
+            for (auto& [id, d] : drawing_) {
+                auto it = drawn_.find(id);
+                if (it == drawn_.end()) {
+                    grow(d);
+                } else if (it->second.digest != d.digest || it->second.x0 != d.x0 || it->second.y0 != d.y0 ||
+                           it->second.x1 != d.x1 || it->second.y1 != d.y1) {
+                    grow(d);
+                    grow(it->second);
+                }
+            }
+            for (auto& [id, d] : drawn_)
+                if (!drawing_.count(id)) grow(d);
+        }
+        drawn_.swap(drawing_);
+        SDL_SetRenderTarget(r_, target_);
+        if (x1 > x0 && y1 > y0) {
+            SDL_Rect dirty{x0, y0, x1 - x0, y1 - y0}, cut;
+            if (SDL_IntersectRect(&dirty, &all, &cut)) {
+                stats_.quads = stats_.sparks = 0;
+                SDL_RenderSetClipRect(r_, &cut);
+                SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(r_, to8(letterbox.r), to8(letterbox.g), to8(letterbox.b), 255);
+                SDL_RenderFillRect(r_, &cut);
+                clips_.assign(1, {cut.x, cut.y, cut.w, cut.h});
+                draw_tree(scenes);
+                stats_.redrawn = static_cast<std::size_t>(cut.w) * static_cast<std::size_t>(cut.h);
+            }
+        }
+        stats_.objects = objects;
+        stats_.sparks = sparks;
+        target_valid_ = true;
+        SDL_RenderSetClipRect(r_, nullptr);
+        SDL_SetRenderTarget(r_, nullptr);
+        SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+        SDL_RenderCopy(r_, target_, nullptr, nullptr);
+    }
     SDL_RenderSetClipRect(r_, nullptr);
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r_, to8(letterbox.r), to8(letterbox.g), to8(letterbox.b), 255);
-    SDL_RenderClear(r_);
-    SDL_FRect canvas{vp.ox, vp.oy, kCanvasWidth * vp.scale, kCanvasHeight * vp.scale};
-    SDL_SetRenderDrawColor(r_, to8(canvas_color.r), to8(canvas_color.g), to8(canvas_color.b), 255);
-    SDL_RenderFillRectF(r_, &canvas);
+    evict_texts();
+    // Effects of objects gone or hidden for a while are forgotten.
+    if (bursts_.size() > 64) std::erase_if(bursts_, [this](const auto& b) { return b.second.seen + 2 < frame_; });
+}
 
+void Painter::draw_tree(SceneManager& scenes) {
+    const Viewport& vp = vp_;
+    SDL_FRect canvas{vp.ox, vp.oy, kCanvasWidth * vp.scale, kCanvasHeight * vp.scale};
+    if (!measuring_) {
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, to8(canvas_color.r), to8(canvas_color.g), to8(canvas_color.b), 255);
+        SDL_RenderFillRectF(r_, &canvas);
+    }
     Node root{Xf{vp.scale, 0, 0, -vp.scale, vp.ox, vp.oy + kCanvasHeight * vp.scale},
               kCanvasWidth,
               kCanvasHeight,
@@ -124,10 +214,54 @@ void Painter::draw(SceneManager& scenes, const Viewport& vp, double now) {
         draw_children(scenes.kept_root(), root);
         pop_clip();
     }
-    SDL_RenderSetClipRect(r_, nullptr);
-    evict_texts();
-    // Effects of objects gone or hidden for a while are forgotten.
-    if (bursts_.size() > 64) std::erase_if(bursts_, [this](const auto& b) { return b.second.seen + 2 < frame_; });
+}
+
+void Painter::begin_record(const GameObject& o) {
+    if (!measuring_) return;
+    recording_ = true;
+    record_id_ = o.id();
+    record_ = Drawn{};
+    // The place in the drawing order counts: a change of order redraws.
+    record_.digest = 0xcbf29ce484222325ull ^ (++record_seq_ * 0x100000001b3ull);
+    record_.x0 = record_.y0 = 1 << 30;
+    record_.x1 = record_.y1 = -(1 << 30);
+}
+
+void Painter::end_record() {
+    if (!measuring_ || !recording_) return;
+    recording_ = false;
+    if (record_.x1 > record_.x0 && record_.y1 > record_.y0) drawing_[record_id_] = record_;
+}
+
+void Painter::note(const SDL_Texture* tex, const float* xy, int n, std::uint32_t rgba, const float* uv, int nuv) {
+    if (!recording_) return;
+    auto mixin = [this](std::uint64_t v) {
+        record_.digest ^= v + 0x9e3779b97f4a7c15ull + (record_.digest << 6) + (record_.digest >> 2);
+    };
+    auto it = tex ? tex_serial_.find(tex) : tex_serial_.end();
+    mixin(it == tex_serial_.end() ? 0 : it->second);
+    mixin(rgba);
+    float minx = 1e9f, miny = 1e9f, maxx = -1e9f, maxy = -1e9f;
+    for (int i = 0; i < n; ++i) {
+        float x = xy[2 * i], y = xy[2 * i + 1];
+        mixin(static_cast<std::uint64_t>(static_cast<std::int64_t>(std::lround(x * 8))));
+        mixin(static_cast<std::uint64_t>(static_cast<std::int64_t>(std::lround(y * 8))));
+        minx = std::min(minx, x), miny = std::min(miny, y), maxx = std::max(maxx, x), maxy = std::max(maxy, y);
+    }
+    for (int i = 0; i < nuv; ++i) mixin(static_cast<std::uint64_t>(std::lround(uv[i] * 65536)));
+    // One pixel of room for the smoothing at the edges.
+    int bx0 = static_cast<int>(std::floor(std::clamp(minx, -1e6f, 1e6f))) - 1;
+    int by0 = static_cast<int>(std::floor(std::clamp(miny, -1e6f, 1e6f))) - 1;
+    int bx1 = static_cast<int>(std::ceil(std::clamp(maxx, -1e6f, 1e6f))) + 1;
+    int by1 = static_cast<int>(std::ceil(std::clamp(maxy, -1e6f, 1e6f))) + 1;
+    if (!clips_.empty()) {
+        const ClipRect& k = clips_.back();
+        bx0 = std::max(bx0, k.x), by0 = std::max(by0, k.y);
+        bx1 = std::min(bx1, k.x + k.w), by1 = std::min(by1, k.y + k.h);
+    }
+    if (bx1 <= bx0 || by1 <= by0) return;
+    record_.x0 = std::min(record_.x0, bx0), record_.y0 = std::min(record_.y0, by0);
+    record_.x1 = std::max(record_.x1, bx1), record_.y1 = std::max(record_.y1, by1);
 }
 
 Painter::Node Painter::child_node(const GameObject& ch, const Node& p) const {
@@ -159,6 +293,7 @@ void Painter::draw_children(GameObject& o, const Node& n) {
 
 void Painter::draw_object(GameObject& o, const Node& n) {
     ++stats_.objects;
+    begin_record(o);
     if (const Mesh* mesh = o.mesh()) draw_mesh(*mesh, n);
     if (const Image* img = o.image()) {
         Color tint = img->color;
@@ -173,6 +308,7 @@ void Painter::draw_object(GameObject& o, const Node& n) {
     else if (const Text* t = o.text())
         draw_text(*t, n);
 
+    end_record();
     if (o.scroll_list()) {
         // A scroll list shows its content only inside its own rect.
         float L = -n.pivot.x * n.w, B = -n.pivot.y * n.h;
@@ -203,6 +339,7 @@ Painter::SpriteTex* Painter::sprite(const std::string& name) {
                                                                SDL_PIXELFORMAT_RGBA32);
         if (surf) {
             st.tex = SDL_CreateTextureFromSurface(r_, surf);
+            remember(st.tex);
             st.w = pic->w;
             st.h = pic->h;
             st.slice = pic->slice;
@@ -292,6 +429,13 @@ void Painter::emit(const TexRef& t, const Piece& p, const Xf& m, Color c) {
     if (p.x1 <= p.x0 || p.y1 <= p.y0) return;
     SDL_Color col{to8(c.r), to8(c.g), to8(c.b), to8(c.a)};
     if (col.a == 0) return;
+    if (measuring_) {
+        Vec2 a = m.apply(p.x0, p.y0), b = m.apply(p.x1, p.y0), c2 = m.apply(p.x1, p.y1), d = m.apply(p.x0, p.y1);
+        float xy[8] = {a.x, a.y, b.x, b.y, c2.x, c2.y, d.x, d.y};
+        float uv[4] = {p.u0, p.v0, p.u1, p.v1};
+        note(t.tex, xy, 4, (Uint32(col.r) << 24) | (Uint32(col.g) << 16) | (Uint32(col.b) << 8) | col.a, uv, 4);
+        return;
+    }
     ++stats_.quads;
     bool axis = std::fabs(m.b) < 1e-5f && std::fabs(m.c) < 1e-5f && m.a > 0 && m.d < 0;
     if (axis) {
@@ -362,6 +506,14 @@ void Painter::emit_radial(const TexRef& t, float x0, float y0, float x1, float y
     for (std::size_t i = 1; i + 1 < verts.size(); ++i)
         idx.insert(idx.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
     if (idx.empty()) return;
+    if (measuring_) {
+        std::vector<float> xy;
+        for (auto& v : verts) xy.insert(xy.end(), {v.position.x, v.position.y});
+        float uv[1] = {amount};
+        note(t.tex, xy.data(), static_cast<int>(verts.size()),
+             (Uint32(col.r) << 24) | (Uint32(col.g) << 16) | (Uint32(col.b) << 8) | col.a, uv, 1);
+        return;
+    }
     if (t.tex) {
         SDL_SetTextureColorMod(t.tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(t.tex, 255);
@@ -388,12 +540,13 @@ bool Painter::push_clip(const Node& n, float x0, float y0, float x1, float y1) {
     }
     if (r.w <= 0 || r.h <= 0) return false;
     clips_.push_back({r.x, r.y, r.w, r.h});
-    SDL_RenderSetClipRect(r_, &r);
+    if (!measuring_) SDL_RenderSetClipRect(r_, &r);
     return true;
 }
 
 void Painter::pop_clip() {
     if (!clips_.empty()) clips_.pop_back();
+    if (measuring_) return;
     if (clips_.empty()) {
         SDL_RenderSetClipRect(r_, nullptr);
     } else {
@@ -547,6 +700,7 @@ Painter::TextTex* Painter::text_texture(const std::string& text, const TextStyle
         layer(font, 0, 0, nullptr);
     SDL_UnlockSurface(surf);
     out.tex = SDL_CreateTextureFromSurface(r_, surf);
+    remember(out.tex);
     out.w = surf->w;
     out.h = surf->h;
     out.pad = pad;

@@ -40,6 +40,7 @@ struct PainterStats {
     std::size_t quads = 0;        // textured or filled pieces sent to the renderer
     std::size_t text_builds = 0;  // texts rendered afresh (cache misses), all frames
     std::size_t sparks = 0;       // particle sparks drawn in the last frame
+    std::size_t redrawn = 0;      // output pixels drawn afresh in the last frame (all of them unless incremental)
 };
 
 class Painter {
@@ -51,6 +52,13 @@ public:
 
     // Clears the output and draws the tree; `now` is the scene clock (the caret blinks on it).
     void draw(SceneManager& scenes, const Viewport& vp, double now);
+
+    // Incremental drawing (the window's): the picture is kept in a texture between frames and
+    // only the part where something drawn changed (moved, faded, changed its text, appeared or
+    // went) is drawn again; the whole is then copied to the output. A software renderer spends
+    // nearly all of a frame on pixels, and most frames change few of them. False when the
+    // renderer cannot keep a picture (no render targets).
+    bool set_incremental(bool on);
 
     // Where sprites come from (null: plain filled areas); a new source empties the sprite cache.
     void set_images(std::shared_ptr<ImageSource> images);
@@ -139,6 +147,31 @@ private:
     // Narrows drawing to the rect's box on the output; false when nothing of it is left.
     bool push_clip(const Node& n, float x0, float y0, float x1, float y1);
     void pop_clip();
+
+    // The incremental frame: a measuring pass runs the drawing code without drawing and records
+    // per object a digest of what it would send and the output box it covers.
+    struct Drawn {
+        std::uint64_t digest = 0;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // output pixels; empty when x1 <= x0
+    };
+    void draw_tree(SceneManager& scenes);
+    void begin_record(const GameObject& o);
+    void end_record();
+    void note(const SDL_Texture* tex, const float* xy, int n, std::uint32_t rgba, const float* uv, int nuv);
+    bool incremental_ = false;
+    bool measuring_ = false;
+    SDL_Texture* target_ = nullptr;
+    int target_w_ = 0, target_h_ = 0;
+    bool target_valid_ = false;
+    std::unordered_map<std::uint64_t, Drawn> drawn_, drawing_;
+    std::uint64_t record_id_ = 0, record_seq_ = 0;
+    Drawn record_;
+    bool recording_ = false;
+    std::unordered_map<const SDL_Texture*, std::uint64_t> tex_serial_;
+    std::uint64_t next_serial_ = 0;
+    void remember(const SDL_Texture* tex) {
+        if (tex) tex_serial_[tex] = ++next_serial_;
+    }
 
     SDL_Renderer* r_;
     Fonts& fonts_;

@@ -73,6 +73,10 @@ bool Window::open(const WindowOptions& options, std::string& error) {
     std::string font_error;
     if (!fonts_.open(options.font_path, font_error)) log("window: " + font_error + "; texts are not drawn");
     painter_ = std::make_unique<Painter>(renderer_, fonts_);
+    // Drawing again only what changed needs clipping that leaves the sampling of a stretched
+    // picture as it was: true of the GPU renderers (a scissor), not of SDL's software one, which
+    // shifts a clipped stretch by part of a texel. There every frame is drawn whole.
+    painter_->set_incremental(SDL_GetRendererInfo(renderer_, &info) == 0 && std::string(info.name) != "software");
     update_viewport();
     return true;
 }

@@ -2,10 +2,14 @@
 // while the soldier fires.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "engine/sdl/offscreen.hpp"
+#include "engine/sdl/window.hpp"
 #include "game/art/sprite_table.hpp"
 #include "game/battle/battle_util.hpp"
 #include "game/battle/battle_fixture.hpp"
@@ -75,3 +79,56 @@ TEST(TitleScreen, DrawsTheTitleWithEveryGlyph) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window's picture as it stands before it is shown.
+std::vector<Uint32> read_back(engine::sdl::Window& win) {
+    const auto& vp = win.viewport();
+    std::vector<Uint32> px(static_cast<std::size_t>(vp.width) * vp.height);
+    SDL_RenderReadPixels(win.sdl_renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), vp.width * 4);
+    return px;
+}
+
+}  // namespace
+
+// The window draws again only where something changed; its picture must be the one a full
+// drawing gives, frame after frame of a busy battle (shots, numbers, coins, bars, the boss). On
+// SDL's offscreen driver, which draws through OpenGL as a desktop does.
+TEST_F(BattleScreen, IncrementalFramesMatchFullOnes) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    set_monsters(60, 200, 10);
+    begin();
+    game::art::install_art(eng);
+    engine::sdl::WindowOptions opts;
+    opts.hidden = true;
+    opts.allow_offscreen = true;
+    engine::sdl::Window part(eng), full(eng);
+    std::string err;
+    ASSERT_TRUE(part.open(opts, err)) << err;
+    ASSERT_TRUE(full.open(opts, err)) << err;
+    if (std::string(SDL_GetCurrentVideoDriver()) != "offscreen" || !part.painter()->set_incremental(true))
+        GTEST_SKIP() << "no GPU-style renderer here";
+    full.painter()->set_incremental(false);
+    std::size_t redrawn = 0, frames = 0;
+    for (int f = 1; f <= 40 * 60; ++f) {
+        eng.step_frame();
+        if (f == 31 * 60) sc->playBossStart();
+        part.painter()->draw(eng.scenes, part.viewport(), eng.now());
+        redrawn += part.painter()->stats().redrawn;
+        ++frames;
+        if (f % 97 == 0 || f >= 40 * 60 - 3) {
+            std::vector<Uint32> a = read_back(part);
+            full.painter()->draw(eng.scenes, full.viewport(), eng.now());
+            std::vector<Uint32> b = read_back(full);
+            ASSERT_GT(std::count_if(b.begin(), b.end(), [&](Uint32 v) { return v != b[0]; }), 100000);  // a picture
+            int differ = 0;
+            for (std::size_t i = 0; i < a.size(); ++i) differ += (a[i] & 0xFFFFFF) != (b[i] & 0xFFFFFF);
+            ASSERT_EQ(differ, 0) << "frame " << f;
+        }
+        SDL_RenderPresent(part.sdl_renderer());
+    }
+    // Most of the screen is still from one frame to the next.
+    std::size_t area = static_cast<std::size_t>(part.viewport().width) * part.viewport().height;
+    EXPECT_LT(redrawn, frames * area / 2);
+}
