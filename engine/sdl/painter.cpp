@@ -77,11 +77,49 @@ Vec2 Viewport::to_canvas(float px, float py) const {
 
 Vec2 Viewport::to_pixels(Vec2 c) const { return {ox + c.x * scale, oy + (kCanvasHeight - c.y) * scale}; }
 
-Painter::Painter(SDL_Renderer* renderer, Fonts& fonts) : r_(renderer), fonts_(fonts) {}
+Painter::Painter(SDL_Renderer* renderer, Fonts& fonts) : r_(renderer), fonts_(fonts) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(r_, &info) == 0 && std::string(info.name) == "software";
+}
+
+void Painter::keep_source(SDL_Texture* tex, SDL_Surface* surf) {
+    if (!software_ || !tex || !surf) return;
+    if (SDL_Surface* copy = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0)) sources_[tex] = copy;
+}
+
+void Painter::destroy_texture(SDL_Texture* tex) {
+    if (!tex) return;
+    if (auto it = sources_.find(tex); it != sources_.end()) {
+        SDL_FreeSurface(it->second);
+        sources_.erase(it);
+    }
+    SDL_DestroyTexture(tex);
+}
+
+SDL_Texture* Painter::stretched(SDL_Texture* tex, const SDL_Rect& src, int w, int h) {
+    auto source = sources_.find(tex);
+    auto serial = tex_serial_.find(tex);
+    if (source == sources_.end() || serial == tex_serial_.end() || w < 1 || h < 1 || w > 4096 || h > 4096)
+        return nullptr;
+    std::string key;
+    int nums[6] = {src.x, src.y, src.w, src.h, w, h};
+    append_bytes(key, &serial->second, sizeof serial->second);
+    append_bytes(key, nums, sizeof nums);
+    Stretched& s = stretched_[key];
+    s.used = frame_;
+    if (s.tex) return s.tex;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out && SDL_SoftStretchLinear(source->second, &src, out, nullptr) == 0) {
+        s.tex = SDL_CreateTextureFromSurface(r_, out);
+        if (s.tex) SDL_SetTextureBlendMode(s.tex, SDL_BLENDMODE_BLEND);
+    }
+    if (out) SDL_FreeSurface(out);
+    return s.tex;
+}
 
 void Painter::set_images(std::shared_ptr<ImageSource> images) {
     if (images == images_) return;
-    for (auto& [k, s] : sprites_) SDL_DestroyTexture(s.tex);
+    for (auto& [k, s] : sprites_) destroy_texture(s.tex);
     sprites_.clear();
     images_ = std::move(images);
 }
@@ -100,10 +138,12 @@ bool Painter::set_incremental(bool on) {
 }
 
 void Painter::clear_caches() {
-    for (auto& [k, s] : sprites_) SDL_DestroyTexture(s.tex);
-    for (auto& [k, t] : texts_) SDL_DestroyTexture(t.tex);
+    for (auto& [k, s] : sprites_) destroy_texture(s.tex);
+    for (auto& [k, t] : texts_) destroy_texture(t.tex);
+    for (auto& [k, s] : stretched_) SDL_DestroyTexture(s.tex);
     sprites_.clear();
     texts_.clear();
+    stretched_.clear();
 }
 
 void Painter::set_composition(ObjectHandle field, std::string text) {
@@ -188,10 +228,17 @@ void Painter::draw(SceneManager& scenes, const Viewport& vp, double now) {
         SDL_RenderSetClipRect(r_, nullptr);
         SDL_SetRenderTarget(r_, nullptr);
         SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(target_, SDL_ScaleModeNearest);  // one texel a pixel: the cheapest copy
         SDL_RenderCopy(r_, target_, nullptr, nullptr);
     }
     SDL_RenderSetClipRect(r_, nullptr);
     evict_texts();
+    if (stretched_.size() > 64)
+        std::erase_if(stretched_, [this](auto& e) {
+            if (e.second.used + 2 >= frame_) return false;
+            SDL_DestroyTexture(e.second.tex);
+            return true;
+        });
     // Effects of objects gone or hidden for a while are forgotten.
     if (bursts_.size() > 64) std::erase_if(bursts_, [this](const auto& b) { return b.second.seen + 2 < frame_; });
 }
@@ -340,6 +387,7 @@ Painter::SpriteTex* Painter::sprite(const std::string& name) {
         if (surf) {
             st.tex = SDL_CreateTextureFromSurface(r_, surf);
             remember(st.tex);
+            keep_source(st.tex, surf);
             st.w = pic->w;
             st.h = pic->h;
             st.slice = pic->slice;
@@ -455,6 +503,14 @@ void Painter::emit(const TexRef& t, const Piece& p, const Xf& m, Color c) {
         int sy0 = static_cast<int>(std::lround((1 - p.v1) * t.h)),
             sy1 = static_cast<int>(std::lround((1 - p.v0) * t.h));
         SDL_Rect src{sx0, sy0, std::max(1, sx1 - sx0), std::max(1, sy1 - sy0)};
+        int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+        if (software_ && (src.w != dw || src.h != dh))
+            if (SDL_Texture* pre = stretched(t.tex, src, dw, dh)) {
+                SDL_SetTextureColorMod(pre, col.r, col.g, col.b);
+                SDL_SetTextureAlphaMod(pre, col.a);
+                SDL_RenderCopyF(r_, pre, nullptr, &dst);
+                return;
+            }
         SDL_SetTextureColorMod(t.tex, col.r, col.g, col.b);
         SDL_SetTextureAlphaMod(t.tex, col.a);
         SDL_RenderCopyF(r_, t.tex, &src, &dst);
@@ -701,6 +757,7 @@ Painter::TextTex* Painter::text_texture(const std::string& text, const TextStyle
     SDL_UnlockSurface(surf);
     out.tex = SDL_CreateTextureFromSurface(r_, surf);
     remember(out.tex);
+    keep_source(out.tex, surf);
     out.w = surf->w;
     out.h = surf->h;
     out.pad = pad;
@@ -717,7 +774,7 @@ void Painter::evict_texts() {
     if (texts_.size() <= 256) return;
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (it->second.used + 1 < frame_) {
-            SDL_DestroyTexture(it->second.tex);
+            destroy_texture(it->second.tex);
             it = texts_.erase(it);
         } else {
             ++it;

@@ -15,6 +15,8 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_Rect;
 
 namespace engine {
 class SceneManager;
@@ -172,6 +174,19 @@ private:
     void remember(const SDL_Texture* tex) {
         if (tex) tex_serial_[tex] = ++next_serial_;
     }
+    // SDL's software renderer: a stretched copy is made once at the size it is drawn and then
+    // copied pixel for pixel, so clipping (and drawing again only a part) never moves its
+    // sampling, and a still frame does no stretching at all.
+    bool software_ = false;
+    std::unordered_map<const SDL_Texture*, SDL_Surface*> sources_;  // pictures behind the textures
+    struct Stretched {
+        SDL_Texture* tex = nullptr;
+        std::uint64_t used = 0;
+    };
+    std::unordered_map<std::string, Stretched> stretched_;
+    void keep_source(SDL_Texture* tex, SDL_Surface* surf);
+    void destroy_texture(SDL_Texture* tex);
+    SDL_Texture* stretched(SDL_Texture* tex, const SDL_Rect& src, int w, int h);
 
     SDL_Renderer* r_;
     Fonts& fonts_;

@@ -56,6 +56,14 @@ bool Window::open(const WindowOptions& options, std::string& error) {
     SDL_SetWindowMinimumSize(window_, 180, 320);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer_ && gl_is_software()) {
+        // OpenGL drawn by the processor (a virtual display, a machine without a GPU): SDL's own
+        // software renderer straight into the window costs a fraction of it.
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
@@ -73,10 +81,8 @@ bool Window::open(const WindowOptions& options, std::string& error) {
     std::string font_error;
     if (!fonts_.open(options.font_path, font_error)) log("window: " + font_error + "; texts are not drawn");
     painter_ = std::make_unique<Painter>(renderer_, fonts_);
-    // Drawing again only what changed needs clipping that leaves the sampling of a stretched
-    // picture as it was: true of the GPU renderers (a scissor), not of SDL's software one, which
-    // shifts a clipped stretch by part of a texel. There every frame is drawn whole.
-    painter_->set_incremental(SDL_GetRendererInfo(renderer_, &info) == 0 && std::string(info.name) != "software");
+    // Most frames change a small part of the picture: only that part is drawn again.
+    painter_->set_incremental(true);
     update_viewport();
     return true;
 }
@@ -87,6 +93,18 @@ void Window::update_viewport() {
     SDL_GetWindowSize(window_, &ww, &wh);
     vp_ = Viewport::fit(ow, oh);
     input_.set_mapping(vp_, ww, wh);
+}
+
+bool Window::gl_is_software() const {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || std::string(info.name).rfind("opengl", 0) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = get ? get(0x1F01) : nullptr;  // GL_RENDERER
+    std::string who = name ? reinterpret_cast<const char*>(name) : "";
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+        if (who.find(soft) != std::string::npos) return true;
+    return false;
 }
 
 bool Window::quitting() const {

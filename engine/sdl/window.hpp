@@ -80,6 +80,8 @@ private:
     void update_viewport();
     void sync_text_input();
     bool quitting() const;
+    // The OpenGL renderer draws with the processor (Mesa's llvmpipe, say).
+    bool gl_is_software() const;
 
     Engine& eng_;
     WindowOptions options_;

@@ -132,3 +132,33 @@ TEST_F(BattleScreen, IncrementalFramesMatchFullOnes) {
     std::size_t area = static_cast<std::size_t>(part.viewport().width) * part.viewport().height;
     EXPECT_LT(redrawn, frames * area / 2);
 }
+
+// The same with SDL's software renderer (the offscreen picture's, and a window's on a machine
+// without a GPU): stretched pictures are copied pixel for pixel, so a part drawn again matches.
+TEST_F(BattleScreen, IncrementalSoftwareFramesMatchFullOnes) {
+    wtest::use_dummy_video();
+    set_monsters(60, 200, 10);
+    begin();
+    game::art::install_art(eng);
+    engine::sdl::Offscreen full, part;
+    std::string err;
+    ASSERT_TRUE(full.open({}, err)) << err;
+    ASSERT_TRUE(part.open({}, err)) << err;
+    ASSERT_TRUE(part.painter().set_incremental(true));
+    std::size_t redrawn = 0, frames = 0;
+    for (int f = 1; f <= 36 * 60; ++f) {
+        eng.step_frame();
+        if (f == 31 * 60) sc->playBossStart();
+        part.render(eng);
+        redrawn += part.painter().stats().redrawn;
+        ++frames;
+        if (f % 131 == 0 || f >= 36 * 60 - 2) {
+            full.render(eng);
+            int differ = 0;
+            for (int y = 0; y < 1280; ++y)
+                for (int x = 0; x < 720; ++x) differ += !(full.pixel(x, y) == part.pixel(x, y));
+            ASSERT_EQ(differ, 0) << "frame " << f;
+        }
+    }
+    EXPECT_LT(redrawn, frames * 720 * 1280 / 2);
+}
