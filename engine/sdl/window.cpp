@@ -56,7 +56,7 @@ bool Window::open(const WindowOptions& options, std::string& error) {
     SDL_SetWindowMinimumSize(window_, 180, 320);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    if (renderer_ && gl_is_software()) {
+    if (renderer_ && !options.keep_software_gl && gl_is_software()) {
         // OpenGL drawn by the processor (a virtual display, a machine without a GPU): SDL's own
         // software renderer straight into the window costs a fraction of it.
         SDL_DestroyRenderer(renderer_);

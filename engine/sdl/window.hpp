@@ -40,6 +40,8 @@ struct WindowOptions {
     // SDL's dummy and offscreen drivers show nothing to anyone: a window on them counts as no
     // display, except for tests.
     bool allow_offscreen = false;
+    // Tests: keep an OpenGL renderer that the processor draws, instead of SDL's software one.
+    bool keep_software_gl = false;
     // Polled every pass besides Engine::quit_requested (the device's quit, say).
     std::function<bool()> should_quit;
 };

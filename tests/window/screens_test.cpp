@@ -103,12 +103,15 @@ TEST_F(BattleScreen, IncrementalFramesMatchFullOnes) {
     engine::sdl::WindowOptions opts;
     opts.hidden = true;
     opts.allow_offscreen = true;
+    opts.keep_software_gl = true;
     engine::sdl::Window part(eng), full(eng);
     std::string err;
     ASSERT_TRUE(part.open(opts, err)) << err;
     ASSERT_TRUE(full.open(opts, err)) << err;
-    if (std::string(SDL_GetCurrentVideoDriver()) != "offscreen" || !part.painter()->set_incremental(true))
-        GTEST_SKIP() << "no GPU-style renderer here";
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(part.sdl_renderer(), &info);
+    if (std::string(info.name).rfind("opengl", 0) != 0 || !part.painter()->set_incremental(true))
+        GTEST_SKIP() << "no OpenGL renderer here";
     full.painter()->set_incremental(false);
     std::size_t redrawn = 0, frames = 0;
     for (int f = 1; f <= 40 * 60; ++f) {
