@@ -813,7 +813,7 @@ MonsterManager& MonsterManager::create(GameObject& parent) {
     GameObject& dim = battle::make(boss, "img_dim", 0, -38, 120, 44);
     dim.add_image("battle/bt_boss_dim").color = engine::Color::rgba8(0, 0, 0, 127);
     GameObject& label = battle::make(boss, "txt_boss", 0, 18, 120, 40);
-    label.add_text("BOSS").font_size = 30;
+    label.add_text("보스").font_size = 32;
     GameObject& glow = battle::make(boss, "bt_boss_effect", 0, 0, 150, 150);
     // The ready glow twinkles round the button while a boss may be started.
     auto& twinkle = glow.add_particle();
@@ -826,7 +826,7 @@ MonsterManager& MonsterManager::create(GameObject& parent) {
     exit.add_button([] {
         if (auto* sc = game_scene1::Instance()) sc->stopBoss();
     });
-    battle::make(exit, "txt_boss_exit", 0, 0, 110, 40).add_text("EXIT").font_size = 24;
+    battle::make(exit, "txt_boss_exit", 0, 0, 110, 40).add_text("나가기").font_size = 24;
     exit.set_active(false);
 
     MonsterManager& mm = obj.add_component<MonsterManager>();

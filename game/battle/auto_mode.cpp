@@ -23,7 +23,7 @@ engine::GameObject& switch_button(engine::GameObject& parent, const char* name, 
     });
     engine::GameObject& txt = battle::make(bt, std::string("txt_") + name, 0, 0, 112, 50);
     auto& t = txt.add_text(label);
-    t.font_size = 28;
+    t.font_size = 25;
     t.outline_color = engine::Color::rgba8(0, 0, 0, 160);
     return bt;
 }
@@ -33,8 +33,8 @@ engine::GameObject& switch_button(engine::GameObject& parent, const char* name, 
 auto_mode& auto_mode::create(engine::GameObject& parent) {
     engine::GameObject& obj = battle::make_full(parent, "auto_mode");
     engine::GameObject& repeat =
-        switch_button(obj, "bt_boss_repeat", -250, "REPEAT", &auto_mode::ClickRepeat);
-    engine::GameObject& autob = switch_button(obj, "bt_boss_auto", -190, "AUTO", &auto_mode::ClickAuto);
+        switch_button(obj, "bt_boss_repeat", -250, "보스 반복", &auto_mode::ClickRepeat);
+    engine::GameObject& autob = switch_button(obj, "bt_boss_auto", -190, "자동 진행", &auto_mode::ClickAuto);
     auto_mode& a = obj.add_component<auto_mode>();
     a.bt_boss_repeat = &repeat;
     a.bt_boss_auto = &autob;
