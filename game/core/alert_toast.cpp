@@ -74,7 +74,10 @@ alert_toast& alert_toast::create(engine::GameObject& parent) {
     framed(guide, 660, 120, "icon_guide");
 
     engine::GameObject& stage = banner(obj, "img_stage", 180, 720, 150, "toast_stage_bg");
-    stage.add_child("ribbon").add_image("toast_stage_ribbon");
+    // The ribbon runs behind the whole text.
+    engine::GameObject& ribbon = stage.add_child("ribbon");
+    ribbon.rect.size = {680, 104};
+    ribbon.add_image("toast_stage_ribbon");
     text(stage, "txt", 660, 100).text()->font_size = 40;
 
     engine::GameObject& system = banner(obj, "img_system", 0, 640, 120, "toast_system_bg");
