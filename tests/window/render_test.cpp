@@ -554,3 +554,16 @@ TEST(TitleLayers, TheTermsWindowCoversTheTouchPrompt) {
     // Under the window only the panel's own bright pixels may lie there, never the prompt's.
     EXPECT_LT(covered, open / 4);
 }
+
+// A banner folded to nothing (scale 0 on one axis) leaves no sliver behind, children included.
+TEST_F(Render, AnObjectScaledFlatDrawsNothing) {
+    auto& banner = place(root(), "banner", 60, 600, 600, 120);
+    banner.add_image("").color = kRed;
+    place(banner, "text_bg", 10, 10, 580, 100).add_image("").color = kRed;
+    banner.scale = {1, 0, 1};
+    off.render(eng);
+    EXPECT_EQ(count_pixels(off, 0, 500, 720, 300, [](Color c) { return is_color(c, kRed); }), 0);
+    banner.scale = {1, 0.5f, 1};
+    off.render(eng);
+    EXPECT_GT(count_pixels(off, 0, 500, 720, 300, [](Color c) { return is_color(c, kRed); }), 600 * 50);
+}

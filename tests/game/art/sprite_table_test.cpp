@@ -160,3 +160,28 @@ TEST(SpriteTable, MissingFileIsReported) {
     // Every name still draws: as the neutral panel.
     EXPECT_GT(opaque_pixels(draw_sprite(t, "anything", nullptr)), 0);
 }
+
+// The battle backdrop scrolls sideways and repeats: its right edge must meet its left one, or a
+// seam runs down the hills.
+TEST(SpriteTable, TheBackdropRepeatsWithoutASeam) {
+    SpriteTable t;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(t.load_file(SpriteTable::default_path(), errors));
+    for (const char* name : {"bg/bg_stage1", "title_bg"}) {
+        Picture p = draw_sprite(t, name, nullptr);
+        ASSERT_GT(p.w, 2) << name;
+        // Rows where the two edges differ as two different hills would; a smooth edge ridge
+        // crosses only where its outline is smoothed.
+        int seam_rows = 0;
+        for (int y = 0; y < p.h; ++y) {
+            int worst = 0;
+            for (int c = 0; c < 3; ++c) {
+                int left = p.rgba[(static_cast<std::size_t>(y) * p.w) * 4 + c];
+                int right = p.rgba[(static_cast<std::size_t>(y) * p.w + p.w - 1) * 4 + c];
+                worst = std::max(worst, std::abs(left - right));
+            }
+            seam_rows += worst > 24;
+        }
+        EXPECT_LE(seam_rows, 3) << name;
+    }
+}
