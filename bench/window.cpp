@@ -90,7 +90,8 @@ void BM_FrameWithNewTexts(benchmark::State& state) {
 BENCHMARK(BM_FrameWithNewTexts)->Unit(benchmark::kMillisecond);
 
 // One engine step and one picture, as the window makes them 60 times a second. The window's
-// picture size (540 x 960) is the one a player sees first.
+// picture size (540 x 960) is the one a player sees first. Argument 0: every frame drawn whole;
+// 1: only what changed drawn again, as the window does.
 void run_frames(benchmark::State& state, Engine& eng) {
     sdl::Offscreen off;
     std::string err;
@@ -98,12 +99,16 @@ void run_frames(benchmark::State& state, Engine& eng) {
         state.SkipWithError(err.c_str());
         return;
     }
+    off.painter().set_incremental(state.range(0) != 0);
     off.render(eng);
+    double redrawn = 0;
     for (auto _ : state) {
         eng.step_frame();
         off.render(eng);
+        redrawn += static_cast<double>(off.painter().stats().redrawn);
     }
     state.counters["objects"] = static_cast<double>(off.painter().stats().objects);
+    state.counters["redrawn_share"] = benchmark::Counter(redrawn / (540.0 * 960.0), benchmark::Counter::kAvgIterations);
     state.counters["text_builds"] =
         benchmark::Counter(static_cast<double>(off.painter().stats().text_builds), benchmark::Counter::kAvgIterations);
 }
@@ -117,7 +122,7 @@ void BM_IdleTitleFrame(benchmark::State& state) {
     eng.advance(2.0);  // the terms window of a first start, the prompt blinking under it
     run_frames(state, eng);
 }
-BENCHMARK(BM_IdleTitleFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_IdleTitleFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 void BM_BattleFrame(benchmark::State& state) {
     Engine eng;
@@ -130,6 +135,6 @@ void BM_BattleFrame(benchmark::State& state) {
     eng.advance(5.0);  // shots, damage numbers, kills and coins under way
     run_frames(state, eng);
 }
-BENCHMARK(BM_BattleFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_BattleFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace
