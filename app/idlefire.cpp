@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -18,12 +19,14 @@
 #include <vector>
 
 #include "game/core/game_settings.hpp"
+#include "engine/audio_player.hpp"
 #include "engine/device.hpp"
 #include "engine/engine.hpp"
 #include "engine/headless.hpp"
 #include "engine/http.hpp"
 #include "engine/base/log.hpp"
 #include "engine/services.hpp"
+#include "game/art/sprite_table.hpp"
 #include "game/battle/battle_report.hpp"
 #include "game/core/LoadingSceneManager.hpp"
 #include "game/core/gameTerms.hpp"
@@ -36,6 +39,7 @@
 #include "game/scenes/scenes.hpp"
 #include "server/server.hpp"
 #if defined(IDLEFIRE_HAS_WINDOW)
+#include "engine/sdl/mixer.hpp"
 #include "engine/sdl/offscreen.hpp"
 #include "engine/sdl/window.hpp"
 #endif
@@ -45,8 +49,11 @@ namespace {
 void usage() {
     std::printf(
         "usage: idlefire [options] [settings]\n"
-        "  --headless            run without a window\n"
-        "  --play-for <seconds>  game time to run in the main scene headless, then quit\n"
+        "  --headless            run without a window (also when no display is found); without\n"
+        "                        --play-for the game plays in real time until interrupted\n"
+        "                        (Ctrl-C or SIGTERM: the state is uploaded, then it quits)\n"
+        "  --play-for <seconds>  headless: game time to play in the main scene as fast as the\n"
+        "                        machine allows, then upload and quit\n"
         "  --accept-terms        headless: agree to the terms on a first start\n"
         "  --nickname <name>     headless: the nickname to create on a first start\n"
         "  --screenshot <file>   headless: write a PNG of the screen at the game time of --at\n"
@@ -55,6 +62,11 @@ void usage() {
         "settings (also as IDLEFIRE_<NAME> in the environment):\n%s",
         engine::Settings::help().c_str());
 }
+
+// Set by SIGINT and SIGTERM: the headless run ends, uploads and quits.
+volatile std::sig_atomic_t g_stop = 0;
+extern "C" void on_stop_signal(int) { g_stop = 1; }
+bool stop_asked() { return g_stop != 0; }
 
 bool parse_seconds(const std::string& text, double& out) {
     try {
@@ -68,7 +80,7 @@ bool parse_seconds(const std::string& text, double& out) {
 
 struct Options {
     bool headless = false;
-    double play_for = 0;
+    double play_for = -1;  // not given: real time until interrupted
     bool accept_terms = false;
     std::string nickname;
     std::string screenshot;
@@ -292,7 +304,10 @@ int main(int argc, char** argv) {
     if (const char* c = std::getenv("IDLEFIRE_CONFIG")) config = c;
     std::vector<std::string> rest;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--config" && i + 1 < args.size())
+        if (args[i] == "--config" && i + 1 >= args.size()) {
+            std::fprintf(stderr, "idlefire: --config needs a file\n");
+            return 2;
+        } else if (args[i] == "--config")
             config = args[++i];
         else if (args[i].rfind("--config=", 0) == 0)
             config = args[i].substr(9);
@@ -306,8 +321,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     Options opt;
+    // The options that take a value, with what the value is.
+    const std::pair<const char*, const char*> valued[] = {{"--nickname", "a name"},
+                                                          {"--screenshot", "a file"},
+                                                          {"--at", "seconds of game time"},
+                                                          {"--play-for", "seconds of game time"}};
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        for (auto [name, what] : valued)
+            if (a == name && i + 1 >= args.size()) {
+                std::fprintf(stderr, "idlefire: %s needs %s\n", name, what);
+                return 2;
+            }
         if (a == "--help" || a == "-h") {
             usage();
             return 0;
@@ -352,10 +377,12 @@ int main(int argc, char** argv) {
 
 #if defined(IDLEFIRE_HAS_WINDOW)
     std::unique_ptr<engine::sdl::Window> window;
-    if (!opt.headless) {
+    if (!opt.headless && !engine::sdl::display_available(err)) {
+        say("no display (" + err + "); running headless");
+    } else if (!opt.headless) {
         window = std::make_unique<engine::sdl::Window>(eng);
         if (!window->open({}, err)) {
-            std::fprintf(stderr, "idlefire: no window (%s); running headless\n", err.c_str());
+            say("no window (" + err + "); running headless");
             window.reset();
         }
     }
@@ -363,12 +390,29 @@ int main(int argc, char** argv) {
 #else
     opt.headless = true;
 #endif
+    // A window hears Ctrl-C and SIGTERM as a close (SDL's own handlers); headless they end the run.
+    if (opt.headless) {
+        std::signal(SIGINT, on_stop_signal);
+        std::signal(SIGTERM, on_stop_signal);
+    }
 
     auto services = engine::install_real_services(eng, opt.headless);
     if (!services.message.empty()) say(services.message);
     if (!services.ok) return 1;
 #if defined(IDLEFIRE_HAS_WINDOW)
-    if (window) eng.device().on_copy = engine::sdl::desktop_clipboard_hook();
+    // Sound plays in the window only; headless every call is recorded and nothing more.
+    std::unique_ptr<engine::sdl::SdlMixer> mixer;
+    std::unique_ptr<engine::AudioPlayer> player;
+    if (window) {
+        eng.device().on_copy = engine::sdl::desktop_clipboard_hook();
+        mixer = std::make_unique<engine::sdl::SdlMixer>();
+        if (mixer->open((game::data::default_assets_folder() / "sounds").string(), err)) {
+            player = std::make_unique<engine::AudioPlayer>(*mixer, eng.audio());
+            say("sound through " + mixer->driver());
+        } else {
+            say("no sound (" + err + ")");
+        }
+    }
 #endif
     if (auto table_error = game::data::install_tables()) {
         std::fprintf(stderr, "idlefire: %s\n", table_error->text().c_str());
@@ -376,7 +420,10 @@ int main(int argc, char** argv) {
     }
 
     if (game::settings::server_address().empty()) {
-        embedded = server::EmbeddedServer::start(eng.data_dir() + "/server.db", err);
+        // One local player: a few request threads are plenty (idlefire-server sizes its pool from the machine).
+        server::Settings embedded_settings;
+        embedded_settings.threads = 4;
+        embedded = server::EmbeddedServer::start(eng.data_dir() + "/server.db", embedded_settings, err);
         if (!embedded) {
             std::fprintf(stderr, "idlefire: the built-in server did not start: %s\n", err.c_str());
             return 1;
@@ -388,6 +435,7 @@ int main(int argc, char** argv) {
     }
 
     game::register_scenes(eng);
+    game::art::install_art(eng);
     RoadRunner road(eng, opt, opt.headless);
     eng.scenes.load("StartScene");
     say("StartScene");
@@ -423,6 +471,10 @@ int main(int argc, char** argv) {
     };
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (road.state() == RoadRunner::State::running && !eng.quit_requested) {
+        if (stop_asked()) {
+            say("interrupted on the title road; quitting");
+            return 0;
+        }
         if (!opt.screenshot.empty() && eng.now() >= opt.shot_at) return take_screenshot();
         eng.step_frame();
         road.poll();
@@ -432,21 +484,34 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    // A road that stopped at the title (terms or nickname wanted) still shows the title.
-    if (road.state() == RoadRunner::State::ended) return opt.screenshot.empty() ? road.exit_code() : take_screenshot();
-    if (eng.quit_requested) return 0;
-
-    if (!opt.screenshot.empty()) {
+    // A road that stopped at the title (terms or nickname wanted) still shows the title, as it
+    // stands at the time asked for.
+    if (road.state() == RoadRunner::State::ended) {
+        if (opt.screenshot.empty()) return road.exit_code();
         if (opt.shot_at > eng.now()) eng.advance_to(opt.shot_at);
         return take_screenshot();
     }
+    if (eng.quit_requested) return 0;
 
+    // The battle: played to the screenshot's time, for --play-for as fast as the machine allows,
+    // else in real time until interrupted.
     game::battle_report report(stdout, isatty(fileno(stdout)) == 1);
     engine::HeadlessRun run;
-    run.game_seconds = opt.play_for;
+    if (!opt.screenshot.empty())
+        run.game_seconds = std::max(0.0, opt.shot_at - eng.now());
+    else if (opt.play_for >= 0)
+        run.game_seconds = opt.play_for;
+    else {
+        run.game_seconds = engine::kRunForever;
+        run.real_time = true;
+        say("playing in real time; Ctrl-C or SIGTERM uploads the state and quits");
+    }
     run.on_progress = [&report](double t) { report.on_progress(t); };
+    run.should_stop = stop_asked;
     const auto wall = std::chrono::steady_clock::now();
     double played = engine::run_headless(eng, run);
+    if (!opt.screenshot.empty() && !stop_asked()) return take_screenshot();
     report.summary(played, std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count());
+    if (stop_asked()) say("interrupted");
     return quit_through_exit_dialog(eng) ? 0 : 1;
 }

@@ -1,16 +1,36 @@
 #include "engine/headless.hpp"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <thread>
 
 namespace engine {
 
 double run_headless(Engine& eng, const HeadlessRun& run) {
+    using clock = std::chrono::steady_clock;
     const double start = eng.now();
     const double end = start + std::max(0.0, run.game_seconds);
     const double chunk = run.report_every > 0 ? run.report_every : 1.0;
-    while (eng.now() < end && !eng.quit_requested) {
-        eng.advance_to(std::min(end, eng.now() + chunk));
-        if (run.on_progress) run.on_progress(eng.now() - start);
+    const auto wall_start = clock::now();
+    double next_report = start + chunk;
+    auto stopped = [&] { return eng.quit_requested || (run.should_stop && run.should_stop()); };
+    while (eng.now() < end && !stopped()) {
+        if (!run.real_time) {
+            eng.advance_to(std::min(end, eng.now() + chunk));
+            if (run.on_progress) run.on_progress(eng.now() - start);
+            continue;
+        }
+        // One frame step at a time, each when its real time has come.
+        double due = std::min(end, eng.now() + eng.frame_time());
+        auto wake = wall_start + std::chrono::duration_cast<clock::duration>(
+                                     std::chrono::duration<double>(due - start));
+        std::this_thread::sleep_until(wake);
+        eng.advance_to(due);
+        if (eng.now() + 1e-9 >= next_report || eng.now() >= end) {
+            if (run.on_progress) run.on_progress(eng.now() - start);
+            next_report += chunk;
+        }
     }
     return eng.now() - start;
 }

@@ -62,10 +62,17 @@ struct PointerHandler {
     std::function<void(Vec2)> on_up;
 };
 
-// A particle effect or a mesh backdrop: the window backend draws what it can of them.
+// A particle effect or a mesh backdrop: the window backend draws what it can of them. A play
+// (play_count up, or playing switched on) throws a burst of `count` sparks from the object's centre
+// over its rect, fading out in `lifetime` seconds; a looping effect repeats it while playing.
 struct Particle {
     bool playing = false;
     int play_count = 0;
+    bool loop = false;
+    double started = -1;  // scene time of the last play; -1: the burst starts when first drawn
+    int count = 10;  // the window draws at most 32
+    float lifetime = 0.35f;
+    Color color{1.0f, 0.85f, 0.4f, 1};
 };
 struct Mesh {
     std::string material;  // empty: no material (the resource was missing)

@@ -43,6 +43,9 @@ using battle::sound;
 using battle::toast;
 using battle::tweens;
 
+// The boss palette: the step's picture in deeper, redder colours.
+constexpr engine::Color kBossTint = engine::Color::rgba8(255, 150, 130);
+
 // hp - hp * count / 1000, the supply items' cut.
 BigInt reduced(const BigInt& hp, std::int32_t count) { return hp - hp * BigInt(count) / BigInt(1000); }
 
@@ -171,6 +174,10 @@ void MonsterManager::spawn_ordinary(bool isboss, int step_idx) {
     if (obj_monster_grp) {
         obj_monster_grp->rect.position = {2, -4, 0};
         obj_monster_grp->rotation = {0, 0, 0};
+    }
+    if (obj_monster) {
+        show(obj_monster->find_child("img_boss_crown"), isboss);
+        ui::set_image_color(obj_monster, isboss ? kBossTint : engine::Color{1, 1, 1, 1});
     }
     if (isboss) {
         if (auto* sc = game_scene1::Instance()) show(sc->boss_effect, false);
@@ -520,9 +527,12 @@ GameObject& target(GameObject& parent, const std::string& grp, const std::string
     return g;
 }
 
-GameObject& effect(GameObject& parent, const std::string& name) {
+GameObject& effect(GameObject& parent, const std::string& name, engine::Color color, int count) {
     GameObject& e = ui::place(parent, name, 2, -4, 240, 240);
-    e.add_particle();
+    auto& p = e.add_particle();
+    p.color = color;
+    p.count = count;
+    p.lifetime = 0.5f;
     return e;
 }
 
@@ -538,6 +548,10 @@ MonsterManager& MonsterManager::create(GameObject& parent) {
     GameObject* pic_week = nullptr;
     GameObject* pic_world = nullptr;
     GameObject& grp = target(field, "obj_monster_grp", "obj_monster", 260, 260, &pic);
+    // A boss wears a crown and the boss palette (a tint on its step's picture).
+    GameObject& crown = ui::place(*pic, "img_boss_crown", 0, 108, 120, 90);
+    crown.add_image("battle/boss_crown");
+    crown.set_active(false);
     GameObject& grp_dun = target(field, "obj_monster_grp_dun1", "obj_monster_dun1", 260, 260, &pic_dun);
     GameObject& grp_top = target(field, "obj_monster_grp_top", "obj_monster_top", 260, 260, &pic_top);
     GameObject& grp_week =
@@ -552,9 +566,9 @@ MonsterManager& MonsterManager::create(GameObject& parent) {
     GameObject& hp_dun = make_bar(field, "obj_monster_hp_dun1", 165, 18, false);
     GameObject& hp_top = make_bar(field, "obj_monster_hp_top", 165, 18, false);
     GameObject& hp_week = make_bar(field, "obj_monster_hp_week_dun", 165, 18, false);
-    GameObject& die = effect(field, "monster_die_effect");
-    GameObject& die2 = effect(field, "monster_die_effect_dun2");
-    GameObject& tank = effect(field, "tank_die_effect");
+    GameObject& die = effect(field, "monster_die_effect", engine::Color::rgba8(255, 230, 250), 16);
+    GameObject& die2 = effect(field, "monster_die_effect_dun2", engine::Color::rgba8(255, 230, 250), 16);
+    GameObject& tank = effect(field, "tank_die_effect", engine::Color::rgba8(255, 150, 60), 20);
     tank.set_active(false);
     // The duel opponent stands where the target stands.
     GameObject& opponent = ui::place(field, "pvp_usr", 10, -60, 190, 250);
@@ -562,9 +576,9 @@ MonsterManager& MonsterManager::create(GameObject& parent) {
     opponent.set_active(false);
 
     // Coin bursts, one slot per kill in turn. The burst's coordinates are those of a larger layer,
-    // so the slots sit in a layer scaled down to the field: the coins leap off the target and
-    // fall to the bottom of the field.
-    GameObject& coins = ui::place(obj, "gold_effect", 80, 0, 0, 0);
+    // so the slots sit in a layer scaled down to the field and raised so that the coins leap off
+    // the target and land on the ground in front of it, inside the field.
+    GameObject& coins = ui::place(obj, "gold_effect", 20, 176, 0, 0);
     coins.scale = {0.4f, 0.4f, 1};
     std::vector<GameObject*> groups, c1, c2, c3;
     for (int i = 0; i < kGoldSlots; ++i) {
@@ -588,15 +602,20 @@ MonsterManager& MonsterManager::create(GameObject& parent) {
     GameObject& dim = ui::place(boss, "img_dim", 0, -38, 120, 44);
     dim.add_image("battle/bt_boss_dim").color = engine::Color::rgba8(0, 0, 0, 127);
     GameObject& label = ui::place(boss, "txt_boss", 0, 18, 120, 40);
-    label.add_text("BOSS").font_size = 30;
+    label.add_text("보스").font_size = 32;
     GameObject& glow = ui::place(boss, "bt_boss_effect", 0, 0, 150, 150);
-    glow.add_particle();
+    // The ready glow twinkles round the button while a boss may be started.
+    auto& twinkle = glow.add_particle();
+    twinkle.loop = true;
+    twinkle.lifetime = 1.0f;
+    twinkle.count = 8;
+    twinkle.color = engine::Color::rgba8(255, 225, 120);
     GameObject& exit = ui::place(obj, "bt_boss_exit", 285, 225, 110, 56);
     exit.add_image("battle/bt_boss_exit");
     exit.add_button([] {
         if (auto* sc = game_scene1::Instance()) sc->stopBoss();
     });
-    ui::place(exit, "txt_boss_exit", 0, 0, 110, 40).add_text("EXIT").font_size = 24;
+    ui::place(exit, "txt_boss_exit", 0, 0, 110, 40).add_text("나가기").font_size = 24;
     exit.set_active(false);
 
     MonsterManager& mm = obj.add_component<MonsterManager>();

@@ -18,13 +18,15 @@ void toast3(const char* msg) {
 
 engine::GameObject& switch_button(engine::GameObject& parent, const char* name, float y, const char* label,
                                   void (auto_mode::*click)()) {
-    engine::GameObject& bt = ui::place(parent, name, 190, y, 84, 44);
+    engine::GameObject& bt = ui::place(parent, name, 160, y, 116, 54);
     bt.add_image(std::string("battle/") + name).color = auto_mode::kOff;
     bt.add_button([click] {
         if (auto* a = auto_mode::Instance()) (a->*click)();
     });
-    engine::GameObject& txt = ui::place(bt, std::string("txt_") + name, 0, 0, 84, 40);
-    txt.add_text(label).font_size = 20;
+    engine::GameObject& txt = ui::place(bt, std::string("txt_") + name, 0, 0, 112, 50);
+    auto& t = txt.add_text(label);
+    t.font_size = 25;
+    t.outline_color = engine::Color::rgba8(0, 0, 0, 160);
     return bt;
 }
 
@@ -33,8 +35,8 @@ engine::GameObject& switch_button(engine::GameObject& parent, const char* name, 
 auto_mode& auto_mode::create(engine::GameObject& parent) {
     engine::GameObject& obj = ui::full(parent, "auto_mode");
     engine::GameObject& repeat =
-        switch_button(obj, "bt_boss_repeat", -250, "REPEAT", &auto_mode::ClickRepeat);
-    engine::GameObject& autob = switch_button(obj, "bt_boss_auto", -195, "AUTO", &auto_mode::ClickAuto);
+        switch_button(obj, "bt_boss_repeat", -250, "보스 반복", &auto_mode::ClickRepeat);
+    engine::GameObject& autob = switch_button(obj, "bt_boss_auto", -190, "자동 진행", &auto_mode::ClickAuto);
     auto_mode& a = obj.add_component<auto_mode>();
     a.bt_boss_repeat = &repeat;
     a.bt_boss_auto = &autob;

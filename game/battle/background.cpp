@@ -90,7 +90,11 @@ background& background::create(engine::GameObject& parent) {
     obj.add_mesh();
     engine::GameObject& layer = ui::full(obj, "stg_effect");
     layer.add_image("bg/stg_effect");
-    layer.add_particle();
+    auto& drift = layer.add_particle();
+    drift.loop = true;
+    drift.lifetime = 2.0f;
+    drift.count = 24;
+    drift.color = engine::Color::rgba8(255, 224, 138, 200);
     layer.set_active(false);
     background& bg = obj.add_component<background>();
     bg.stg_effect = {&layer};
@@ -182,7 +186,11 @@ systyem_effect& systyem_effect::create(engine::GameObject& parent) {
     engine::GameObject& touch = ui::place(obj, "touch_effect", 0, 0, 80, 80);
     touch.rect.anchor_min = touch.rect.anchor_max = {0, 0};
     touch.add_image("battle/touch_effect");
-    touch.add_particle().playing = true;
+    auto& ring = touch.add_particle();
+    ring.playing = true;
+    ring.count = 8;
+    ring.lifetime = 0.3f;
+    ring.color = engine::Color{1, 1, 1, 0.9f};
     touch.set_active(false);
     systyem_effect& fx = obj.add_component<systyem_effect>();
     fx.particles = {&touch};

@@ -640,7 +640,10 @@ game_scene1& game_scene1::create(GameObject& parent) {
     for (int i = 0; i < 3; ++i) {
         // A burst that ends by itself: showing it again replays it.
         GameObject& e = ui::place(fx, "ani_" + std::to_string(i), kMuzzle.x + 10, kMuzzle.y, 60, 40);
-        e.add_particle();
+        auto& flash = e.add_particle();
+        flash.count = 7;
+        flash.lifetime = 0.12f;
+        flash.color = Color::rgba8(255, 214, 90);
         e.set_active(false);
         effects.push_back(&e);
     }
@@ -679,24 +682,23 @@ game_scene1& game_scene1::create(GameObject& parent) {
     std::vector<GameObject*> damage_enemy = numbers("grp_damage_me_atk", -460);
 
     // Titles and the stage banner.
+    // Outlined and shadowed: the titles stand over sky, sun and hills alike.
     GameObject& title = ui::place(obj, "txt_title_stage", 0, 245, 420, 40);
-    title.add_text("").font_size = 32;
+    auto& title_text = title.add_text("");
+    title_text.font_size = 32;
+    title_text.outline_color = Color::rgba8(20, 30, 50, 230);
+    title_text.shadow_color = Color::rgba8(0, 0, 0, 120);
     GameObject& name = ui::place(obj, "txt_title_name", 0, 208, 420, 32);
-    name.add_text("").font_size = 22;
+    auto& name_text = name.add_text("");
+    name_text.font_size = 24;
+    name_text.outline_color = Color::rgba8(20, 30, 50, 230);
+    name_text.shadow_color = Color::rgba8(0, 0, 0, 120);
     GameObject& banner = ui::place(obj, "txt_boss_count", 0, 80, 520, 90);
     banner.add_text("").font_size = 56;
 
     // The boss countdown; the scene start puts it on the boss button.
     GameObject& countdown = ui::place(obj, "txt_boss_coolTime", 0, -38, 110, 32);
     countdown.add_text("00:30").font_size = 22;
-
-    // The boss intro: a darkened field and its banner.
-    GameObject& intro = ui::full(obj, "boss_effect");
-    GameObject& intro_bg = ui::full(intro, "boss_effect_bg");
-    intro_bg.add_image("battle/boss_effect_bg").color = Color::rgba8(0, 0, 0, 165);
-    GameObject& intro_title = ui::place(intro, "boss_effect_title", 0, 40, 520, 140);
-    intro_title.add_image("battle/boss_effect_title");
-    intro.set_active(false);
 
     // The three ad-buff buttons down the left edge; the shop binds them.
     std::array<GameObject*, 3> ads{};
@@ -705,6 +707,18 @@ game_scene1& game_scene1::create(GameObject& parent) {
         a.add_image("shop/ad_buff" + std::to_string(i + 1));
         ads[static_cast<std::size_t>(i)] = &a;
     }
+
+    // The boss intro, over everything of the field made before it: a darkened field and its banner.
+    GameObject& intro = ui::full(obj, "boss_effect");
+    GameObject& intro_bg = ui::full(intro, "boss_effect_bg");
+    intro_bg.add_image("battle/boss_effect_bg").color = Color::rgba8(0, 0, 0, 165);
+    GameObject& intro_title = ui::place(intro, "boss_effect_title", 0, 40, 520, 140);
+    intro_title.add_image("battle/boss_effect_title");
+    auto& intro_text = ui::place(intro_title, "txt_boss_effect_title", 0, 0, 500, 120).add_text("보스 출현!");
+    intro_text.font_size = 64;
+    intro_text.outline_color = Color::rgba8(90, 10, 10, 255);
+    intro_text.shadow_color = Color::rgba8(0, 0, 0, 150);
+    intro.set_active(false);
 
     game_scene1& sc = obj.add_component<game_scene1>();
     sc.bullet = std::move(bullets);

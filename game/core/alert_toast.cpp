@@ -33,12 +33,26 @@ engine::GameObject& text(engine::GameObject& parent, const char* name, float w, 
 
 // A frame with its decorations, the text last (fifth).
 void framed(engine::GameObject& b, float w, float h, const char* icon) {
-    engine::GameObject& frame = ui::image(b, "frame", "toast_frame", 0, 0, w, h);
-    frame.add_child("glow").add_image("toast_glow");
-    frame.add_child("line_top").add_image("toast_line");
-    frame.add_child("line_bottom").add_image("toast_line");
-    ui::image(frame, "icon", icon, -w / 2 + 50, 0, 56, 56);
-    text(frame, "txt", w - 140, h - 20).rect.position = {30, 0, 0};
+    engine::GameObject& frame = b.add_child("frame");
+    frame.rect.size = {w, h};
+    frame.add_image("toast_frame");
+    // The glow behind the icon at the left end, the lines along the top and bottom edges, the
+    // text right of the icon.
+    engine::GameObject& glow = frame.add_child("glow");
+    glow.rect.position = {-w / 2 + 50, 0, 0};
+    glow.rect.size = {84, 84};
+    glow.add_image("toast_glow").color = engine::Color{1, 1, 1, 0.35f};
+    for (auto [name, y] : {std::pair{"line_top", h / 2 - 2}, std::pair{"line_bottom", -h / 2 + 2}}) {
+        engine::GameObject& line = frame.add_child(name);
+        line.rect.position = {0, y, 0};
+        line.rect.size = {w - 40, 2};
+        line.add_image("toast_line").color = engine::Color{1, 1, 1, 0.5f};
+    }
+    engine::GameObject& ic = frame.add_child("icon");
+    ic.rect.position = {-w / 2 + 50, 0, 0};
+    ic.rect.size = {56, 56};
+    ic.add_image(icon);
+    text(frame, "txt", w - 140, h - 20).rect.position = {40, 0, 0};
 }
 
 }  // namespace
@@ -53,7 +67,10 @@ alert_toast& alert_toast::create(engine::GameObject& parent) {
     framed(guide, 660, 120, "icon_guide");
 
     engine::GameObject& stage = banner(obj, "img_stage", 180, 720, 150, "toast_stage_bg");
-    stage.add_child("ribbon").add_image("toast_stage_ribbon");
+    // The ribbon runs behind the whole text.
+    engine::GameObject& ribbon = stage.add_child("ribbon");
+    ribbon.rect.size = {680, 104};
+    ribbon.add_image("toast_stage_ribbon");
     text(stage, "txt", 660, 100).text()->font_size = 40;
 
     engine::GameObject& system = banner(obj, "img_system", 0, 640, 120, "toast_system_bg");
@@ -63,8 +80,11 @@ alert_toast& alert_toast::create(engine::GameObject& parent) {
     text(toast2, "txt", 600, 90);
 
     engine::GameObject& toast3 = banner(obj, "img_toast3", 60, 600, 90, "toast_bg");
-    toast3.add_child("icon").add_image("icon_boss");
-    text(toast3, "txt", 520, 70);
+    engine::GameObject& boss_icon = toast3.add_child("icon");
+    boss_icon.rect.position = {-600 / 2 + 45, 0, 0};
+    boss_icon.rect.size = {64, 64};
+    boss_icon.add_image("icon_boss");
+    text(toast3, "txt", 500, 70).rect.position = {40, 0, 0};
 
     alert_toast& a = obj.add_component<alert_toast>();
     a.img_toast1 = &toast1;

@@ -47,9 +47,16 @@ gameTerms& gameTerms::create(engine::GameObject& parent) {
 
     gameTerms& t = obj.add_component<gameTerms>();
     auto row = [&](const char* name, const char* label, float y, int idx, void (gameTerms::*open)()) {
-        engine::GameObject& box =
-            ui::image_button(panel, name, "check_box", -240, y, [&t, idx] { t.checkBox(idx); }, 70, 70);
-        box.image()->color = kUnchecked;
+        engine::GameObject& box = panel.add_child(name);
+        box.rect.position = {-240, y, 0};
+        box.rect.size = {70, 70};
+        box.add_image("check_box").color = kUnchecked;
+        box.add_button([&t, idx] { t.checkBox(idx); });
+        // The tick shows what the colour alone does not tell at a glance.
+        engine::GameObject& tick = box.add_child("img_tick");
+        tick.rect.size = {60, 60};
+        tick.add_image("check_tick");
+        tick.set_active(false);
         engine::GameObject& txt = ui::text(panel, std::string(name) + "_label", label, y, 300, 70, 26);
         txt.rect.position.x = -20;
         ui::button(
@@ -79,7 +86,9 @@ gameTerms& gameTerms::create(engine::GameObject& parent) {
 }
 
 void gameTerms::paint(engine::GameObject* box, bool checked) {
-    if (box) box->add_image().color = checked ? kChecked : kUnchecked;
+    if (!box) return;
+    box->add_image().color = checked ? kChecked : kUnchecked;
+    if (auto* tick = box->find_child("img_tick")) tick->set_active(checked);
 }
 
 void gameTerms::start() {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/engine.hpp"
+
 namespace game::ui {
 
 GameObject& stretch(GameObject& obj) {
@@ -134,6 +136,7 @@ void play_effect(Ref o) {
     auto& p = obj->add_particle();
     p.playing = true;
     ++p.play_count;
+    p.started = engine::app().now();
 }
 
 void stop_effect(Ref o) {

@@ -2,10 +2,16 @@
 // while the soldier fires.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include <SDL.h>
+
 #include "engine/sdl/offscreen.hpp"
+#include "engine/sdl/window.hpp"
+#include "game/art/sprite_table.hpp"
+#include "game/battle/battle_util.hpp"
 #include "game/battle/battle_fixture.hpp"
 #include "game/ui/kit.hpp"
 #include "window/window_util.hpp"
@@ -23,6 +29,7 @@ TEST_F(BattleScreen, DrawsTheFightAndTheHitPointBarShrinksAfterHits) {
     wtest::use_dummy_video();
     set_monsters(200, 200, 10);  // a new account needs more than a dozen hits
     begin();
+    game::art::install_art(eng);
     engine::sdl::Offscreen off;
     std::string err;
     ASSERT_TRUE(off.open({}, err)) << err;
@@ -49,6 +56,7 @@ TEST(TitleScreen, DrawsTheTitleWithEveryGlyph) {
     engine::Engine eng;
     ASSERT_FALSE(game::data::ensure_tables().has_value());
     game::register_scenes(eng);
+    game::art::install_art(eng);
     eng.scenes.load("StartScene");
     eng.advance(0.5);
     engine::sdl::Offscreen off;
@@ -60,3 +68,89 @@ TEST(TitleScreen, DrawsTheTitleWithEveryGlyph) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window's picture as it stands before it is shown.
+std::vector<Uint32> read_back(engine::sdl::Window& win) {
+    const auto& vp = win.viewport();
+    std::vector<Uint32> px(static_cast<std::size_t>(vp.width) * vp.height);
+    SDL_RenderReadPixels(win.sdl_renderer(), nullptr, SDL_PIXELFORMAT_ARGB8888, px.data(), vp.width * 4);
+    return px;
+}
+
+}  // namespace
+
+// The window draws again only where something changed; its picture must be the one a full
+// drawing gives, frame after frame of a busy battle (shots, numbers, coins, bars, the boss). On
+// SDL's offscreen driver, which draws through OpenGL as a desktop does.
+TEST_F(BattleScreen, IncrementalFramesMatchFullOnes) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    set_monsters(60, 200, 10);
+    begin();
+    game::art::install_art(eng);
+    engine::sdl::WindowOptions opts;
+    opts.hidden = true;
+    opts.allow_offscreen = true;
+    opts.keep_software_gl = true;
+    engine::sdl::Window part(eng), full(eng);
+    std::string err;
+    ASSERT_TRUE(part.open(opts, err)) << err;
+    ASSERT_TRUE(full.open(opts, err)) << err;
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(part.sdl_renderer(), &info);
+    if (std::string(info.name).rfind("opengl", 0) != 0 || !part.painter()->set_incremental(true))
+        GTEST_SKIP() << "no OpenGL renderer here";
+    full.painter()->set_incremental(false);
+    std::size_t redrawn = 0, frames = 0;
+    for (int f = 1; f <= 40 * 60; ++f) {
+        eng.step_frame();
+        if (f == 31 * 60) sc->playBossStart();
+        part.painter()->draw(eng.scenes, part.viewport(), eng.now());
+        redrawn += part.painter()->stats().redrawn;
+        ++frames;
+        if (f % 97 == 0 || f >= 40 * 60 - 3) {
+            std::vector<Uint32> a = read_back(part);
+            full.painter()->draw(eng.scenes, full.viewport(), eng.now());
+            std::vector<Uint32> b = read_back(full);
+            ASSERT_GT(std::count_if(b.begin(), b.end(), [&](Uint32 v) { return v != b[0]; }), 100000);  // a picture
+            int differ = 0;
+            for (std::size_t i = 0; i < a.size(); ++i) differ += (a[i] & 0xFFFFFF) != (b[i] & 0xFFFFFF);
+            ASSERT_EQ(differ, 0) << "frame " << f;
+        }
+        SDL_RenderPresent(part.sdl_renderer());
+    }
+    // Most of the screen is still from one frame to the next.
+    std::size_t area = static_cast<std::size_t>(part.viewport().width) * part.viewport().height;
+    EXPECT_LT(redrawn, frames * area / 2);
+}
+
+// The same with SDL's software renderer (the offscreen picture's, and a window's on a machine
+// without a GPU): stretched pictures are copied pixel for pixel, so a part drawn again matches.
+TEST_F(BattleScreen, IncrementalSoftwareFramesMatchFullOnes) {
+    wtest::use_dummy_video();
+    set_monsters(60, 200, 10);
+    begin();
+    game::art::install_art(eng);
+    engine::sdl::Offscreen full, part;
+    std::string err;
+    ASSERT_TRUE(full.open({}, err)) << err;
+    ASSERT_TRUE(part.open({}, err)) << err;
+    ASSERT_TRUE(part.painter().set_incremental(true));
+    std::size_t redrawn = 0, frames = 0;
+    for (int f = 1; f <= 36 * 60; ++f) {
+        eng.step_frame();
+        if (f == 31 * 60) sc->playBossStart();
+        part.render(eng);
+        redrawn += part.painter().stats().redrawn;
+        ++frames;
+        if (f % 131 == 0 || f >= 36 * 60 - 2) {
+            full.render(eng);
+            int differ = 0;
+            for (int y = 0; y < 1280; ++y)
+                for (int x = 0; x < 720; ++x) differ += !(full.pixel(x, y) == part.pixel(x, y));
+            ASSERT_EQ(differ, 0) << "frame " << f;
+        }
+    }
+    EXPECT_LT(redrawn, frames * 720 * 1280 / 2);
+}

@@ -125,6 +125,29 @@ TEST_F(BattleMonsters, OrdinaryKillsCountAtAndBelowTheFrontier) {
     EXPECT_EQ(prefs.get_text("total_kills"), "12x");
 }
 
+// A kill's coins leap off the target and land on the ground in front of it: inside the field, and
+// so under anything that covers the field (the boss intro).
+TEST_F(BattleMonsters, CoinBurstsStayOnTheField) {
+    set_monsters(1, 1e30, 100);
+    begin();
+    engine::Rect field = eng.scenes.find("Canvas/grp_battle")->world_rect();
+    engine::Rect target = mm->obj_monster->world_rect();
+    bool seen = false;
+    for (double t = 0.2; t < 1.5; t += 0.05) {
+        at(t);
+        for (auto* list : {&mm->gold_effect1, &mm->gold_effect2, &mm->gold_effect3})
+            for (auto* coin : *list) {
+                if (!coin->visible()) continue;
+                seen = true;
+                engine::Rect r = coin->world_rect();
+                engine::Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
+                EXPECT_TRUE(field.contains(centre)) << coin->name() << " at " << centre.x << "," << centre.y << " t " << t;
+                EXPECT_GT(centre.x, target.x - 150) << t;  // in front of the target, not off by the soldier
+            }
+    }
+    EXPECT_TRUE(seen);
+}
+
 TEST_F(BattleMonsters, OnlyAFrontierBossKillAdvancesTheStep) {
     set_monsters(1e30, 1, 100);
     prefs.set_int("step", 5);

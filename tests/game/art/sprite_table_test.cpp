@@ -1,30 +1,32 @@
 // The sprite table: rows, faults, name matching, labels, and that every row draws.
-#include "engine/sdl/sprites.hpp"
+#include "game/art/sprite_table.hpp"
 
-#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "engine/sdl/fonts.hpp"
-
 using namespace engine;
-using namespace engine::sdl;
+using namespace game::art;
 
 namespace {
 
-int opaque_pixels(SDL_Surface* s) {
+int opaque_pixels(const Picture& p) {
     int n = 0;
-    SDL_LockSurface(s);
-    for (int y = 0; y < s->h; ++y)
-        for (int x = 0; x < s->w; ++x) {
-            Uint32 v =
-                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x];
-            Uint8 r, g, b, a;
-            SDL_GetRGBA(v, s->format, &r, &g, &b, &a);
-            n += a > 128;
-        }
-    SDL_UnlockSurface(s);
+    for (std::size_t i = 3; i < p.rgba.size(); i += 4) n += p.rgba[i] > 128;
     return n;
 }
+
+// Labels as solid blocks of the asked height, one square a byte: enough to see them land.
+class BlockText final : public TextPainter {
+public:
+    int calls = 0;
+    Picture render(std::string_view utf8, int px, Color fill, int outline, Color) override {
+        ++calls;
+        Picture p;
+        p.w = static_cast<int>(utf8.size()) * px + 2 * outline;
+        p.h = px + 2 * outline;
+        p.rgba.assign(static_cast<std::size_t>(p.w) * p.h * 4, 255);
+        return p;
+    }
+};
 
 }  // namespace
 
@@ -109,22 +111,19 @@ TEST(SpriteTable, ShippedTableLoadsCleanAndEveryRowDraws) {
     EXPECT_EQ(t.band_color(10), Color::rgba8(255, 136, 0));
     EXPECT_EQ(t.band_color(40), Color::rgba8(255, 0, 0));
 
-    Fonts fonts;
-    std::string err;
-    ASSERT_TRUE(fonts.open({}, err)) << err;
+    BlockText fonts;
     std::vector<std::string> names{"no_row_for_this", "gun_48", "supply_10", "food_9", "monster_7", "boss"};
     for (const char* shape : {"soldier", "backdrop", "bt_ok", "panel", "slider_bg", "gold", "ruby", "bullet"})
         names.emplace_back(shape);
     for (const auto& name : names) {
-        SpriteArt art = draw_sprite(t, name, &fonts);
-        ASSERT_NE(art.surface, nullptr) << name;
-        EXPECT_GT(opaque_pixels(art.surface), art.surface->w * art.surface->h / 20) << name;
-        SDL_FreeSurface(art.surface);
+        Picture art = draw_sprite(t, name, &fonts);
+        ASSERT_GT(art.w, 0) << name;
+        EXPECT_EQ(art.rgba.size(), static_cast<std::size_t>(art.w) * art.h * 4) << name;
+        EXPECT_GT(opaque_pixels(art), art.w * art.h / 20) << name;
     }
+    EXPECT_GT(fonts.calls, 0);
     // Without a font the labels are left out, and nothing fails.
-    SpriteArt art = draw_sprite(t, "gun_3", nullptr);
-    ASSERT_NE(art.surface, nullptr);
-    SDL_FreeSurface(art.surface);
+    EXPECT_GT(draw_sprite(t, "gun_3", nullptr).w, 0);
 }
 
 TEST(SpriteTable, EveryShapeDrawsAtItsSize) {
@@ -137,24 +136,19 @@ TEST(SpriteTable, EveryShapeDrawsAtItsSize) {
     t.parse(rows, "shapes", errors);
     ASSERT_TRUE(errors.empty()) << errors.front();
     for (auto& s : SpriteTable::shapes()) {
-        SpriteArt art = draw_sprite(t, "s_" + s, nullptr);
-        ASSERT_NE(art.surface, nullptr) << s;
+        Picture art = draw_sprite(t, "s_" + s, nullptr);
+        ASSERT_GT(art.w, 0) << s;
         if (s != "ring" && s != "smoke" && s != "spark") {
-            EXPECT_GT(opaque_pixels(art.surface), art.surface->w * art.surface->h / 10) << s;
+            EXPECT_GT(opaque_pixels(art), art.w * art.h / 10) << s;
         }
-        SDL_FreeSurface(art.surface);
     }
     for (auto& s : SpriteTable::symbols()) {
-        SpriteArt art = draw_sprite(t, "y_" + s, nullptr);
-        ASSERT_NE(art.surface, nullptr) << s;
-        EXPECT_GT(opaque_pixels(art.surface), 500) << s;
-        SDL_FreeSurface(art.surface);
+        EXPECT_GT(opaque_pixels(draw_sprite(t, "y_" + s, nullptr)), 500) << s;
     }
-    SpriteArt art = draw_sprite(t, "sized", nullptr);
-    EXPECT_EQ(art.surface->w, 300);
-    EXPECT_EQ(art.surface->h, 40);
+    Picture art = draw_sprite(t, "sized", nullptr);
+    EXPECT_EQ(art.w, 300);
+    EXPECT_EQ(art.h, 40);
     EXPECT_GT(art.slice, 0);
-    SDL_FreeSurface(art.surface);
 }
 
 TEST(SpriteTable, MissingFileIsReported) {
@@ -164,7 +158,30 @@ TEST(SpriteTable, MissingFileIsReported) {
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("/no/such/sprites.txt"), std::string::npos);
     // Every name still draws: as the neutral panel.
-    SpriteArt art = draw_sprite(t, "anything", nullptr);
-    ASSERT_NE(art.surface, nullptr);
-    SDL_FreeSurface(art.surface);
+    EXPECT_GT(opaque_pixels(draw_sprite(t, "anything", nullptr)), 0);
+}
+
+// The battle backdrop scrolls sideways and repeats: its right edge must meet its left one, or a
+// seam runs down the hills.
+TEST(SpriteTable, TheBackdropRepeatsWithoutASeam) {
+    SpriteTable t;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(t.load_file(SpriteTable::default_path(), errors));
+    for (const char* name : {"bg/bg_stage1", "title_bg"}) {
+        Picture p = draw_sprite(t, name, nullptr);
+        ASSERT_GT(p.w, 2) << name;
+        // Rows where the two edges differ as two different hills would; a smooth edge ridge
+        // crosses only where its outline is smoothed.
+        int seam_rows = 0;
+        for (int y = 0; y < p.h; ++y) {
+            int worst = 0;
+            for (int c = 0; c < 3; ++c) {
+                int left = p.rgba[(static_cast<std::size_t>(y) * p.w) * 4 + c];
+                int right = p.rgba[(static_cast<std::size_t>(y) * p.w + p.w - 1) * 4 + c];
+                worst = std::max(worst, std::abs(left - right));
+            }
+            seam_rows += worst > 24;
+        }
+        EXPECT_LE(seam_rows, 3) << name;
+    }
 }

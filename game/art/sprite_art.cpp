@@ -1,19 +1,17 @@
 // The drawings behind the sprite table: shapes rasterised in software with smooth edges
 // (signed distances), so they look clean at any size they are drawn at.
-#include <SDL.h>
-#include <SDL_ttf.h>
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
 
-#include "engine/sdl/fonts.hpp"
-#include "engine/sdl/sprites.hpp"
-#include "engine/base/text.hpp"
+#include "game/art/sprite_table.hpp"
 
-namespace engine::sdl {
+namespace game::art {
+
+using engine::Picture;
+using engine::TextPainter;
 
 namespace {
 
@@ -164,71 +162,52 @@ public:
     }
 
     // Draws a UTF-8 label centred at (cx, cy), `size` pixels high, with a dark outline.
-    void label(Fonts* fonts, const std::string& text, float cx, float cy, float size, Color c) {
-        if (!fonts || !fonts->ok() || text.empty()) return;
+    void label(TextPainter* text, const std::string& words, float cx, float cy, float size, Color c) {
+        if (!text || words.empty()) return;
         int px_size = std::max(6, static_cast<int>(size));
         int outline = std::max(1, px_size / 10);
-        TTF_Font* f = fonts->get(px_size);
-        TTF_Font* fo = fonts->get(px_size, outline);
-        if (!f || !fo) return;
-        SDL_Color fg{static_cast<Uint8>(c.r * 255), static_cast<Uint8>(c.g * 255),
-                     static_cast<Uint8>(c.b * 255), 255};
-        SDL_Surface* back = TTF_RenderUTF8_Blended(fo, text.c_str(), SDL_Color{0, 0, 0, 220});
-        SDL_Surface* front = TTF_RenderUTF8_Blended(f, text.c_str(), fg);
-        if (back && front) {
-            // Shrinks a label wider than the picture rather than cut it.
-            float k = std::min(1.0f, (w * 0.92f) / static_cast<float>(back->w));
-            put(back, cx - back->w * k / 2, cy - back->h * k / 2, k);
-            put(front, cx - back->w * k / 2 + outline * k, cy - back->h * k / 2 + outline * k, k);
-        }
-        SDL_FreeSurface(back);
-        SDL_FreeSurface(front);
+        Picture pic = text->render(words, px_size, Color{c.r, c.g, c.b, 1}, outline, Color{0, 0, 0, 220 / 255.0f});
+        if (pic.w <= 0 || pic.h <= 0) return;
+        // Shrinks a label wider than the picture rather than cut it.
+        float k = std::min(1.0f, (w * 0.92f) / static_cast<float>(pic.w));
+        put(pic, cx - pic.w * k / 2, cy - pic.h * k / 2, k);
     }
 
-    // Composites a text surface (ARGB8888, straight alpha) scaled by `k` at (x, y).
-    void put(SDL_Surface* s, float x, float y, float k) {
-        SDL_LockSurface(s);
-        int dw = static_cast<int>(s->w * k), dh = static_cast<int>(s->h * k);
+    // Composites a picture scaled by `k` at (x, y).
+    void put(const Picture& p, float x, float y, float k) {
+        int dw = static_cast<int>(p.w * k), dh = static_cast<int>(p.h * k);
         for (int j = 0; j < dh; ++j) {
             int ty = static_cast<int>(y) + j;
             if (ty < 0 || ty >= h) continue;
-            int sy = std::min(s->h - 1, static_cast<int>(j / k));
-            const Uint32* row =
-                reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + sy * s->pitch);
+            int sy = std::min(p.h - 1, static_cast<int>(j / k));
             for (int i = 0; i < dw; ++i) {
                 int tx = static_cast<int>(x) + i;
                 if (tx < 0 || tx >= w) continue;
-                Uint32 v = row[std::min(s->w - 1, static_cast<int>(i / k))];
-                float a = static_cast<float>((v >> 24) & 0xFF) / 255.0f;
+                const std::uint8_t* v = &p.rgba[(static_cast<std::size_t>(sy) * p.w + std::min(p.w - 1, static_cast<int>(i / k))) * 4];
+                float a = v[3] / 255.0f;
                 if (a <= 0) continue;
-                blend(tx, ty,
-                      Color{static_cast<float>((v >> 16) & 0xFF) / 255.0f,
-                            static_cast<float>((v >> 8) & 0xFF) / 255.0f,
-                            static_cast<float>(v & 0xFF) / 255.0f, 1},
-                      a);
+                blend(tx, ty, Color{v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f, 1}, a);
             }
         }
-        SDL_UnlockSurface(s);
     }
 
-    SDL_Surface* to_surface() const {
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-        if (!s) return nullptr;
-        SDL_LockSurface(s);
-        for (int y = 0; y < h; ++y) {
-            Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-            for (int x = 0; x < w; ++x) {
-                const float* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
-                float a = p[3];
-                auto ch = [a](float v) {
-                    return static_cast<Uint32>(std::lround(clamp01(a > 0 ? v / a : 0) * 255));
-                };
-                row[x] = (static_cast<Uint32>(std::lround(clamp01(a) * 255)) << 24) | (ch(p[0]) << 16) |
-                         (ch(p[1]) << 8) | ch(p[2]);
-            }
+    Picture to_picture() const {
+        Picture out;
+        out.w = w;
+        out.h = h;
+        out.rgba.resize(static_cast<std::size_t>(w) * h * 4);
+        for (std::size_t i = 0; i < static_cast<std::size_t>(w) * h; ++i) {
+            const float* p = &px[i * 4];
+            float a = p[3];
+            auto ch = [a](float v) {
+                return static_cast<std::uint8_t>(std::lround(clamp01(a > 0 ? v / a : 0) * 255));
+            };
+            out.rgba[i * 4] = ch(p[0]);
+            out.rgba[i * 4 + 1] = ch(p[1]);
+            out.rgba[i * 4 + 2] = ch(p[2]);
+            out.rgba[i * 4 + 3] = static_cast<std::uint8_t>(std::lround(clamp01(a) * 255));
         }
-        SDL_UnlockSurface(s);
-        return s;
+        return out;
     }
 };
 
@@ -407,6 +386,20 @@ void draw_symbol(Raster& r, const std::string& sym, float x, float y, float s, C
                 {X(0.2f), Y(0.52f)}},
                c);
         r.poly({{X(0.5f), Y(0.16f)}, {X(0.82f), Y(0.16f)}, {X(0.8f), Y(0.52f)}, {X(0.5f), Y(0.88f)}}, d);
+    } else if (sym == "tick") {
+        for (float off : {S(0.03f), 0.0f}) {
+            Color ink = off > 0 ? Color{0, 0, 0, 0.35f} : c;
+            r.capsule(X(0.2f), Y(0.52f) + off, X(0.42f), Y(0.74f) + off, S(0.09f), ink);
+            r.capsule(X(0.42f), Y(0.74f) + off, X(0.84f), Y(0.26f) + off, S(0.09f), ink);
+        }
+    } else if (sym == "crown") {
+        r.box(X(0.5f), Y(0.72f), S(0.36f), S(0.1f), S(0.03f), d);
+        r.box(X(0.5f), Y(0.68f), S(0.34f), S(0.1f), S(0.03f), c);
+        for (float cx : {0.2f, 0.5f, 0.8f}) {
+            r.poly({{X(cx - 0.16f), Y(0.62f)}, {X(cx + 0.16f), Y(0.62f)}, {X(cx), Y(cx == 0.5f ? 0.14f : 0.24f)}}, c);
+            r.circle(X(cx), Y(cx == 0.5f ? 0.14f : 0.24f), S(0.05f), l);
+        }
+        r.circle(X(0.5f), Y(0.68f), S(0.06f), Color::rgba8(224, 36, 94));
     } else {
         r.circle(X(0.5f), Y(0.5f), S(0.4f), c);  // no picture named: a plain disc
     }
@@ -489,13 +482,26 @@ void draw_monster(Raster& r, Color body, bool boss) {
 void draw_backdrop(Raster& r, Color sky, Color ground) {
     float W = static_cast<float>(r.w), H = static_cast<float>(r.h);
     float horizon = H * 0.62f;
+    // A sky deep enough at the top that white numbers and titles read on it.
     r.fill_grad(
-        0, 0, W, horizon, [&](float, float py) { return py - horizon; }, darken(sky, 0.15f),
-        lighten(sky, 0.45f));
+        0, 0, W, horizon, [&](float, float py) { return py - horizon; }, darken(sky, 0.3f),
+        lighten(sky, 0.3f));
     r.circle(W * 0.78f, H * 0.16f, W * 0.08f, Color{1, 0.97f, 0.85f, 0.9f});
     Color hill = mix(sky, ground, 0.55f);
-    r.ellipse(W * 0.2f, horizon + H * 0.02f, W * 0.45f, H * 0.08f, darken(hill, 0.1f));
-    r.ellipse(W * 0.8f, horizon + H * 0.03f, W * 0.5f, H * 0.1f, hill);
+    // The backdrop scrolls sideways and repeats: the hills are waves of whole periods across
+    // the picture, so its right edge meets its left one without a seam.
+    constexpr float kTau = 6.2831853f;
+    auto ridge = [&](float px, float base, float a1, float a2, float phase) {
+        float u = px / W * kTau;
+        return base - H * (a1 * (1 + std::sin(2 * u + phase)) + a2 * (1 + std::sin(3 * u + phase * 1.7f)));
+    };
+    r.fill(
+        0, horizon - H * 0.2f, W, horizon + 2,
+        [&](float px, float py) { return ridge(px, horizon + 2, 0.03f, 0.015f, 0.6f) - py; },
+        darken(hill, 0.1f));
+    r.fill(
+        0, horizon - H * 0.15f, W, horizon + 2,
+        [&](float px, float py) { return ridge(px, horizon + 2, 0.018f, 0.012f, 2.4f) - py; }, hill);
     r.fill_grad(
         0, horizon, W, H, [&](float, float py) { return horizon - py; }, ground, darken(ground, 0.35f));
     r.box(W / 2, H * 0.8f, W / 2 + 2, H * 0.035f, 0, darken(ground, 0.2f));  // the road the soldier walks
@@ -503,7 +509,7 @@ void draw_backdrop(Raster& r, Color sky, Color ground) {
 
 }  // namespace
 
-SpriteArt draw_sprite(const SpriteTable& table, std::string_view name, Fonts* fonts) {
+Picture draw_sprite(const SpriteTable& table, std::string_view name, TextPainter* fonts) {
     const SpriteRule* rule = table.find(name);
     Opts o{table, rule, name_number(name)};
     std::string shape = rule ? rule->shape : "unknown";
@@ -530,7 +536,7 @@ SpriteArt draw_sprite(const SpriteTable& table, std::string_view name, Fonts* fo
     }
     Raster r(w, h);
     float W = static_cast<float>(w), H = static_cast<float>(h);
-    SpriteArt art;
+    float slice = 0;
     std::string label = label_text(o, name);
 
     if (shape == "rect") {
@@ -547,7 +553,7 @@ SpriteArt draw_sprite(const SpriteTable& table, std::string_view name, Fonts* fo
         if (shape == "unknown") {
             r.label(fonts, initials(name), W / 2, H / 2, H * 0.42f, Color{0.92f, 0.94f, 0.97f, 1});
         } else {
-            art.slice = o.num("slice", radius + line + (shape == "button" ? 4.0f : 1.0f));
+            slice = o.num("slice", radius + line + (shape == "button" ? 4.0f : 1.0f));
             if (!label.empty())
                 r.label(fonts, label, W / 2, H / 2, H * 0.36f, o.color("accent", Color{1, 1, 1, 1}));
         }
@@ -559,7 +565,7 @@ SpriteArt draw_sprite(const SpriteTable& table, std::string_view name, Fonts* fo
         r.box_grad(W / 2, H / 2, W / 2 - 0.5f - line, H / 2 - 0.5f - line, H / 2 - line, lighten(fill, 0.25f),
                    darken(fill, 0.1f));
         r.box(W / 2, H * 0.32f, W / 2 - H / 2, H * 0.08f, H * 0.08f, Color{1, 1, 1, 0.22f});
-        art.slice = o.num("slice", H / 2);
+        slice = o.num("slice", H / 2);
     } else if (shape == "circle" || shape == "ring") {
         Color fill = o.color("color", Color{1, 1, 1, 1});
         float line = o.num("line", shape == "ring" ? W * 0.1f : 0.0f);
@@ -628,8 +634,9 @@ SpriteArt draw_sprite(const SpriteTable& table, std::string_view name, Fonts* fo
         }
         r.circle(W / 2, H / 2, W * 0.14f, lighten(c, 0.7f));
     }
-    art.surface = r.to_surface();
+    Picture art = r.to_picture();
+    art.slice = slice;
     return art;
 }
 
-}  // namespace engine::sdl
+}  // namespace game::art

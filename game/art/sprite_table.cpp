@@ -1,13 +1,16 @@
-#include "engine/sdl/sprites.hpp"
+#include "game/art/sprite_table.hpp"
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
-#include "engine/sdl/fonts.hpp"
+#include "engine/base/log.hpp"
+#include "common/data/loader.hpp"
 
-namespace engine::sdl {
+namespace game::art {
+
+using engine::parse_hex_color;
 
 namespace {
 
@@ -75,7 +78,7 @@ const std::vector<std::string>& SpriteTable::shapes() {
 const std::vector<std::string>& SpriteTable::symbols() {
     static const std::vector<std::string> s{"gun",  "pistol", "helmet", "vest",   "glove",
                                             "boot", "knife",  "box",    "food",   "coin",
-                                            "gem",  "star",   "heart",  "shield", "medal"};
+                                            "gem",  "star",   "heart",  "shield", "medal", "tick",   "crown"};
     return s;
 }
 
@@ -212,15 +215,7 @@ Color SpriteTable::band_color(int number) const {
     return bands_.back().second;
 }
 
-std::string SpriteTable::default_path() {
-    std::string root;
-    if (const char* env = std::getenv("IDLEFIRE_SOURCE_DIR"); env && *env) root = env;
-#ifdef IDLEFIRE_SOURCE_DIR
-    if (root.empty()) root = IDLEFIRE_SOURCE_DIR;
-#endif
-    if (root.empty()) root = ".";
-    return root + "/assets/sprites/sprites.txt";
-}
+std::string SpriteTable::default_path() { return (data::default_assets_folder() / "sprites" / "sprites.txt").string(); }
 
 int name_number(std::string_view name) {
     std::size_t i = name.size();
@@ -230,4 +225,16 @@ int name_number(std::string_view name) {
     return std::atoi(std::string(digits).c_str());
 }
 
-}  // namespace engine::sdl
+placeholder_art::placeholder_art(const std::string& table_path) {
+    std::vector<std::string> faults;
+    table_.load_file(table_path, faults);
+    for (auto& f : faults) engine::log("sprite table: " + f);
+}
+
+std::optional<engine::Picture> placeholder_art::picture(std::string_view name, engine::TextPainter* text) {
+    return draw_sprite(table_, name, text);
+}
+
+void install_art(engine::Engine& eng) { eng.images = std::make_shared<placeholder_art>(); }
+
+}  // namespace game::art

@@ -8,13 +8,13 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/engine.hpp"
+#include "engine/image.hpp"
 #include "engine/math.hpp"
 
-struct SDL_Surface;
+namespace game::art {
 
-namespace engine::sdl {
-
-class Fonts;
+using engine::Color;
 
 struct SpriteRule {
     std::string pattern;  // a whole name, or the start of names when `prefix`
@@ -44,7 +44,7 @@ public:
     // at least the number, else the last band.
     Color band_color(int number) const;
 
-    // assets/sprites/sprites.txt of the source tree ($IDLEFIRE_SOURCE_DIR first).
+    // sprites/sprites.txt of the assets folder.
     static std::string default_path();
     static const std::vector<std::string>& shapes();
     static const std::vector<std::string>& symbols();
@@ -59,12 +59,22 @@ private:
 // The number at the end of a name ("gun_12": 12), 0 when it has none.
 int name_number(std::string_view name);
 
-struct SpriteArt {
-    SDL_Surface* surface = nullptr;  // owned by the caller (SDL_FreeSurface)
-    float slice = 0;                 // nine-slice border in pixels of the surface, 0: stretched
+// Draws the sprite of `name` by its row of the table. `text` (may be null) draws labels.
+engine::Picture draw_sprite(const SpriteTable& table, std::string_view name, engine::TextPainter* text);
+
+// The game's pictures for the window backend: the table of assets/sprites, drawn at first use.
+class placeholder_art : public engine::ImageSource {
+public:
+    // Reads the table; its faults are logged and the bad rows skipped.
+    explicit placeholder_art(const std::string& table_path = SpriteTable::default_path());
+    std::optional<engine::Picture> picture(std::string_view name, engine::TextPainter* text) override;
+    const SpriteTable& table() const { return table_; }
+
+private:
+    SpriteTable table_;
 };
 
-// Draws the sprite of `name` by its row of the table. `fonts` (may be null) draws labels.
-SpriteArt draw_sprite(const SpriteTable& table, std::string_view name, Fonts* fonts);
+// Registers the game's pictures on the engine.
+void install_art(engine::Engine& eng);
 
-}  // namespace engine::sdl
+}  // namespace game::art
