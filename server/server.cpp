@@ -15,6 +15,7 @@
 #include "common/data/loader.hpp"
 #include "engine/base/log.hpp"
 #include "server/scripts/account.hpp"
+#include "server/scripts/settings_scripts.hpp"
 #include "server/scripts/upload.hpp"
 
 namespace server {
@@ -106,6 +107,10 @@ std::unique_ptr<Server> Server::create(const Settings& settings, std::string& er
     if (!s->store_) return nullptr;
     register_account_scripts(s->routes_, s->settings_);
     register_upload_scripts(s->routes_, s->settings_);
+    // The notice and the coupons: server data, seeded from their files into the database.
+    auto seed = s->settings_.seed_path.empty() ? default_seed_folder() : std::filesystem::path(s->settings_.seed_path);
+    if (!seed_server_data(*s->store_, seed, error)) return nullptr;
+    register_settings_scripts(s->routes_);
     return s;
 }
 

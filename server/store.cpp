@@ -42,6 +42,27 @@ CREATE TABLE account_values (
     PRIMARY KEY (account_id, key)
 ) WITHOUT ROWID;
 )sql",
+    R"sql(
+CREATE TABLE server_texts (
+    name TEXT PRIMARY KEY,
+    value TEXT NOT NULL
+) WITHOUT ROWID;
+CREATE TABLE coupons (
+    code TEXT PRIMARY KEY,
+    kind INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    amount INTEGER NOT NULL,
+    grp INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE TABLE coupon_uses (
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    code TEXT NOT NULL,
+    grp INTEGER NOT NULL,
+    used_at INTEGER NOT NULL,
+    PRIMARY KEY (account_id, code)
+) WITHOUT ROWID;
+CREATE INDEX coupon_uses_group ON coupon_uses(account_id, grp);
+)sql",
 };
 
 constexpr int kBusyTimeoutMs = 5000;
@@ -232,6 +253,62 @@ void migrate(Connection& c, int& version_out) {
 }  // namespace
 
 // ---- Tx ----
+
+void Tx::change_nickname(std::int64_t account_id, std::string_view nickname) {
+    Stmt s(c_, "UPDATE accounts SET nickname = ?2 WHERE id = ?1");
+    s.bind(1, account_id).bind(2, nickname).run();
+}
+
+void Tx::set_nick_tickets(std::int64_t account_id, int tickets) {
+    Stmt s(c_, "UPDATE accounts SET nick_tickets = ?2 WHERE id = ?1");
+    s.bind(1, account_id).bind(2, std::int64_t{tickets}).run();
+}
+
+std::string Tx::server_text(std::string_view name) {
+    Stmt s(c_, "SELECT value FROM server_texts WHERE name = ?1");
+    s.bind(1, name);
+    return s.step() ? s.text(0) : std::string();
+}
+
+void Tx::set_server_text(std::string_view name, std::string_view value) {
+    Stmt s(c_, "INSERT INTO server_texts (name, value) VALUES (?1, ?2) "
+               "ON CONFLICT(name) DO UPDATE SET value = excluded.value");
+    s.bind(1, name).bind(2, value).run();
+}
+
+void Tx::add_coupon(const Coupon& coupon) {
+    Stmt s(c_, "INSERT OR IGNORE INTO coupons (code, kind, name, amount, grp) VALUES (?1, ?2, ?3, ?4, ?5)");
+    s.bind(1, coupon.code)
+        .bind(2, std::int64_t{coupon.kind})
+        .bind(3, coupon.name)
+        .bind(4, coupon.amount)
+        .bind(5, coupon.group)
+        .run();
+}
+
+std::optional<Coupon> Tx::find_coupon(std::string_view code) {
+    Stmt s(c_, "SELECT code, kind, name, amount, grp FROM coupons WHERE code = ?1");
+    s.bind(1, code);
+    if (!s.step()) return std::nullopt;
+    return Coupon{s.text(0), static_cast<int>(s.integer(1)), s.text(2), s.integer(3), s.integer(4)};
+}
+
+bool Tx::coupon_used(std::int64_t account_id, std::string_view code) {
+    Stmt s(c_, "SELECT 1 FROM coupon_uses WHERE account_id = ?1 AND code = ?2");
+    s.bind(1, account_id).bind(2, code);
+    return s.step();
+}
+
+bool Tx::coupon_group_used(std::int64_t account_id, std::int64_t group) {
+    Stmt s(c_, "SELECT 1 FROM coupon_uses WHERE account_id = ?1 AND grp = ?2");
+    s.bind(1, account_id).bind(2, group);
+    return s.step();
+}
+
+void Tx::record_coupon(std::int64_t account_id, const Coupon& coupon) {
+    Stmt s(c_, "INSERT INTO coupon_uses (account_id, code, grp, used_at) VALUES (?1, ?2, ?3, ?4)");
+    s.bind(1, account_id).bind(2, coupon.code).bind(3, coupon.group).bind(4, now_seconds()).run();
+}
 
 std::optional<Account> Tx::find_account(std::string_view gid) {
     Stmt s(c_, kAccountColumns);

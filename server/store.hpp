@@ -35,6 +35,16 @@ struct Account {
     std::int64_t step = 1;
 };
 
+// A coupon of the server's table: the reward the client shows ("name amount개 획득") and, for
+// kind 0, adds as rubies. At most one coupon of a group per account.
+struct Coupon {
+    std::string code;
+    int kind = 0;
+    std::string name;
+    std::int64_t amount = 0;
+    std::int64_t group = 0;
+};
+
 class Connection;
 
 // One open transaction. Its calls throw on a database failure; Store::read and Store::write catch
@@ -60,6 +70,20 @@ public:
     bool usertag_taken(std::string_view usertag);
     void set_nickname(std::int64_t account_id, std::string_view nickname, std::string_view usertag);
     void set_ban(std::int64_t account_id, int black, int black_code);
+
+    // A change of an account's nickname (its user tag stays); the tickets the server holds for it.
+    void change_nickname(std::int64_t account_id, std::string_view nickname);
+    void set_nick_tickets(std::int64_t account_id, int tickets);
+
+    // The server's texts by name ("notice"); empty when none is stored.
+    std::string server_text(std::string_view name);
+    void set_server_text(std::string_view name, std::string_view value);
+    // Coupons and their redemptions. add_coupon keeps a code already in the table as it is.
+    void add_coupon(const Coupon& coupon);
+    std::optional<Coupon> find_coupon(std::string_view code);
+    bool coupon_used(std::int64_t account_id, std::string_view code);
+    bool coupon_group_used(std::int64_t account_id, std::int64_t group);
+    void record_coupon(std::int64_t account_id, const Coupon& coupon);
 
     // Rank by step: 1 + the accounts further on, ties going to the older account.
     std::int64_t rank_of(const Account& account);

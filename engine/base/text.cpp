@@ -93,6 +93,13 @@ bool is_white_space(char32_t cp) {
            cp == 0x3000;
 }
 
+std::string replace_all(std::string text, std::string_view from, std::string_view to) {
+    if (from.empty()) return text;
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
 std::string trim_white_space(std::string_view text) {
     // Byte offsets of the first and one past the last code point that is not white space.
     std::size_t begin = text.size(), end = 0;

@@ -22,6 +22,8 @@ std::size_t utf16_length(std::string_view text);
 bool is_white_space(char32_t cp);
 // The text without leading and trailing white space; inner white space stays.
 std::string trim_white_space(std::string_view text);
+// Every `from` (not empty) replaced by `to`, left to right; replaced text is not searched again.
+std::string replace_all(std::string text, std::string_view from, std::string_view to);
 
 // U+AC00 to U+D7AF: the Hangul syllables block (완성형 syllables such as 가, 힣).
 bool is_hangul_syllable(char32_t cp);

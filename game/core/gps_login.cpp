@@ -4,6 +4,7 @@
 
 #include "game/core/game_settings.hpp"
 #include "engine/device.hpp"
+#include "engine/base/text.hpp"
 #include "engine/engine.hpp"
 #include "engine/base/log.hpp"
 #include "engine/services.hpp"
@@ -22,11 +23,7 @@ namespace game {
 
 namespace {
 
-std::string replace_all(std::string text, std::string_view from, std::string_view to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
+using engine::replace_all;
 
 using ui::set_text;
 using ui::show;

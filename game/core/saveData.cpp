@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "game/core/game_settings.hpp"
+#include "engine/base/text.hpp"
 #include "engine/engine.hpp"
 #include "engine/base/log.hpp"
 #include "game/core/Communicator.hpp"
@@ -22,6 +23,8 @@
 namespace game {
 
 namespace {
+
+using engine::replace_all;
 
 constexpr double kUploadTimeout = 3.0;
 constexpr double kRetryDelay = 1.0;
@@ -50,12 +53,6 @@ using ui::show;
 
 void hide_loading() {
     if (auto* l = loading_server::Instance()) l->hidenLoading();
-}
-
-std::string replace_all(std::string text, std::string_view from, std::string_view to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
 }
 
 }  // namespace

@@ -25,6 +25,11 @@
 #include "game/items/tab_controler.hpp"
 #include "game/ui/kit.hpp"
 #include "game/scenes/scenes.hpp"
+// Settings, nickname change and the low-power screen.
+#include "game/core/game_setting.hpp"
+#include "game/core/lowmodeChk.hpp"
+#include "game/core/nick_chg_controler.hpp"
+#include "game/ui/kit.hpp"
 
 namespace game {
 
@@ -59,6 +64,19 @@ void build_items(engine::GameObject& canvas) {
     ui::button(bar, "bt_garchar_menu", "뽑기", 120, 0, [&tc] { tc.open_garchar_menu(); }, 220, 80);
 }
 
+// The settings button on the top bar, the settings window with its pop-ups, the nickname change
+// and the low-power screen, which covers everything but the overlays and messages.
+void build_settings(engine::GameObject& canvas) {
+    engine::GameObject& bt = ui::image_button(canvas, "bt_setting", "bt_setting", 0, 0, [] {
+        if (auto* g = game_setting::Instance()) g->openWindow();
+    }, 80, 80);
+    bt.rect.anchor_min = bt.rect.anchor_max = {1.0f, 1.0f};
+    bt.rect.position = {-60, -60, 0};
+    lowmodeChk::create(canvas);
+    game_setting::create(canvas);
+    nick_chg_controler::create(canvas);
+}
+
 }  // namespace
 
 void build_main_scene(engine::GameObject& root) {
@@ -76,6 +94,8 @@ void build_main_scene(engine::GameObject& root) {
     // Battle and main-screen components go here, in drawing order (later ones draw on top).
     build_battle(canvas);
     build_items(canvas);
+
+    build_settings(canvas);
 
     // The exit dialog and the maintenance notice over the game.
     system_manager::create(canvas);

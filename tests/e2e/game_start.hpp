@@ -15,6 +15,7 @@
 #include "engine/services.hpp"
 #include "game/core/gps_login.hpp"
 #include "game/core/make_nickname.hpp"
+#include "game/core/saveData.hpp"
 #include "common/data/loader.hpp"
 #include "game/scenes/scenes.hpp"
 #include "server/server.hpp"
@@ -75,6 +76,18 @@ struct Start {
     bool press(const std::string& path) { return eng.input.press("Canvas/" + path); }
     game::gps_login& login() { return *game::gps_login::Instance(); }
     game::make_nickname& nick() { return *game::make_nickname::Instance(); }
+
+    // A forced upload, as the exit dialog makes it; true once its reply is in.
+    bool upload() {
+        auto* s = game::saveData::Instance();
+        s->compose = true;
+        s->save = true;
+        if (s->save_item() != game::saveData::Asked::started) return false;
+        return run_until([] {
+            auto* sd = game::saveData::Instance();
+            return !sd || (!sd->busy() && sd->saveed);
+        });
+    }
 
     // A first start's terms and nickname.
     void agree_and_name(const std::string& nickname) {

@@ -14,22 +14,7 @@
 
 namespace {
 
-// A start that can force an upload, as the exit dialog does.
-struct Start : e2e::Start {
-    using e2e::Start::Start;
-
-    // A forced upload, as the exit dialog makes it; true once its reply is in.
-    bool upload() {
-        auto* s = game::saveData::Instance();
-        s->compose = true;
-        s->save = true;
-        if (s->save_item() != game::saveData::Asked::started) return false;
-        return run_until([this] {
-            auto* sd = game::saveData::Instance();
-            return !sd || (!sd->busy() && sd->saveed);
-        });
-    }
-};
+using e2e::Start;
 
 std::string stored(server::EmbeddedServer& srv, const std::string& gid, const std::string& key) {
     std::string value;

@@ -13,6 +13,8 @@
 #include "game/art/sprite_table.hpp"
 #include "game/battle/battle_util.hpp"
 #include "game/battle/battle_fixture.hpp"
+#include "game/core/game_setting.hpp"
+#include "game/core/nick_chg_controler.hpp"
 #include "game/ui/kit.hpp"
 #include "window/window_util.hpp"
 
@@ -65,6 +67,61 @@ TEST(TitleScreen, DrawsTheTitleWithEveryGlyph) {
     off.render(eng);
     EXPECT_GT(wtest::count_pixels(off, 0, 0, 720, 1280, [](Color c) { return c.r + c.g + c.b > 0.3f; }), 50000);
     wtest::expect_all_glyphs(eng, off);
+}
+
+// The settings window with each of its pop-ups, the nickname change and the low-power screen, one
+// at a time over the battle, every text with its glyphs.
+TEST_F(BattleScreen, SettingsNicknameAndLowPowerScreensDrawWithEveryGlyph) {
+    wtest::use_dummy_video();
+    prefs.set_text("nickname", "용사");
+    prefs.set_text("usertag", "12345678");
+    prefs.set_int("nickTicket", 1);
+    begin();
+    auto* gs = game::game_setting::Instance();
+    auto* nick = game::nick_chg_controler::Instance();
+    ASSERT_NE(gs, nullptr);
+    ASSERT_NE(nick, nullptr);
+    engine::sdl::Offscreen off;
+    std::string err;
+    ASSERT_TRUE(off.open({}, err)) << err;
+    auto draws = [&](const char* what) {
+        SCOPED_TRACE(what);
+        eng.advance(0.1);
+        off.render(eng);
+        wtest::expect_all_glyphs(eng, off);
+    };
+    gs->openWindow();
+    draws("settings");
+    for (engine::GameObject* w : {gs->window_notice, gs->win_coupon, gs->window_inform, gs->win_alert_qna_Message,
+                                  gs->win_alert_cafe_Message, gs->win_alert_market_Message, gs->window_low_power}) {
+        game::ui::show(w, true);
+        draws(w->name().c_str());
+        game::ui::show(w, false);
+    }
+    game::ui::set_text(gs->txt_coupon_use, "루비 100개 획득");
+    game::ui::show(gs->win_coupon_use, true);
+    draws("coupon result");
+    game::ui::show(gs->win_coupon_use, false);
+
+    nick->bt_open_win();
+    nick->txt_message->input_field()->text = "새이름";
+    nick->bt_chgNick();
+    draws("nickname confirmation");
+    nick->show_result_chgNick(game::nick_chg_controler::kChanged);
+    draws("nickname result");
+    nick->bt_ok_result_chgNick();
+    game::ui::show(nick->win_alert, false);
+
+    prefs.set_int("stage", 12);
+    gs->LowPwrModeOn();
+    gs->cnt_gold = 123456;
+    gs->setText_LwPwr();
+    eng.advance(0.1);
+    off.render(eng);
+    wtest::expect_all_glyphs(eng, off);
+    // The screen covers the battle: hardly anything but its dark backdrop and its texts.
+    int bright = wtest::count_pixels(off, 0, 0, 720, 1280, [](Color c) { return c.r + c.g + c.b > 1.5f; });
+    EXPECT_LT(bright, 720 * 1280 / 8);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "game/core/events.hpp"
 #include "game/core/goodsManager.hpp"
-#include "game/core/lowpower_tallies.hpp"
+#include "game/core/game_setting.hpp"
 #include "game/meta/guide_quest.hpp"
 #include "game/modes/Game_dungeon.hpp"
 #include "game/modes/Game_top.hpp"
@@ -235,17 +235,12 @@ TEST_F(BattleMonsters, SideModesGetTheHitsAndKills) {
     EXPECT_EQ(wb.td, BigInt(80));
 }
 
-// Stands in for the settings component that draws the low-power screen.
-struct LowPowerScreen : engine::Component, game::lowpower_tallies {
-    int redraws = 0;
-    void setText_LwPwr() override { ++redraws; }
-};
-
 TEST_F(BattleMonsters, EveryStageKillIsReportedOnceItIsPaidAndCounted) {
     set_monsters(1, 1, 100);
     prefs.set_int("step", 3);
     prefs.set_text("gold", "0");
-    auto& screen = eng.scenes.root().add_child("game_setting").add_component<LowPowerScreen>();
+    ASSERT_NE(game::game_setting::Instance(), nullptr);
+    game::game_setting& screen = *game::game_setting::Instance();  // the scene's low-power screen
     struct Heard {
         game::Kill kill;
         std::string total_kills, total_boss_kills;
@@ -284,7 +279,7 @@ TEST_F(BattleMonsters, EveryStageKillIsReportedOnceItIsPaidAndCounted) {
     EXPECT_EQ(clears[0].substage, 3);
     EXPECT_EQ(screen.cnt_kill_boss_monster, 1);
     EXPECT_EQ(screen.cnt_kill_monster, static_cast<int>(kills.size()) - 1);
-    EXPECT_GT(screen.redraws, 0);
+    EXPECT_EQ(screen.txt_kill_boss_monster->text()->text, "보스 몬스터 킬 수 x1 마리");
     EXPECT_TRUE(screen.cnt_gold.sign() > 0);  // the gold of the kills, heard from goodsManager
 }
 
