@@ -1,6 +1,9 @@
 // "MainScene": the game. For now the canvas with the shared services; the battle and the main
 // screen add their components below.
 #include "engine/engine.hpp"
+#include "game/battle/Drop_item.hpp"
+#include "game/battle/Game_order.hpp"
+#include "game/battle/Game_stage.hpp"
 #include "game/battle/MonsterManager.hpp"
 #include "game/battle/auto_mode.hpp"
 #include "game/battle/background.hpp"
@@ -23,6 +26,7 @@
 #include "game/core/system_manager.hpp"
 #include "game/core/toastMessage.hpp"
 #include "game/scenes/scenes.hpp"
+#include "game/ui/kit.hpp"
 
 namespace game {
 
@@ -48,6 +52,21 @@ void build_battle(engine::GameObject& canvas) {
     systyem_effect::create(canvas);
 }
 
+// The drops over the battle field, the stage and medal windows, and their buttons at the top left
+// of the field.
+void build_drops_and_windows(engine::GameObject& canvas) {
+    engine::GameObject* field = canvas.find_child("grp_battle");
+    if (field) Drop_item::create(*field);
+    Game_stage& stages = Game_stage::create(canvas);
+    Game_order& medals = Game_order::create(canvas);
+    if (!field) return;
+    auto small = [](engine::GameObject& b) {
+        if (auto* t = b.find_child("txt")) t->text()->font_size = 22;
+    };
+    small(ui::button(*field, "bt_stage", "스테이지", -300, 240, [&stages] { stages.open_stage(); }, 100, 46));
+    small(ui::button(*field, "bt_order", "훈장", -195, 240, [&medals] { medals.open_order(); }, 100, 46));
+}
+
 }  // namespace
 
 void build_main_scene(engine::GameObject& root) {
@@ -64,6 +83,7 @@ void build_main_scene(engine::GameObject& root) {
 
     // Battle and main-screen components go here, in drawing order (later ones draw on top).
     build_battle(canvas);
+    build_drops_and_windows(canvas);
 
     // The exit dialog and the maintenance notice over the game.
     system_manager::create(canvas);
