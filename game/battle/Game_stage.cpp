@@ -223,10 +223,10 @@ Game_stage& Game_stage::create(GameObject& parent) {
         g.bt_info.push_back(&ui::button(row, "bt_info", "정보", 120, 0, [&g, i] { g.infoStage(i); }, 110, 66,
                                         "bt_info"));
         g.bt_move.push_back(&ui::button(row, "bt_move", "이동", 245, 0, [&g, i] { g.moveStage(i); }, 110, 66));
-        // Over the move button: a locked sub-stage cannot be chosen.
+        // Over the move button: a press on a locked sub-stage lands here and does nothing.
         GameObject& lock = ui::place(row, "img_lock", 245, 0, 116, 72);
         lock.add_image("lock_cover").color = engine::Color::rgba8(20, 20, 20, 220);
-        lock.blocks_input = true;
+        lock.add_button([] {});
         ui::image(lock, "icon_lock", "icon_lock", 0, 0, 44, 44);
         g.img_lock.push_back(&lock);
     }
