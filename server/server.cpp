@@ -16,6 +16,7 @@
 #include "engine/base/log.hpp"
 #include "server/scripts/account.hpp"
 #include "server/scripts/settings_scripts.hpp"
+#include "server/scripts/battle.hpp"
 #include "server/scripts/upload.hpp"
 
 namespace server {
@@ -111,6 +112,7 @@ std::unique_ptr<Server> Server::create(const Settings& settings, std::string& er
     auto seed = s->settings_.seed_path.empty() ? default_seed_folder() : std::filesystem::path(s->settings_.seed_path);
     if (!seed_server_data(*s->store_, seed, error)) return nullptr;
     register_settings_scripts(s->routes_);
+    register_battle_scripts(s->routes_);
     return s;
 }
 

@@ -571,8 +571,7 @@ MonsterManager& MonsterManager::create(GameObject& parent) {
     GameObject& tank = effect(field, "tank_die_effect", engine::Color::rgba8(255, 150, 60), 20);
     tank.set_active(false);
     // The duel opponent stands where the target stands.
-    GameObject& opponent = ui::place(field, "pvp_usr", 10, -60, 190, 250);
-    opponent.add_image("battle/char_enemy");
+    GameObject& opponent = build_doll<char_shot_ani_controler_enemy>(field, "pvp_usr", 10, -60, 190, 250).object();
     opponent.set_active(false);
 
     // Coin bursts, one slot per kill in turn. The burst's coordinates are those of a larger layer,

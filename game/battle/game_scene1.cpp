@@ -614,11 +614,9 @@ game_scene1& game_scene1::create(GameObject& parent) {
     GameObject& obj = ui::full(parent, "game_scene1");
 
     // The soldier, left of the field: walking between two targets, shooting otherwise.
-    GameObject& walk = ui::place(obj, "char_walk", -190, -60, 190, 250);
-    walk.add_image("battle/char_walk");
+    GameObject& walk = build_doll<char_move_controler>(obj, "char_walk", -190, -60, 190, 250).object();
     walk.set_active(false);
-    GameObject& shoot = ui::place(obj, "char_shot", -190, -60, 190, 250);
-    shoot.add_image("battle/char_shot");
+    GameObject& shoot = build_doll<char_shot_ani_controler>(obj, "char_shot", -190, -60, 190, 250).object();
 
     // Speed lines, at rest over the field; a walk pulls them off to the left.
     GameObject& dash_parent = ui::place(obj, "grp_dash", -662, 321.5f, 0, 0);

@@ -63,6 +63,15 @@ struct Equipped {
     int grade = 0;
 };
 
+// ---- drops ----
+
+// A stage drop added to the item model: the item kind (1 to 9) and its grade (the supply type for
+// kind 6), already saved. The item window redraws the kind's rows when it shows them.
+struct ItemDropped {
+    int kind = 0;
+    int grade = 0;
+};
+
 // ---- the sink ----
 
 // Ends what it stands for (a subscription, a registration) when it is destroyed or reset.

@@ -1,6 +1,9 @@
 // "MainScene": the game. For now the canvas with the shared services; the battle and the main
 // screen add their components below.
 #include "engine/engine.hpp"
+#include "game/battle/Drop_item.hpp"
+#include "game/battle/Game_order.hpp"
+#include "game/battle/Game_stage.hpp"
 #include "game/battle/MonsterManager.hpp"
 #include "game/battle/auto_mode.hpp"
 #include "game/battle/background.hpp"
@@ -77,6 +80,21 @@ void build_settings(engine::GameObject& canvas) {
     nick_chg_controler::create(canvas);
 }
 
+// The drops over the battle field, the stage and medal windows, and their buttons at the top left
+// of the field.
+void build_drops_and_windows(engine::GameObject& canvas) {
+    engine::GameObject* field = canvas.find_child("grp_battle");
+    if (field) Drop_item::create(*field);
+    Game_stage& stages = Game_stage::create(canvas);
+    Game_order& medals = Game_order::create(canvas);
+    if (!field) return;
+    auto small = [](engine::GameObject& b) {
+        if (auto* t = b.find_child("txt")) t->text()->font_size = 22;
+    };
+    small(ui::button(*field, "bt_stage", "스테이지", -300, 240, [&stages] { stages.open_stage(); }, 100, 46));
+    small(ui::button(*field, "bt_order", "훈장", -195, 240, [&medals] { medals.open_order(); }, 100, 46));
+}
+
 }  // namespace
 
 void build_main_scene(engine::GameObject& root) {
@@ -96,6 +114,8 @@ void build_main_scene(engine::GameObject& root) {
     build_items(canvas);
 
     build_settings(canvas);
+
+    build_drops_and_windows(canvas);
 
     // The exit dialog and the maintenance notice over the game.
     system_manager::create(canvas);
