@@ -15,6 +15,7 @@
 #include "common/data/loader.hpp"
 #include "engine/base/log.hpp"
 #include "server/scripts/account.hpp"
+#include "server/scripts/meta.hpp"
 #include "server/scripts/upload.hpp"
 
 namespace server {
@@ -106,6 +107,7 @@ std::unique_ptr<Server> Server::create(const Settings& settings, std::string& er
     if (!s->store_) return nullptr;
     register_account_scripts(s->routes_, s->settings_);
     register_upload_scripts(s->routes_, s->settings_);
+    register_meta_scripts(s->routes_);
     return s;
 }
 

@@ -42,6 +42,11 @@ CREATE TABLE account_values (
     PRIMARY KEY (account_id, key)
 ) WITHOUT ROWID;
 )sql",
+    // The ranking lists the furthest first, ties to the older account: read straight off this
+    // index, the top 100 need no sort of the whole table.
+    R"sql(
+CREATE INDEX accounts_rank ON accounts(step DESC, id);
+)sql",
 };
 
 constexpr int kBusyTimeoutMs = 5000;
@@ -163,9 +168,11 @@ private:
     sqlite3_stmt* s_;
 };
 
-const char* const kAccountColumns =
-    "SELECT id, gid, login_code, device_id, black, black_code, nickname, usertag, nick_tickets, step "
-    "FROM accounts WHERE gid = ?1";
+#define IDLEFIRE_ACCOUNT_COLUMNS \
+    "SELECT id, gid, login_code, device_id, black, black_code, nickname, usertag, nick_tickets, step FROM accounts "
+const char* const kAccountColumns = IDLEFIRE_ACCOUNT_COLUMNS "WHERE gid = ?1";
+const char* const kTopColumns = IDLEFIRE_ACCOUNT_COLUMNS "ORDER BY step DESC, id LIMIT ?1";
+#undef IDLEFIRE_ACCOUNT_COLUMNS
 
 Account read_account(Stmt& s) {
     Account a;
@@ -348,6 +355,14 @@ std::int64_t Tx::rank_of(const Account& a) {
     s.bind(1, a.step).bind(2, a.id);
     s.step();
     return 1 + s.integer(0);
+}
+
+std::vector<Account> Tx::top_ranked(int limit) {
+    std::vector<Account> out;
+    Stmt s(c_, kTopColumns);
+    s.bind(1, std::int64_t(limit));
+    while (s.step()) out.push_back(read_account(s));
+    return out;
 }
 
 std::int64_t Tx::account_count() {
