@@ -55,8 +55,10 @@ GameObject& line_text(GameObject& parent, const char* name, float x, float y, fl
 }
 
 // A ranking line with the children by index that the ranking fills (see usrinfo).
+constexpr float kLineWidth = 640;
+
 GameObject& make_line(GameObject& row) {
-    const float w = row.rect.size.x;
+    const float w = kLineWidth;
     row.add_image("box_rank_row");
     const float fx = -w / 2 + 60;
     ui::image(row, "img_shadow", "shadow", fx, -44, 70, 16);                        // 0
@@ -76,9 +78,9 @@ GameObject& make_line(GameObject& row) {
     ui::place(row, "grp_pad2", 0, 0, 0, 0);                                           // 11
     ui::image(row, "img_degree", "", w / 2 - 70, 12, 56, 56);                         // 12
     ui::place(row, "txt_degree", w / 2 - 70, -34, 120, 30).add_text().font_size = 20; // 13
-    line_text(row, "txt_rank_nick", -w / 2 + 130, 28, 360, 26);                       // 14
-    line_text(row, "txt_stage", -w / 2 + 130, -4, 360, 22);                           // 15
-    line_text(row, "txt_kills", -w / 2 + 130, -34, 360, 20);                          // 16
+    line_text(row, "txt_rank_nick", -w / 2 + 310, 28, 360, 26);                       // 14
+    line_text(row, "txt_stage", -w / 2 + 310, -4, 360, 22);                           // 15
+    line_text(row, "txt_kills", -w / 2 + 310, -34, 360, 20);                          // 16
     return row;
 }
 
@@ -109,7 +111,7 @@ Game_rank& Game_rank::create(GameObject& parent) {
     ui::text(panel, "txt_title", "스테이지 랭킹", 520, 600, 60, 36);
     ui::image_button(panel, "bt_close", "bt_close", 295, 515, [&r] { r.closeWindow(); }, 64, 64);
     ui::button(panel, "bt_info", "계급 안내", -230, 515, [&r] { r.open_info(); }, 150, 60);
-    GameObject& mine = make_line(ui::place(panel, "my_rank", 0, 400, 640, 120));
+    GameObject& mine = make_line(ui::place(panel, "my_rank", 0, 400, kLineWidth, 120));
     r.my_txt_rank_nick = child(&mine, 14);
     r.my_txt_stage = child(&mine, 15);
     r.my_txt_kills = child(&mine, 16);
@@ -120,7 +122,7 @@ Game_rank& Game_rank::create(GameObject& parent) {
     r.my_img_right_hand = child(child(&mine, 9), 0);
     r.my_img_gun = child(&mine, 8);
     r.my_img_jjokki = child(&mine, 4);
-    ui::List& list = ui::List::create(panel, "list_rank", 0, -120, 640, 900, 120, 6);
+    ui::List& list = ui::List::create(panel, "list_rank", 0, -120, kLineWidth, 900, 120, 6);
     for (int i = 0; i < kRows; ++i) {
         GameObject& row = make_line(list.add_row("usrinfo_" + std::to_string(i)));
         row.set_active(false);
@@ -137,9 +139,9 @@ Game_rank& Game_rank::create(GameObject& parent) {
         GameObject& row = grades.add_row("degree_" + std::to_string(g));
         row.add_image("box_rank_row");
         r.img_info_degree.push_back(&ui::image(row, "img_degree", "", -270, 0, 64, 64));
-        r.txt_info_degree.push_back(&line_text(row, "txt_degree", -220, 18, 150, 26));
-        r.txt_info_contents.push_back(&line_text(row, "txt_contents", -220, -20, 380, 20));
-        r.txt_info_reward.push_back(&line_text(row, "txt_reward", 200, 0, 110, 24));
+        r.txt_info_degree.push_back(&line_text(row, "txt_degree", -145, 18, 150, 26));
+        r.txt_info_contents.push_back(&line_text(row, "txt_contents", -30, -20, 380, 20));
+        r.txt_info_reward.push_back(&line_text(row, "txt_reward", 255, 0, 110, 24));
     }
     r.window_dgreeinfo = &info;
     return r;

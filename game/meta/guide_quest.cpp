@@ -62,8 +62,8 @@ guide_quest& guide_quest::create(GameObject& parent, GameObject& panel_parent) {
     panel.add_image("guide_panel").color = engine::Color::rgba8(16, 19, 24, 220);
     const float w = panel_parent.rect.size.x;
     ui::image(panel, "icon_guide", "icon_guide", -w / 2 + 40, 0, 52, 52);
-    g.txt_guide_step = &ui::place(panel, "txt_guide_step", -w / 2 + 150, 18, 160, 34);
-    g.txt_guide_step->add_text().font_size = 24;
+    g.txt_guide_step = &ui::place(panel, "txt_guide_step", -w / 2 + 160, 20, 220, 34);
+    g.txt_guide_step->add_text().font_size = 22;
     g.txt_guide_contents = &ui::place(panel, "txt_guide_contents", -10, -16, w - 280, 40);
     g.txt_guide_contents->add_text().font_size = 22;
     ui::image(panel, "icon_ruby", "icon_ruby", w / 2 - 150, 0, 36, 36);
@@ -72,11 +72,15 @@ guide_quest& guide_quest::create(GameObject& parent, GameObject& panel_parent) {
     ui::button(panel, "bt_show_guide", "?", w / 2 - 35, 0, [&g] { g.bt_show_guide(); }, 50, 50, "bt_help");
     g.win_guide = &panel;
 
-    GameObject& help = ui::window(obj, "window_guide_help", 600, 460, ui::Back::popup);
-    GameObject& hp = ui::panel_of(help);
-    ui::text(hp, "txt_title", "가이드 퀘스트", 180, 540, 60, 34);
-    g.txt_guide_help = &ui::text(hp, "txt_guide_help", "", 10, 540, 260, 26);
-    ui::button(hp, "bt_close_guide_help", "확인", 0, -170, [&g] { g.close_guideHelp(); });
+    // A card over the tab windows, below the guide panel: the battle stays in play while it is up.
+    GameObject& help = ui::place(panel_parent, "window_guide_help", 0, -240, 600, 380);
+    help.add_image("popup_guide_help");
+    help.set_active(false);
+    ui::closes_on_back(help, ui::Back::popup);
+    GameObject& hp = help;
+    ui::text(hp, "txt_title", "가이드 퀘스트", 150, 540, 50, 32);
+    g.txt_guide_help = &ui::text(hp, "txt_guide_help", "", 10, 540, 220, 26);
+    ui::button(hp, "bt_close_guide_help", "확인", 0, -140, [&g] { g.close_guideHelp(); });
     g.window_guide_help = &help;
     return g;
 }
