@@ -72,8 +72,10 @@ guide_quest& guide_quest::create(GameObject& parent, GameObject& panel_parent) {
     ui::button(panel, "bt_show_guide", "?", w / 2 - 35, 0, [&g] { g.bt_show_guide(); }, 50, 50, "bt_help");
     g.win_guide = &panel;
 
-    // A card over the tab windows, below the guide panel: the battle stays in play while it is up.
-    GameObject& help = ui::place(panel_parent, "window_guide_help", 0, -240, 600, 380);
+    // A card over the tab windows (drawn after them), below the guide panel: the battle stays in
+    // play while it is up.
+    const float below = panel_parent.rect.position.y - panel_parent.rect.size.y / 2 - 195;
+    GameObject& help = ui::place(obj, "window_guide_help", 0, below, 600, 370);
     help.add_image("popup_guide_help");
     help.set_active(false);
     ui::closes_on_back(help, ui::Back::popup);
