@@ -17,6 +17,7 @@
 #include "server/scripts/account.hpp"
 #include "server/scripts/settings_scripts.hpp"
 #include "server/scripts/battle.hpp"
+#include "server/scripts/meta.hpp"
 #include "server/scripts/upload.hpp"
 
 namespace server {
@@ -113,6 +114,7 @@ std::unique_ptr<Server> Server::create(const Settings& settings, std::string& er
     if (!seed_server_data(*s->store_, seed, error)) return nullptr;
     register_settings_scripts(s->routes_);
     register_battle_scripts(s->routes_);
+    register_meta_scripts(s->routes_);
     return s;
 }
 

@@ -63,6 +63,25 @@ CREATE TABLE coupon_uses (
 ) WITHOUT ROWID;
 CREATE INDEX coupon_uses_group ON coupon_uses(account_id, grp);
 )sql",
+    // The ranking lists the furthest first, ties to the older account: read straight off this
+    // index, the top 100 need no sort of the whole table.
+    // The accounts at each step, kept by triggers, so a rank adds up at most 1,900 counts and
+    // counts only the older accounts of its own step.
+    R"sql(
+CREATE INDEX accounts_rank ON accounts(step DESC, id);
+CREATE TABLE step_counts (step INTEGER PRIMARY KEY, n INTEGER NOT NULL);
+INSERT INTO step_counts (step, n) SELECT step, COUNT(*) FROM accounts GROUP BY step;
+CREATE TRIGGER step_counts_insert AFTER INSERT ON accounts BEGIN
+    INSERT INTO step_counts (step, n) VALUES (NEW.step, 1) ON CONFLICT(step) DO UPDATE SET n = n + 1;
+END;
+CREATE TRIGGER step_counts_delete AFTER DELETE ON accounts BEGIN
+    UPDATE step_counts SET n = n - 1 WHERE step = OLD.step;
+END;
+CREATE TRIGGER step_counts_update AFTER UPDATE OF step ON accounts WHEN NEW.step <> OLD.step BEGIN
+    UPDATE step_counts SET n = n - 1 WHERE step = OLD.step;
+    INSERT INTO step_counts (step, n) VALUES (NEW.step, 1) ON CONFLICT(step) DO UPDATE SET n = n + 1;
+END;
+)sql",
 };
 
 constexpr int kBusyTimeoutMs = 5000;
@@ -184,9 +203,11 @@ private:
     sqlite3_stmt* s_;
 };
 
-const char* const kAccountColumns =
-    "SELECT id, gid, login_code, device_id, black, black_code, nickname, usertag, nick_tickets, step "
-    "FROM accounts WHERE gid = ?1";
+#define IDLEFIRE_ACCOUNT_COLUMNS \
+    "SELECT id, gid, login_code, device_id, black, black_code, nickname, usertag, nick_tickets, step FROM accounts "
+const char* const kAccountColumns = IDLEFIRE_ACCOUNT_COLUMNS "WHERE gid = ?1";
+const char* const kTopColumns = IDLEFIRE_ACCOUNT_COLUMNS "ORDER BY step DESC, id LIMIT ?1";
+#undef IDLEFIRE_ACCOUNT_COLUMNS
 
 Account read_account(Stmt& s) {
     Account a;
@@ -421,10 +442,21 @@ void Tx::set_ban(std::int64_t account_id, int black, int black_code) {
 }
 
 std::int64_t Tx::rank_of(const Account& a) {
-    Stmt s(c_, "SELECT COUNT(*) FROM accounts WHERE step > ?1 OR (step = ?1 AND id < ?2)");
-    s.bind(1, a.step).bind(2, a.id);
-    s.step();
-    return 1 + s.integer(0);
+    Stmt ahead(c_, "SELECT COALESCE(SUM(n), 0) FROM step_counts WHERE step > ?1");
+    ahead.bind(1, a.step);
+    ahead.step();
+    Stmt older(c_, "SELECT COUNT(*) FROM accounts WHERE step = ?1 AND id < ?2");
+    older.bind(1, a.step).bind(2, a.id);
+    older.step();
+    return 1 + ahead.integer(0) + older.integer(0);
+}
+
+std::vector<Account> Tx::top_ranked(int limit) {
+    std::vector<Account> out;
+    Stmt s(c_, kTopColumns);
+    s.bind(1, std::int64_t(limit));
+    while (s.step()) out.push_back(read_account(s));
+    return out;
 }
 
 std::int64_t Tx::account_count() {

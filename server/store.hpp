@@ -88,6 +88,8 @@ public:
     // Rank by step: 1 + the accounts further on, ties going to the older account.
     std::int64_t rank_of(const Account& account);
     std::int64_t account_count();
+    // The first `limit` accounts by rank, the first one first.
+    std::vector<Account> top_ranked(int limit);
 
 private:
     friend class Store;

@@ -72,6 +72,12 @@ struct ItemDropped {
     int grade = 0;
 };
 
+// The main screen's bottom tab idx was opened (0 enhancement, 1 items, 2 collection, 3 gacha,
+// 5 shop, 6 medals; see tab_manager): its window is shown and wants its redraw.
+struct TabOpened {
+    int idx = 0;
+};
+
 // ---- the sink ----
 
 // Ends what it stands for (a subscription, a registration) when it is destroyed or reset.

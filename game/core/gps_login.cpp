@@ -331,9 +331,13 @@ void gps_login::fail_road(const std::string& why) {
 }
 
 int gps_login::getGrade(int stage, int rank, int totalUserCnt) const {
-    if (!exl_grade) return 0;
-    auto con = [this](int g, double data::row::Entity_exl_grade_mark::*column) {
-        return data::to_int(exl_grade->row(g).*column);
+    return grade_rule(exl_grade, stage, rank, totalUserCnt);
+}
+
+int gps_login::grade_rule(const data::Entity_exl_grade_mark* table, int stage, int rank, int totalUserCnt) {
+    if (!table) return 0;
+    auto con = [table](int g, double data::row::Entity_exl_grade_mark::*column) {
+        return data::to_int(table->row(g).*column);
     };
     for (int g = 19; g >= 15; --g)
         if (stage >= con(g, &data::row::Entity_exl_grade_mark::con1) &&

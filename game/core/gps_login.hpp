@@ -87,6 +87,9 @@ public:
     // The rank grade 0 to 19: grades 19 to 15 by absolute rank, 14 to 1 by the rank's share of
     // all ranked players, each with its least stage counter; 0 when none fits.
     int getGrade(int stage, int rank, int totalUserCnt) const;
+    // The rank-grade rule over the grade table `table` (null: grade 0); the stage ranking applies
+    // it to its own copy of the table.
+    static int grade_rule(const data::Entity_exl_grade_mark* table, int stage, int rank, int totalUserCnt);
 
     // Every key a login reply writes, with its final value (a later field wins over an earlier
     // one for the same key). Nothing when the reply is not 79 well-formed fields.

@@ -3,6 +3,7 @@
 #include "game/core/Sound.hpp"
 #include "game/core/alert_toast.hpp"
 #include "game/core/store.hpp"
+#include "game/meta/tab_manager.hpp"
 #include "game/ui/kit.hpp"
 
 namespace game {
@@ -24,6 +25,19 @@ constexpr std::array<Rule, 5> kRules = {{{1, "관통 확률 LV300 달성 시 오
 
 garchar_lockChk& garchar_lockChk::create(engine::GameObject& parent) {
     return parent.add_child("garchar_lockChk").add_component<garchar_lockChk>();
+}
+
+void garchar_lockChk::start() {
+    auto* tm = tab_manager::Instance();
+    if (!tm) return;
+    engine::GameObject* locks[] = {tm->garchar_lock_grp1, tm->garchar_lock_grp2, tm->garchar_lock_grp3,
+                                   tm->garchar_lock_grp4, tm->garchar_lock_grp5};
+    for (std::size_t i = 0; i < kRules.size(); ++i) {
+        if (!locks[i]) continue;
+        garchar_lock_grp[i] = locks[i]->handle();
+        const int kind = kRules[i].kind;
+        if (auto* b = locks[i]->button()) b->on_click = [this, kind] { check(kind); };
+    }
 }
 
 bool garchar_lockChk::open(int kind) {

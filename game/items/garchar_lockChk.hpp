@@ -16,6 +16,8 @@ public:
     std::array<engine::ObjectHandle, 5> garchar_lock_grp{};
 
     static garchar_lockChk& create(engine::GameObject& parent);
+    // Takes the main screen's five overlays and binds each to its kind's check.
+    void start() override;
 
     // Whether kind 1 to 9 may be drawn now; a kind outside 1 to 9 has no rule.
     static bool open(int kind);

@@ -20,6 +20,7 @@
 #include "game/core/store.hpp"
 #include "game/items/garchar_lockChk.hpp"
 #include "game/items/item_model.hpp"
+#include "game/meta/tab_manager.hpp"
 #include "game/ui/List.hpp"
 #include "game/ui/Tabs.hpp"
 #include "game/ui/kit.hpp"
@@ -324,6 +325,18 @@ void tab_controler::start() {
     isGacharing = false;
     item_list_num.clear();
     setGarcharObjSet();
+    // The item tab opens the window, the gacha tab the draw menu over it; any other tab closes them.
+    on_tab_ = events().on<TabOpened>([this](const TabOpened& t) {
+        if (t.idx == tab_manager::kItems) {
+            ui::show(win_garchar_menu, false);
+            open_item_window();
+        } else if (t.idx == tab_manager::kGacha) {
+            open_garchar_menu();
+        } else {
+            ui::show(win_garchar_menu, false);
+            ui::show(win_item, false);
+        }
+    });
     tab = 1;
     click_tab(1);
 }

@@ -22,6 +22,7 @@
 #include "common/data/loader.hpp"
 #include "engine/component.hpp"
 #include "engine/math.hpp"
+#include "game/core/events.hpp"
 
 namespace game {
 
@@ -126,6 +127,8 @@ public:
     static int draw_count(int idx);
 
 private:
+    // The main screen's item and gacha tabs open the window and the draw menu.
+    Subscription on_tab_;
     void draw_equipment_rows(int kind, bool set_merge_visibility);
     void draw_row(int kind, int r);
     void draw_supply_page();

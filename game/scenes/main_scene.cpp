@@ -27,6 +27,17 @@
 #include "game/core/toastMessage.hpp"
 #include "game/items/tab_controler.hpp"
 #include "game/ui/kit.hpp"
+#include "game/meta/Game_mission.hpp"
+#include "game/meta/Game_rank.hpp"
+#include "game/meta/buttonMotion.hpp"
+#include "game/meta/chatting_controler.hpp"
+#include "game/meta/guide_quest.hpp"
+#include "game/meta/mark_controler.hpp"
+#include "game/meta/menu_lock.hpp"
+#include "game/meta/system_message.hpp"
+#include "game/meta/tab_manager.hpp"
+#include "game/meta/tab_win_controler.hpp"
+#include "game/meta/ui_controler.hpp"
 #include "game/scenes/scenes.hpp"
 // Settings, nickname change and the low-power screen.
 #include "game/core/game_setting.hpp"
@@ -58,14 +69,32 @@ void build_battle(engine::GameObject& canvas) {
     systyem_effect::create(canvas);
 }
 
-// The item window and the gacha's windows. Until the main screen's bottom tabs hold them, two
-// buttons at the foot of the screen open them.
-void build_items(engine::GameObject& canvas) {
-    engine::GameObject& bar = ui::place(canvas, "grp_item_bt", 0, -590, 720, 90);
-    tab_controler& tc = tab_controler::create(canvas);
-    ui::button(bar, "bt_item_window", "아이템", -120, 0, [&tc] { tc.open_item_window(); }, 220, 80);
-    ui::button(bar, "bt_garchar_menu", "뽑기", 120, 0, [&tc] { tc.open_garchar_menu(); }, 220, 80);
+// The main screen around the battle: the side groups above it; below it the guide panel, the
+// windows of the bottom tabs and the tab bar with its locks; then the windows the screen opens.
+void build_main_screen(engine::GameObject& canvas) {
+    ui_controler& side = ui_controler::create(canvas);
+    engine::GameObject& guide_strip = ui::place(canvas, "grp_guide", 0, -100, 720, 80);
+    engine::GameObject& tab_area = ui::place(canvas, "grp_tab_area", 0, -335, 720, 390);
+    engine::GameObject& bar = ui::place(canvas, "grp_bottom", 0, -585, 720, 110);
+    tab_manager& tabs = tab_manager::create(tab_area, bar);
+    menu_lock::create(canvas, tabs);
+    mark_controler::create(canvas, side.side_button("bt_post"), side.side_button("bt_attend"));
+    canvas.add_child("Game_mission").add_component<Game_mission>();
+    canvas.add_child("chatting_controler").add_component<chatting_controler>();
+    canvas.add_child("tab_win_controler").add_component<tab_win_controler>();
+    canvas.add_child("buttonMotion").add_component<buttonMotion>();
+
+    Game_rank& rank = Game_rank::create(canvas);
+    system_message& sys = system_message::create(canvas);
+    game_help& help = game_help::create(canvas);
+    guide_quest::create(canvas, guide_strip);
+    if (auto* bt = side.side_button("bt_rank")) bt->button()->on_click = [&rank] { rank.openWindow(); };
+    if (auto* bt = side.side_button("bt_system")) bt->button()->on_click = [&sys] { sys.openWin(); };
+    if (auto* bt = side.side_button("bt_help")) bt->button()->on_click = [&help] { help.open_helpWin(); };
 }
+
+// The item window and the gacha's windows, opened by the main screen's item and gacha tabs.
+void build_items(engine::GameObject& canvas) { tab_controler::create(canvas); }
 
 // The settings button on the top bar, the settings window with its pop-ups, the nickname change
 // and the low-power screen, which covers everything but the overlays and messages.
@@ -111,7 +140,13 @@ void build_main_scene(engine::GameObject& root) {
 
     // Battle and main-screen components go here, in drawing order (later ones draw on top).
     build_battle(canvas);
+    build_main_screen(canvas);
+
     build_items(canvas);
+    // The item and gacha windows lie between the tab windows and the tab bar: the bar stays in
+    // reach while they are open.
+    if (auto* items = canvas.find_child("tab_controler"))
+        if (auto* bar = canvas.find_child("grp_bottom")) items->set_sibling_index(bar->sibling_index());
 
     build_settings(canvas);
 

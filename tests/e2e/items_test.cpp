@@ -16,7 +16,8 @@ TEST(ItemsEndToEnd, ACombineIsUploadedAndTheNextLoginRestoresTheCounts) {
         ASSERT_NO_FATAL_FAILURE(s.enter("합성왕"));
         s.eng.prefs.set_int("cnt_helmet4", 11);
         s.eng.prefs.set_int("has_helmet4", 1);
-        ASSERT_TRUE(s.press("grp_item_bt/bt_item_window"));
+        s.eng.prefs.set_int("guide", 4);  // the item tab is open from the guide's fourth step
+        ASSERT_TRUE(s.press("grp_bottom/grp_bottom_tab/bt_tab1"));
         ASSERT_TRUE(s.press("tab_controler/win_item/panel/tabs/bt_tab1"));
         ASSERT_TRUE(s.press("tab_controler/win_item/panel/win_tab1/list/content/slot4/item1_bt_merge"));
         EXPECT_EQ(s.eng.prefs.get_int("cnt_helmet4"), 1);

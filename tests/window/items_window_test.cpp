@@ -41,7 +41,7 @@ protected:
 TEST_F(ItemWindowScreen, EveryTabDrawsWithEveryGlyph) {
     auto* tc = game::tab_controler::Instance();
     ASSERT_NE(tc, nullptr);
-    ASSERT_TRUE(eng.input.press("Canvas/grp_item_bt/bt_item_window"));
+    game::tab_controler::Instance()->open_item_window();
     for (int k = 1; k <= 9; ++k) {
         ASSERT_TRUE(eng.input.press("Canvas/tab_controler/win_item/panel/tabs/bt_tab" + std::to_string(k)));
         EXPECT_EQ(tc->tab, k);
@@ -55,7 +55,7 @@ TEST_F(ItemWindowScreen, EveryTabDrawsWithEveryGlyph) {
 }
 
 TEST_F(ItemWindowScreen, TheDrawMenuAndAResultPanelDrawWithEveryGlyph) {
-    ASSERT_TRUE(eng.input.press("Canvas/grp_item_bt/bt_garchar_menu"));
+    game::tab_controler::Instance()->open_garchar_menu();
     render("garchar_menu");
     wtest::expect_all_glyphs(eng, off);
     auto* tc = game::tab_controler::Instance();

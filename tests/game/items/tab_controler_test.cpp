@@ -20,9 +20,11 @@ protected:
 
     void SetUp() override {
         begin();
+        // A guide step done forces an upload, which answers.
+        eng.fake_http()->reply_always("zelk_item_update_ver_s5.php", Fake::body("ok"));
         tc = game::tab_controler::Instance();
         ASSERT_NE(tc, nullptr);
-        ASSERT_TRUE(eng.input.press("Canvas/grp_item_bt/bt_item_window"));
+        tc->open_item_window();
     }
     static std::string text(engine::GameObject* o) { return o && o->text() ? o->text()->text : std::string(); }
     static std::string sprite(engine::GameObject* o) { return o && o->image() ? o->image()->sprite : std::string(); }
@@ -133,7 +135,8 @@ TEST_F(ItemWindow, EquipAndCombineThroughTheRowButtons) {
     ASSERT_TRUE(eng.input.press(row(30, "item1_bt_equip")));
     EXPECT_EQ(prefs.get_int("e_hand"), 29);
     EXPECT_LT(sm->speed, slow);
-    EXPECT_EQ(prefs.get_int("guide_amount"), 1);
+    // The equip is guide step 4's action: the chain takes it and moves on.
+    EXPECT_EQ(prefs.get_int("guide"), 5);
     EXPECT_EQ(sprite(tc->item1_bt_equip[29]), tc->spr_bt[1]);
     EXPECT_EQ(sprite(tc->item1_bt_equip[0]), tc->spr_bt[0]);
 
@@ -142,6 +145,7 @@ TEST_F(ItemWindow, EquipAndCombineThroughTheRowButtons) {
     prefs.set_int("has_hand2", 1);
     tc->click_tab(4);
     auto* up = game::saveData::Instance();
+    pause();  // the guide's upload answers and its overlay goes
     up->compose = false;
     ASSERT_TRUE(eng.input.press(row(2, "item1_bt_merge")));
     EXPECT_EQ(prefs.get_int("cnt_hand2"), 4);
