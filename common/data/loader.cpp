@@ -64,7 +64,7 @@ Minimum minimum(std::string_view table) {
         {"exl_package", {{21}}},
         {"exl_rwd_ruby", {{kMissionRows}}},
         {"exl_stage_drop_info", {std::vector<std::size_t>(kStages, kSubStages)}},
-        {"hoonjang", {{20, 19, 5}}},  // medals, weekday reward pieces, dungeon bullets
+        {"hoonjang", {{20, 0, 0}}},  // the medals; the reward pieces and bullets set no count
         {"item_collect", {{48, 38, 38}}},
         {"item_lv3", {{1}}},
         {"item_supply", {{10, 9}}},
