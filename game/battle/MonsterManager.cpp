@@ -86,12 +86,6 @@ void add_counter(std::string_view key, std::int64_t amount) {
     prefs.set_int(key, static_cast<std::int32_t>(v));
 }
 
-std::int32_t times32(std::int32_t count, std::int32_t weight) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{count} * weight,
-                                                              std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
-
 // Guide progress of an acting feature: one more on "guide_amount", then the chain's check.
 void guide_hook() {
     auto* g = guide_quest::Instance();
@@ -166,11 +160,14 @@ BigInt MonsterManager::step_hp(int s, bool boss) {
 
 BigInt MonsterManager::kill_gold(const BigInt& base) const {
     BigInt g = base;
-    if (itemTb) g = g.percent_step(data::to_big(itemTb->row(pref("e_foot")).foot));
-    g = g.percent_step(BigInt(times32(pref("supply2_cnt"), 300)));
-    g = g.percent_step(spec_manager::package_percent(&data::row::exl_package::effect_gold));
-    if (auto q = spec_manager::ad_buff_percent(pref("ad2On"), pref("item_advertise")))
-        g = g.percent_step(BigInt(*q));
+    // A bonus is never a loss, whatever a corrupt store or table holds.
+    auto step = [&g](const BigInt& q) {
+        if (q.sign() > 0) g = g.percent_step(q);
+    };
+    if (itemTb) step(data::to_big(itemTb->row(pref("e_foot")).foot));
+    step(BigInt(spec_manager::count_percent(pref("supply2_cnt"), 300)));
+    step(spec_manager::package_percent(&data::row::exl_package::effect_gold));
+    if (auto q = spec_manager::ad_buff_percent(pref("ad2On"), pref("item_advertise"))) step(BigInt(*q));
     return g * BigInt(2);
 }
 

@@ -90,6 +90,19 @@ TEST_F(BattleMonsters, KillGoldFollowsItsChainAndDoubles) {
     EXPECT_EQ(prefs.get_text("gold"), "200");
 }
 
+// A corrupt store or table never turns a gold bonus into a loss.
+TEST_F(BattleMonsters, NegativeCountsAndCellsGiveNoGoldBonus) {
+    begin();
+    for (int supply2 : {-10, -2000000000}) {
+        prefs.set_int("supply2_cnt", supply2);
+        EXPECT_EQ(mm->kill_gold(BigInt(100)), BigInt(200)) << supply2;
+    }
+    items.sheets[0].list[0].foot = -50;
+    EXPECT_EQ(mm->kill_gold(BigInt(100)), BigInt(200));
+    prefs.set_int("item_advertise", 1);
+    EXPECT_EQ(mm->kill_gold(BigInt(100)), BigInt(1200));
+}
+
 TEST_F(BattleMonsters, OrdinaryKillsCountAtAndBelowTheFrontier) {
     set_monsters(1, 1e30, 100);
     prefs.set_int("step", 5);
