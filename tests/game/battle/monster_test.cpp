@@ -107,7 +107,7 @@ TEST_F(BattleMonsters, OrdinaryKillsCountAtAndBelowTheFrontier) {
     set_monsters(1, 1e30, 100);
     prefs.set_int("step", 5);
     prefs.set_int("guide", 1);
-    game::guide_quest* guide = &eng.scenes.root().add_child("guide").add_component<game::guide_quest>();
+    game::guide_quest* guide = game::guide_quest::Instance();
     begin();
     at(0.2);
     EXPECT_EQ(prefs.get_int("kills"), 1);
@@ -180,9 +180,8 @@ TEST_F(BattleMonsters, ALastStepClearPaysAndKeepsTheStep) {
 
 TEST_F(BattleMonsters, SideModesGetTheHitsAndKills) {
     set_monsters(1, 1e30, 100);
-    auto& modes = eng.scenes.root().add_child("modes");
-    auto& dun = modes.add_component<game::Game_dungeon>();
-    auto& wb = modes.add_component<game::Game_worldboss>();
+    auto& dun = *game::Game_dungeon::Instance();
+    auto& wb = *game::Game_worldboss::Instance();
     begin();
     at(1);
     // A dungeon takes the screen as every side mode does.

@@ -8,6 +8,7 @@
 #include "engine/engine.hpp"
 #include "game/collection/collection.hpp"
 #include "game/growth/game_enhence.hpp"
+#include "game/scenes/scenes.hpp"
 #include "game/shop/game_package.hpp"
 
 using engine::BigInt;
@@ -29,7 +30,8 @@ data::row::enhence stat_row(double atk, float cri, double pass, double head, dou
 }
 
 // A small world: the worked fixture of the model (attack 100, multipliers 1.5 / 2 / 3 / 4, item
-// powers 10 / 20 / 30 / 40 / 50), every level 1, every count 0, every chance 0.
+// powers 10 / 20 / 30 / 40 / 50), every level 1, every count 0, every chance 0. The model and the
+// holders of its tables are those "MainScene" builds, given this world's tables.
 class SpecTest : public ::testing::Test {
 protected:
     engine::Engine eng;
@@ -41,7 +43,6 @@ protected:
     data::exl_level levels;
     data::exl_package pack;
     data::item_lv3 lv3;
-    spec_manager::Setup setup;
     spec_manager* sm = nullptr;
     game::collection* reg = nullptr;
 
@@ -81,15 +82,23 @@ protected:
         }
         for (int s = 0; s < 3; ++s) sets.sheets.push_back({"sets", {}});
         for (int k = 1; k <= 9; ++k) prefs.set_int("enhence" + std::to_string(k) + "_lv", 1);
-        setup = {&items, &en, &supply, &sets, &levels};
+        EXPECT_FALSE(data::ensure_tables().has_value());
+        eng.scenes.register_scene("MainScene", game::build_main_scene);
     }
 
+    // The scene is loaded, not started: nothing fires, the test calls the model.
     spec_manager& make() {
-        auto& o = eng.scenes.root().add_child("battle");
-        o.add_component<game::game_package>(&pack);
-        o.add_component<game::game_enhence>(&lv3);
-        reg = &o.add_component<game::collection>();
-        sm = &o.add_component<spec_manager>(setup);
+        eng.scenes.load("MainScene");
+        sm = spec_manager::Instance();
+        sm->itemTb_edit = &items;
+        sm->en_table = &en;
+        sm->exl_supply = &supply;
+        sm->item_collect = &sets;
+        sm->exl_level = &levels;
+        for (int idx = 0; idx < 3; ++idx) sm->setItemCollect(idx);  // over this world's sets
+        game::game_package::Instance()->exl_pack = &pack;
+        game::game_enhence::Instance()->exl_item_lv3 = &lv3;
+        reg = game::collection::Instance();
         return *sm;
     }
 
