@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/data/loader.hpp"
 #include "engine/engine.hpp"
 #include "game/battle/Drop_item.hpp"
 #include "game/battle/MonsterManager.hpp"
@@ -38,7 +39,6 @@
 #include "game/modes/Game_worldboss.hpp"
 #include "game/modes/game_pvp.hpp"
 #include "game/modes/pvp_usr_spec_manager.hpp"
-#include "common/data/loader.hpp"
 #include "game/scenes/scenes.hpp"
 #include "game/shop/game_package.hpp"
 
