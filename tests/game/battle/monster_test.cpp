@@ -165,6 +165,46 @@ TEST_F(BattleMonsters, OnlyAFrontierBossKillAdvancesTheStep) {
     EXPECT_EQ(sc->txt_title_stage->text()->text, "STAGE 1-6");
 }
 
+// A boss kill pays 20 times the gold of the step fought (of the frontier step before it advances),
+// counts in both boss-kill keys and reports the guide on the guide steps of the first stage.
+TEST_F(BattleMonsters, ABossKillPaysItsStepsGoldCountsAndReportsTheGuide) {
+    set_monsters(1e30, 1, 0);  // bosses die of their first hit, ordinary targets never
+    for (std::size_t r = 0; r < monsters.sheets[0].list.size(); ++r)
+        monsters.sheets[0].list[r].gold = 1000.0 + r;
+    prefs.set_int("step", 120);
+    prefs.set_text("gold", "0");
+    begin();
+    struct Case {
+        int stage, sub, guide;
+        int guide_reports;
+    } cases[] = {
+        {1, 5, 2, 1},  {1, 10, 8, 1}, {1, 20, 9, 1},  {1, 50, 12, 1}, {1, 20, 8, 0},
+        {2, 10, 8, 0}, {1, 30, 1, 0}, {1, 40, 11, 1}, {3, 20, 0, 0},  // the frontier, step 120
+    };
+    double t = 29;
+    int kills = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("STAGE " + std::to_string(c.stage) + "-" + std::to_string(c.sub));
+        const int step = (c.stage - 1) * 50 + c.sub;
+        at(t - 1);
+        sc->moveStage(c.stage, c.sub);
+        prefs.set_int("guide", c.guide);
+        prefs.set_int("guide_amount", 0);
+        const BigInt gold = big(prefs.get_text("gold").c_str());
+        at(t);
+        press_boss();
+        at(t + 3);  // the boss fell at its first hit
+        ASSERT_FALSE(sc->isBosstime);
+        ++kills;
+        EXPECT_EQ(big(prefs.get_text("gold").c_str()) - gold, BigInt(20 * (1000 + step - 1)));
+        EXPECT_EQ(prefs.get_text("total_boss_kills"), std::to_string(kills));
+        EXPECT_EQ(prefs.get_text("total_boss_kills_mis_now"), std::to_string(kills));
+        EXPECT_EQ(prefs.get_int("guide_amount"), c.guide_reports);
+        EXPECT_EQ(prefs.get_int("step"), step == 120 ? 121 : 120);
+        t += 8;
+    }
+}
+
 TEST_F(BattleMonsters, ALastStepClearPaysAndKeepsTheStep) {
     prefs.set_int("step", 1900);
     begin();
