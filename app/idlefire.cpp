@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <memory>
 #include <random>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,8 +21,6 @@
 #include "engine/audio_player.hpp"
 #include "engine/device.hpp"
 #include "engine/engine.hpp"
-#include "engine/headless.hpp"
-#include "engine/http.hpp"
 #include "engine/base/log.hpp"
 #include "engine/services.hpp"
 #include "game/art/sprite_table.hpp"
@@ -36,6 +33,7 @@
 #include "game/core/store.hpp"
 #include "game/core/system_manager.hpp"
 #include "common/data/loader.hpp"
+#include "game/scenes/driver.hpp"
 #include "game/scenes/scenes.hpp"
 #include "server/server.hpp"
 #if defined(IDLEFIRE_HAS_WINDOW)
@@ -91,180 +89,6 @@ void say(const std::string& line) {
     std::printf("idlefire: %s\n", line.c_str());
     std::fflush(stdout);
 }
-
-// One line for a text that may hold line breaks.
-std::string one_line(std::string text) {
-    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at))
-        text.replace(at, 1, " ");
-    return text;
-}
-
-// Follows the title road and tells the operator each step as it happens. Headless it also plays the
-// player's part: the terms and the nickname from the options, and the tap once the gate is open.
-class RoadRunner {
-public:
-    enum class State { running, in_main_scene, ended };
-
-    RoadRunner(engine::Engine& eng, const Options& options, bool play)
-        : eng_(eng), opt_(options), play_(play) {}
-
-    State state() const { return state_; }
-    int exit_code() const { return exit_code_; }
-
-    // Called after every frame.
-    void poll() {
-        if (state_ != State::running) return;
-        if (eng_.scenes.active_name() == "MainScene") {
-            say("entered MainScene at " + game::battle_report::status());
-            state_ = State::in_main_scene;
-            return;
-        }
-        if (eng_.scenes.active_name() != "StartScene") {
-            say("the road ended in \"" + eng_.scenes.active_name() + "\"");
-            return end(1);
-        }
-        auto* login = game::gps_login::Instance();
-        if (!login) return;
-        watch_road(*login);
-        if (state_ == State::running) watch_player(*login);
-    }
-
-private:
-    bool shown(const std::string& path) const {
-        auto* o = eng_.scenes.find("Canvas/" + path);
-        return o && o->visible();
-    }
-    std::string text(const std::string& path) const {
-        auto* o = eng_.scenes.find("Canvas/" + path);
-        return o && o->text() ? o->text()->text : std::string();
-    }
-    bool press(const std::string& path) { return eng_.input.press("Canvas/" + path); }
-    // True the first time `key` is seen in this run.
-    bool once(const std::string& key) {
-        if (seen_.count(key)) return false;
-        seen_.insert(key);
-        return true;
-    }
-    void end(int code) {
-        state_ = State::ended;
-        exit_code_ = code;
-    }
-
-    void watch_road(game::gps_login& login) {
-        using Road = game::gps_login::Road;
-        if (once("signin")) say("signing in");
-        // The steps in their order; a step that passed between two frames is still told.
-        auto past = [&](Road step) { return login.road() >= step && login.road() <= Road::ready; };
-        if (past(Road::checking_version) && once("version")) {
-            say("signed in; checking the version (this build: " + std::to_string(login.versionCode) + ")");
-        }
-        if (past(Road::loading_account) && once("account")) {
-            say("version is current; loading the account of " + login.gid);
-        }
-        if (past(Road::loading_rank) && once("rank")) {
-            std::string gauge = text("gps_login/win_server/loadGuage");
-            if (gauge == "(0/61)")
-                say("the server holds no data for this account; asking the rank");
-            else
-                say("account restored " + gauge + ", nickname \"" +
-                    game::store::get(eng_.prefs, keys::nickname) + "\"; asking the rank");
-        }
-        if (login.serverLoad && once("ready")) {
-            say("rank " + std::to_string(game::store::get(eng_.prefs, keys::rank)) + ", grade " +
-                std::to_string(game::store::get(eng_.prefs, keys::mark)));
-        }
-        if (shown("gps_login/win_version")) {
-            say("update required: the server has a newer version than " + std::to_string(login.versionCode));
-            return end(1);
-        }
-        if (shown("gps_login/win_inspect_server")) {
-            say("server maintenance: " +
-                one_line(text("gps_login/win_inspect_server/panel/txt_inspect_msg")) + " (" +
-                text("gps_login/win_inspect_server/panel/txt_inspect_time") + ")");
-            return end(1);
-        }
-        if (shown("gps_login/win_black")) {
-            say("blocked: " + one_line(text("gps_login/win_black/panel/txt_black")));
-            return end(1);
-        }
-        if (shown("win_black")) {
-            say("blocked: " + one_line(text("win_black/panel/txt_black")));
-            return end(1);
-        }
-        if (shown("gps_login/win_login_fail") && play_) {
-            say("failed: " + one_line(text("gps_login/win_login_fail/panel/txt_login_fail")));
-            return end(1);
-        }
-        if ((shown("gps_login/win_alert_inet_Message") || shown("make_nickname/win_alert_inet_Message") ||
-             shown("alertMessage/win_alert_inet_Message")) &&
-            play_) {
-            say("no network: 인터넷 연결을 확인하세요.");
-            return end(1);
-        }
-    }
-
-    void watch_player(game::gps_login& login) {
-        // The player answers once the account is on the device, as one who reads the terms would.
-        using Road = game::gps_login::Road;
-        bool restored = login.road() >= Road::loading_rank && login.road() <= Road::ready;
-        if (play_ && !restored) return;
-        if (shown("gameTerms/win_term") && once("terms")) {
-            if (!play_) {
-                say("the terms are shown");
-            } else if (!opt_.accept_terms) {
-                say("first start: the terms need agreeing (--accept-terms)");
-                return end(2);
-            } else {
-                say("agreeing to the terms");
-                press("gameTerms/win_term/panel/bt_check1");
-                press("gameTerms/win_term/panel/bt_check2");
-                press("gameTerms/win_term/panel/bt_agree");
-            }
-        }
-        if (shown("make_nickname/win_err_nickname")) {
-            std::string msg = one_line(text("make_nickname/win_err_nickname/panel/txt_err_nickname"));
-            if (msg != last_message_) say("nickname: " + msg);
-            last_message_ = msg;
-            auto* nick = game::make_nickname::Instance();
-            if (play_ && nick && !nick->hasNickname) return end(1);  // refused or taken
-            if (play_) press("make_nickname/win_err_nickname/panel/bt_err_nickname");
-        }
-        if (shown("make_nickname/win_make_nickname") && once("nickname")) {
-            if (!play_) {
-                say("a nickname is asked");
-            } else if (opt_.nickname.empty()) {
-                say("first start: a nickname is needed (--nickname <name>)");
-                return end(2);
-            } else {
-                say("creating the nickname \"" + opt_.nickname + "\"");
-                auto* field = eng_.scenes.find("Canvas/make_nickname/win_make_nickname/panel/txt_field");
-                if (field && field->input_field()) field->input_field()->text = opt_.nickname;
-                press("make_nickname/win_make_nickname/panel/bt_make_nickname");
-            }
-        }
-        auto* init = game::initData::Instance();
-        auto* nick = game::make_nickname::Instance();
-        bool gate_open = login.serverLoad && login.nowVersion && nick && nick->hasNickname &&
-                         game::store::get(eng_.prefs, keys::black) == 0 && shown("gameTerms/startBt");
-        if (gate_open && init && !init->isTouch && once("gate")) {
-            if (play_) {
-                say("touch to start");
-                press("gameTerms/startBt");
-            } else {
-                say("ready: touch the title to start");
-            }
-        }
-        if (init && init->isTouch && once("loading")) say("loading MainScene");
-    }
-
-    engine::Engine& eng_;
-    Options opt_;
-    bool play_;
-    State state_ = State::running;
-    int exit_code_ = 0;
-    std::set<std::string> seen_;
-    std::string last_message_;
-};
 
 // Quitting from the main scene goes through the exit dialog's confirm: the last state is uploaded
 // and the game ends once the reply or the upload's time-out is in. The clock keeps pace with real
@@ -436,7 +260,7 @@ int main(int argc, char** argv) {
 
     game::register_scenes(eng);
     game::art::install_art(eng);
-    RoadRunner road(eng, opt, opt.headless);
+    game::road_driver road(eng, {opt.headless, opt.accept_terms, opt.nickname}, say);
     eng.scenes.load("StartScene");
     say("StartScene");
 
@@ -469,24 +293,23 @@ int main(int argc, char** argv) {
         return 1;
 #endif
     };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (road.state() == RoadRunner::State::running && !eng.quit_requested) {
-        if (stop_asked()) {
-            say("interrupted on the title road; quitting");
-            return 0;
-        }
-        if (!opt.screenshot.empty() && eng.now() >= opt.shot_at) return take_screenshot();
-        eng.step_frame();
-        road.poll();
-        if (eng.http().pending() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (std::chrono::steady_clock::now() > deadline) {
-            say("the road did not reach MainScene within 120 s of real time");
-            return 1;
-        }
+    bool shot_due = false;
+    bool interrupted = false;
+    if (!road.run(120, [&] {
+            if (stop_asked()) return interrupted = true;
+            return shot_due = !opt.screenshot.empty() && eng.now() >= opt.shot_at;
+        })) {
+        say("the road did not reach MainScene within 120 s of real time");
+        return 1;
     }
+    if (interrupted) {
+        say("interrupted on the title road; quitting");
+        return 0;
+    }
+    if (shot_due) return take_screenshot();
     // A road that stopped at the title (terms or nickname wanted) still shows the title, as it
     // stands at the time asked for.
-    if (road.state() == RoadRunner::State::ended) {
+    if (road.state() == game::road_driver::State::ended) {
         if (opt.screenshot.empty()) return road.exit_code();
         if (opt.shot_at > eng.now()) eng.advance_to(opt.shot_at);
         return take_screenshot();
@@ -495,7 +318,6 @@ int main(int argc, char** argv) {
 
     // The battle: played to the screenshot's time, for --play-for as fast as the machine allows,
     // else in real time until interrupted.
-    game::battle_report report(stdout, isatty(fileno(stdout)) == 1);
     engine::HeadlessRun run;
     if (!opt.screenshot.empty())
         run.game_seconds = std::max(0.0, opt.shot_at - eng.now());
@@ -506,12 +328,9 @@ int main(int argc, char** argv) {
         run.real_time = true;
         say("playing in real time; Ctrl-C or SIGTERM uploads the state and quits");
     }
-    run.on_progress = [&report](double t) { report.on_progress(t); };
     run.should_stop = stop_asked;
-    const auto wall = std::chrono::steady_clock::now();
-    double played = engine::run_headless(eng, run);
+    game::play_battle(eng, run, stdout, isatty(fileno(stdout)) == 1);
     if (!opt.screenshot.empty() && !stop_asked()) return take_screenshot();
-    report.summary(played, std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count());
     if (stop_asked()) say("interrupted");
     return quit_through_exit_dialog(eng) ? 0 : 1;
 }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <thread>
 
+#include "engine/http.hpp"
+
 namespace engine {
 
 double run_headless(Engine& eng, const HeadlessRun& run) {
@@ -33,6 +35,20 @@ double run_headless(Engine& eng, const HeadlessRun& run) {
         }
     }
     return eng.now() - start;
+}
+
+bool run_frames_until(Engine& eng, const std::function<bool()>& done, double real_seconds,
+                      const std::function<void()>& after_frame) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(real_seconds));
+    while (!done()) {
+        eng.step_frame();
+        if (after_frame) after_frame();
+        if (eng.http().pending() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (std::chrono::steady_clock::now() > deadline) return done();
+    }
+    return true;
 }
 
 }  // namespace engine

@@ -25,4 +25,10 @@ inline constexpr double kRunForever = std::numeric_limits<double>::infinity();
 // Returns the game seconds actually run (less when stopped or quit was asked for).
 double run_headless(Engine& eng, const HeadlessRun& run);
 
+// Steps frame by frame until `done` holds, calling `after_frame` after each frame. While a request
+// is on the wire the game clock waits for it in real time instead of racing ahead. False when
+// `real_seconds` of real time pass first.
+bool run_frames_until(Engine& eng, const std::function<bool()>& done, double real_seconds,
+                      const std::function<void()>& after_frame = {});
+
 }  // namespace engine

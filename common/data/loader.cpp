@@ -4,7 +4,9 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <initializer_list>
 #include <map>
+#include <span>
 #include <sstream>
 #include <system_error>
 
@@ -62,7 +64,7 @@ Minimum minimum(std::string_view table) {
         {"exl_package", {{21}}},
         {"exl_rwd_ruby", {{kMissionRows}}},
         {"exl_stage_drop_info", {std::vector<std::size_t>(kStages, kSubStages)}},
-        {"hoonjang", {{20, 19, 5}}},  // medals, weekday reward pieces, dungeon bullets
+        {"hoonjang", {{20, 0, 0}}},  // the medals; the reward pieces and bullets set no count
         {"item_collect", {{48, 38, 38}}},
         {"item_lv3", {{1}}},
         {"item_supply", {{10, 9}}},
@@ -119,58 +121,66 @@ MaybeProblem need_tenths(const char* column, double v) {
     return std::nullopt;
 }
 
-template <class... M>
-MaybeProblem first(M... m) {
-    MaybeProblem out;
-    ((out = out ? out : m), ...);
-    return out;
-}
-
-// Rows of tables without rules pass.
-template <class P>
-MaybeProblem row_problem(const P&, int, int) {
+// The first problem of a row's checks, in column order.
+MaybeProblem first(std::initializer_list<MaybeProblem> checks) {
+    for (const auto& c : checks)
+        if (c) return c;
     return std::nullopt;
 }
 
-MaybeProblem row_problem(const row::collection_table& p, int, int) {
+// The checks of one row beyond its cell types: the row as its table's row type, its sheet and
+// its row number.
+using RowCheck = MaybeProblem (*)(const void* row, int sheet, int row_number);
+
+MaybeProblem check_collection_table(const void* r, int, int) {
+    const auto& p = *static_cast<const row::collection_table*>(r);
     static const char* kinds[] = {"helmet", "jjokki", "gun", "hand", "foot"};
     bool known = false;
     for (const char* k : kinds) known = known || p.kind == k;
     if (!known) return Problem{"kind", "\"" + p.kind + "\" is not helmet, jjokki, gun, hand or foot"};
     const double top = p.kind == "gun" ? 40 : 30;
-    return first(need_range("item1_lv", p.item1_lv, 1, top), need_range("item2_lv", p.item2_lv, 1, top),
-                 need_range("item3_lv", p.item3_lv, 1, top), need_range("item4_lv", p.item4_lv, 1, top),
-                 need_range("item5_lv", p.item5_lv, 1, top), need_whole("effect", p.effect),
-                 p.max > 0 ? MaybeProblem{} : Problem{"max", show(p.max) + " is not above 0"});
+    return first({need_range("item1_lv", p.item1_lv, 1, top), need_range("item2_lv", p.item2_lv, 1, top),
+                  need_range("item3_lv", p.item3_lv, 1, top), need_range("item4_lv", p.item4_lv, 1, top),
+                  need_range("item5_lv", p.item5_lv, 1, top), need_whole("effect", p.effect),
+                  p.max > 0 ? MaybeProblem{} : Problem{"max", show(p.max) + " is not above 0"}});
 }
 
-MaybeProblem row_problem(const row::enhence& p, int, int) {
-    return first(need_tenths("cri", p.cri), need_tenths("pass", p.pass), need_tenths("head", p.head),
-                 need_tenths("super", p.super));
+MaybeProblem check_enhence(const void* r, int, int) {
+    const auto& p = *static_cast<const row::enhence*>(r);
+    return first({need_tenths("cri", p.cri), need_tenths("pass", p.pass), need_tenths("head", p.head),
+                  need_tenths("super", p.super)});
 }
 
-MaybeProblem row_problem(const row::exl_level& p, int, int) { return need_whole("effect", p.effect); }
-
-MaybeProblem row_problem(const row::exl_package& p, int, int) {
-    return first(need_whole("effect_atk", p.effect_atk), need_whole("effect_gold", p.effect_gold),
-                 need_int32("service_ruby", p.service_ruby), need_int32("service_mile", p.service_mile));
+MaybeProblem check_exl_level(const void* r, int, int) {
+    return need_whole("effect", static_cast<const row::exl_level*>(r)->effect);
 }
 
-MaybeProblem row_problem(const row::hoonjang& p, int, int) { return need_int32("effect", p.effect); }
+MaybeProblem check_exl_package(const void* r, int, int) {
+    const auto& p = *static_cast<const row::exl_package*>(r);
+    return first({need_whole("effect_atk", p.effect_atk), need_whole("effect_gold", p.effect_gold),
+                  need_int32("service_ruby", p.service_ruby), need_int32("service_mile", p.service_mile)});
+}
 
-MaybeProblem row_problem(const row::item_collect& p, int sheet, int) {
+MaybeProblem check_hoonjang(const void* r, int, int) {
+    return need_int32("effect", static_cast<const row::hoonjang*>(r)->effect);
+}
+
+MaybeProblem check_item_collect(const void* r, int sheet, int) {
+    const auto& p = *static_cast<const row::item_collect*>(r);
     const double top = sheet == 0 ? 48 : 38;  // guns, then helmets and knives
-    return first(need_range("item1", p.item1, 0, top), need_range("item2", p.item2, 0, top),
-                 need_range("item3", p.item3, 0, top), need_range("item4", p.item4, 0, top),
-                 need_range("item5", p.item5, 0, top), need_range("item6", p.item6, 0, top),
-                 need_range("item_need_cnt", p.item_need_cnt, 0, 6), need_whole("effect", p.effect));
+    return first({need_range("item1", p.item1, 0, top), need_range("item2", p.item2, 0, top),
+                  need_range("item3", p.item3, 0, top), need_range("item4", p.item4, 0, top),
+                  need_range("item5", p.item5, 0, top), need_range("item6", p.item6, 0, top),
+                  need_range("item_need_cnt", p.item_need_cnt, 0, 6), need_whole("effect", p.effect)});
 }
 
-MaybeProblem row_problem(const row::item_lv3& p, int, int) {
-    return first(need_int32("stone", p.stone), need_int32("pieace", p.pieace));
+MaybeProblem check_item_lv3(const void* r, int, int) {
+    const auto& p = *static_cast<const row::item_lv3*>(r);
+    return first({need_int32("stone", p.stone), need_int32("pieace", p.pieace)});
 }
 
-MaybeProblem row_problem(const row::Entity_drop_item& p, int, int) {
+MaybeProblem check_Entity_drop_item(const void* r, int, int) {
+    const auto& p = *static_cast<const row::Entity_drop_item*>(r);
     if (auto bad = need_range("kind", p.kind, 1, 7)) return bad;
     // The grade picks a sprite and a label: drops give the drawn grades of kinds 1 to 5, a
     // supply type for kind 6 and one of the five drop medals for kind 7.
@@ -178,14 +188,34 @@ MaybeProblem row_problem(const row::Entity_drop_item& p, int, int) {
     return need_range("grade", p.grade, 1, top);
 }
 
-MaybeProblem row_problem(const row::Entity_top_data& p, int, int) {
-    return need_range("stg_grade", p.stg_grade, 1, static_cast<double>(kSteps));
+MaybeProblem check_Entity_top_data(const void* r, int, int) {
+    return need_range("stg_grade", static_cast<const row::Entity_top_data*>(r)->stg_grade, 1,
+                      static_cast<double>(kSteps));
 }
 
-MaybeProblem row_problem(const row::item_supply& p, int sheet, int row) {
+MaybeProblem check_item_supply(const void* r, int sheet, int row) {
     // The damage models read supplies 4 to 7 as whole percentages; the others may be fractions.
-    if (sheet == 0 && row >= 3 && row <= 6) return need_int32("effect", p.effect);
+    if (sheet == 0 && row >= 3 && row <= 6)
+        return need_int32("effect", static_cast<const row::item_supply*>(r)->effect);
     return std::nullopt;
+}
+
+// Rows of tables without rules pass.
+RowCheck row_check(std::string_view table) {
+    static const std::map<std::string_view, RowCheck> checks = {
+        {"collection_table", check_collection_table},
+        {"enhence", check_enhence},
+        {"exl_level", check_exl_level},
+        {"exl_package", check_exl_package},
+        {"hoonjang", check_hoonjang},
+        {"item_collect", check_item_collect},
+        {"item_lv3", check_item_lv3},
+        {"Entity_drop_item", check_Entity_drop_item},
+        {"Entity_top_data", check_Entity_top_data},
+        {"item_supply", check_item_supply},
+    };
+    auto it = checks.find(table);
+    return it == checks.end() ? nullptr : it->second;
 }
 
 // ------------------------------------------------------------------ reading one table
@@ -199,14 +229,34 @@ bool read_file(const fs::path& path, std::string& out) {
     return !in.bad();
 }
 
-template <class T>
-bool parse_number(std::string_view text, T& out) {
+// The whole text as a finite number of the cell's type.
+bool parse_cell(std::string_view text, void* field, CellType type) {
+    if (type == CellType::text) {
+        static_cast<std::string*>(field)->assign(text);
+        return true;
+    }
     if (text.empty()) return false;
     const char* end = text.data() + text.size();
-    auto r = std::from_chars(text.data(), end, out);
-    if (r.ec != std::errc() || r.ptr != end) return false;
-    if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
-    return true;
+    std::from_chars_result r{};
+    switch (type) {
+        case CellType::f64: {
+            auto* v = static_cast<double*>(field);
+            r = std::from_chars(text.data(), end, *v);
+            return r.ec == std::errc() && r.ptr == end && std::isfinite(*v);
+        }
+        case CellType::f32: {
+            auto* v = static_cast<float*>(field);
+            r = std::from_chars(text.data(), end, *v);
+            return r.ec == std::errc() && r.ptr == end && std::isfinite(*v);
+        }
+        case CellType::i32: {
+            r = std::from_chars(text.data(), end, *static_cast<int*>(field));
+            return r.ec == std::errc() && r.ptr == end;
+        }
+        case CellType::text:
+            break;
+    }
+    return false;
 }
 
 struct SheetFile {
@@ -215,10 +265,19 @@ struct SheetFile {
     fs::path path;
 };
 
-template <class T>
-std::optional<LoadError> load_table(const fs::path& folder, T& out) {
-    using P = typename T::Param;
-    const std::string table(out.table_name());
+// Where the rows of one table go while it loads: its sheets, kept by the table's own type.
+// add_sheet opens a sheet, add_row gives a blank row at the end of the last one.
+struct RowSink {
+    void* sheets;
+    void (*add_sheet)(void* sheets, const std::string& name);
+    void* (*add_row)(void* sheets);
+};
+
+// Reads the folder of table `table` into `sink`, column by column as `columns` describe them.
+std::optional<LoadError> load_table(const fs::path& folder, std::string_view table_name,
+                                    std::span<const Column> columns, RowSink sink) {
+    const std::string table(table_name);
+    const RowCheck check = row_check(table_name);
     LoadError err;
     err.table = table;
 
@@ -264,9 +323,8 @@ std::optional<LoadError> load_table(const fs::path& folder, T& out) {
         ++expect;
     }
 
-    const auto columns = P::columns();
-    std::vector<typename T::Sheet> sheets;
     std::string text;
+    std::vector<std::size_t> row_counts;  // of each sheet read
     for (const auto& [number, file] : files) {
         err.sheet = number;
         err.sheet_name = file.name;
@@ -274,8 +332,8 @@ std::optional<LoadError> load_table(const fs::path& folder, T& out) {
             err.message = "file " + file.path.string() + " cannot be read";
             return err;
         }
-        typename T::Sheet sheet;
-        sheet.name = file.name;
+        sink.add_sheet(sink.sheets, file.name);
+        int rows = 0;
         bool header_seen = false;
         bool failed = false;
         // Fills err and stops the parse.
@@ -304,33 +362,23 @@ std::optional<LoadError> load_table(const fs::path& folder, T& out) {
                 }
                 return true;
             }
-            err.row = static_cast<int>(sheet.list.size());
+            err.row = rows;
             if (cells.size() != columns.size())
                 return fail({}, "row has " + std::to_string(cells.size()) + " cells, " +
                                     std::to_string(columns.size()) + " expected");
-            P p{};
+            void* row = sink.add_row(sink.sheets);
+            ++rows;
             for (std::size_t c = 0; c < columns.size(); ++c) {
-                const std::string_view cell = cells[c];
-                bool ok = std::visit(
-                    [&](auto field) {
-                        using F = std::remove_reference_t<decltype(p.*field)>;
-                        if constexpr (std::is_same_v<F, std::string>) {
-                            p.*field = cell;
-                            return true;
-                        } else {
-                            return parse_number(cell, p.*field);
-                        }
-                    },
-                    columns[c].field);
-                if (!ok) {
-                    const bool is_int = std::holds_alternative<int P::*>(columns[c].field);
-                    return fail(std::string(columns[c].name),
-                                "\"" + std::string(cell) + "\" is not " +
-                                    (is_int ? "a 32-bit whole number" : "a number"));
+                const Column& col = columns[c];
+                if (!parse_cell(cells[c], static_cast<char*>(row) + col.offset, col.type)) {
+                    return fail(std::string(col.name),
+                                "\"" + std::string(cells[c]) + "\" is not " +
+                                    (col.type == CellType::i32 ? "a 32-bit whole number" : "a number"));
                 }
             }
-            if (auto bad = row_problem(p, number, err.row)) return fail(bad->column, bad->message);
-            sheet.list.push_back(std::move(p));
+            if (check) {
+                if (auto bad = check(row, number, err.row)) return fail(bad->column, bad->message);
+            }
             return true;
         };
         if (auto perr = csv::parse(text, on_record)) {
@@ -346,26 +394,44 @@ std::optional<LoadError> load_table(const fs::path& folder, T& out) {
         }
         err.row = -1;
         err.line = 0;
-        sheets.push_back(std::move(sheet));
+        row_counts.push_back(static_cast<std::size_t>(rows));
     }
     err.sheet = -1;
     err.sheet_name.clear();
 
     const Minimum need = minimum(table);
-    if (sheets.size() < need.rows.size()) {
-        err.message = std::to_string(sheets.size()) + " sheets, at least " +
-                      std::to_string(need.rows.size()) + " needed";
+    const std::size_t sheets = row_counts.size();
+    if (sheets < need.rows.size()) {
+        err.message =
+            std::to_string(sheets) + " sheets, at least " + std::to_string(need.rows.size()) + " needed";
         return err;
     }
     for (std::size_t s = 0; s < need.rows.size(); ++s) {
-        if (sheets[s].list.size() < need.rows[s]) {
+        const std::size_t rows = row_counts[s];
+        if (rows < need.rows[s]) {
             err.sheet = static_cast<int>(s);
-            err.sheet_name = sheets[s].name;
-            err.message = std::to_string(sheets[s].list.size()) + " rows, at least " +
-                          std::to_string(need.rows[s]) + " needed";
+            err.sheet_name = files[static_cast<int>(s)].name;
+            err.message =
+                std::to_string(rows) + " rows, at least " + std::to_string(need.rows[s]) + " needed";
             return err;
         }
     }
+    return std::nullopt;
+}
+
+// The sheets of table type T behind a RowSink: the only code made per table, a few lines each.
+template <class T>
+std::optional<LoadError> load_into(const fs::path& folder, T& out) {
+    using Sheets = std::vector<typename T::Sheet>;
+    Sheets sheets;
+    RowSink sink{
+        &sheets,
+        [](void* s, const std::string& name) {
+            static_cast<Sheets*>(s)->push_back({name, {}});
+        },
+        [](void* s) -> void* { return &static_cast<Sheets*>(s)->back().list.emplace_back(); },
+    };
+    if (auto err = load_table(folder, out.table_name(), T::Param::columns(), sink)) return err;
     out.sheets = std::move(sheets);
     return std::nullopt;
 }
@@ -384,7 +450,7 @@ std::optional<LoadError> load_tables(const fs::path& folder, Tables& out) {
     Tables loaded;
     std::optional<LoadError> error;
     loaded.for_each([&](auto& table) {
-        if (!error) error = load_table(folder, table);
+        if (!error) error = load_into(folder, table);
     });
     if (error) return error;
     out = std::move(loaded);

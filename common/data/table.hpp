@@ -6,17 +6,32 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 namespace game::data {
 
-// One column of a row type: its name in the data and the field it fills.
-template <class P>
+// The four cell types of the tables.
+enum class CellType : unsigned char { f64, f32, i32, text };
+
+constexpr CellType cell_type(const double*) { return CellType::f64; }
+constexpr CellType cell_type(const float*) { return CellType::f32; }
+constexpr CellType cell_type(const int*) { return CellType::i32; }
+constexpr CellType cell_type(const std::string*) { return CellType::text; }
+
+// One column of a row type: its name in the data, its cell type and where its field lies in the
+// row. A row type lists its columns once, in data order, so the loader fills every table with
+// one routine instead of code made per table and column.
 struct Column {
     std::string_view name;
-    std::variant<double P::*, float P::*, int P::*, std::string P::*> field;
+    CellType type;
+    std::size_t offset;
 };
+
+// A column of the row type `P` (an alias in scope) named after its field.
+// clang-format off
+#define IDLEFIRE_COLUMN(F) \
+    ::game::data::Column{#F, ::game::data::cell_type(static_cast<decltype(P::F)*>(nullptr)), offsetof(P, F)}
+// clang-format on
 
 // Reports a read outside the data (once per call; the log is off unless switched on).
 void log_out_of_range(std::string_view table, std::int64_t sheet, std::int64_t row);

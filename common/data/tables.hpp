@@ -6,7 +6,7 @@
 //
 //   const auto& hp = game::data::tables().monster_hp.row(step - 1);   // sheet 0, bounds-checked
 //   engine::BigInt gold = game::data::to_big(hp.gold);                // cell.hpp
-#include <array>
+#include <span>
 #include <string>
 #include <utility>
 
@@ -20,9 +20,10 @@ namespace row {
 struct stage_info {
     int stage = 0;
     std::string name;
-    static auto columns() {
+    static std::span<const Column> columns() {
         using P = stage_info;
-        return std::to_array<Column<P>>({{"stage", &P::stage}, {"name", &P::name}});
+        static constexpr Column c[] = {IDLEFIRE_COLUMN(stage), IDLEFIRE_COLUMN(name)};
+        return c;
     }
 };
 
@@ -40,21 +41,15 @@ struct collection_table {
     std::string kind;
     double max = 0;
     std::string kind_name;
-    static auto columns() {
+    static std::span<const Column> columns() {
         using P = collection_table;
-        return std::to_array<Column<P>>({{"coll_no", &P::coll_no},
-                                         {"no", &P::no},
-                                         {"str_effect", &P::str_effect},
-                                         {"effect", &P::effect},
-                                         {"att", &P::att},
-                                         {"item1_lv", &P::item1_lv},
-                                         {"item2_lv", &P::item2_lv},
-                                         {"item3_lv", &P::item3_lv},
-                                         {"item4_lv", &P::item4_lv},
-                                         {"item5_lv", &P::item5_lv},
-                                         {"kind", &P::kind},
-                                         {"max", &P::max},
-                                         {"kind_name", &P::kind_name}});
+        static constexpr Column c[] = {
+            IDLEFIRE_COLUMN(coll_no),  IDLEFIRE_COLUMN(no),       IDLEFIRE_COLUMN(str_effect),
+            IDLEFIRE_COLUMN(effect),   IDLEFIRE_COLUMN(att),      IDLEFIRE_COLUMN(item1_lv),
+            IDLEFIRE_COLUMN(item2_lv), IDLEFIRE_COLUMN(item3_lv), IDLEFIRE_COLUMN(item4_lv),
+            IDLEFIRE_COLUMN(item5_lv), IDLEFIRE_COLUMN(kind),     IDLEFIRE_COLUMN(max),
+            IDLEFIRE_COLUMN(kind_name)};
+        return c;
     }
 };
 
@@ -86,35 +81,36 @@ struct enhence {
     double super_pro = 0;
     double price_super = 0;
     double price_super_pro = 0;
-    static auto columns() {
+    static std::span<const Column> columns() {
         using P = enhence;
-        return std::to_array<Column<P>>({{"step", &P::step},
-                                         {"atk", &P::atk},
-                                         {"cri", &P::cri},
-                                         {"pass", &P::pass},
-                                         {"head", &P::head},
-                                         {"cri_pro", &P::cri_pro},
-                                         {"pass_pro", &P::pass_pro},
-                                         {"head_pro", &P::head_pro},
-                                         {"price_atk", &P::price_atk},
-                                         {"price_cri", &P::price_cri},
-                                         {"price_pass", &P::price_pass},
-                                         {"price_head", &P::price_head},
-                                         {"price_cri_pro", &P::price_cri_pro},
-                                         {"price_pass_pro", &P::price_pass_pro},
-                                         {"price_head_pro", &P::price_head_pro},
-                                         {"pro_atk", &P::pro_atk},
-                                         {"pro_cri", &P::pro_cri},
-                                         {"pro_pass", &P::pro_pass},
-                                         {"pro_head", &P::pro_head},
-                                         {"pro_cri_pro", &P::pro_cri_pro},
-                                         {"pro_pass_pro", &P::pro_pass_pro},
-                                         {"pro_head_pro", &P::pro_head_pro},
-                                         {"enhence_name", &P::enhence_name},
-                                         {"super", &P::super},
-                                         {"super_pro", &P::super_pro},
-                                         {"price_super", &P::price_super},
-                                         {"price_super_pro", &P::price_super_pro}});
+        static constexpr Column c[] = {IDLEFIRE_COLUMN(step),
+                                       IDLEFIRE_COLUMN(atk),
+                                       IDLEFIRE_COLUMN(cri),
+                                       IDLEFIRE_COLUMN(pass),
+                                       IDLEFIRE_COLUMN(head),
+                                       IDLEFIRE_COLUMN(cri_pro),
+                                       IDLEFIRE_COLUMN(pass_pro),
+                                       IDLEFIRE_COLUMN(head_pro),
+                                       IDLEFIRE_COLUMN(price_atk),
+                                       IDLEFIRE_COLUMN(price_cri),
+                                       IDLEFIRE_COLUMN(price_pass),
+                                       IDLEFIRE_COLUMN(price_head),
+                                       IDLEFIRE_COLUMN(price_cri_pro),
+                                       IDLEFIRE_COLUMN(price_pass_pro),
+                                       IDLEFIRE_COLUMN(price_head_pro),
+                                       IDLEFIRE_COLUMN(pro_atk),
+                                       IDLEFIRE_COLUMN(pro_cri),
+                                       IDLEFIRE_COLUMN(pro_pass),
+                                       IDLEFIRE_COLUMN(pro_head),
+                                       IDLEFIRE_COLUMN(pro_cri_pro),
+                                       IDLEFIRE_COLUMN(pro_pass_pro),
+                                       IDLEFIRE_COLUMN(pro_head_pro),
+                                       IDLEFIRE_COLUMN(enhence_name),
+                                       IDLEFIRE_COLUMN(super),
+                                       IDLEFIRE_COLUMN(super_pro),
+                                       IDLEFIRE_COLUMN(price_super),
+                                       IDLEFIRE_COLUMN(price_super_pro)};
+        return c;
     }
 };
 
@@ -142,40 +138,42 @@ struct enhence_table {
     float pro_pass_pro = 0;
     float pro_head_pro = 0;
     std::string enhence_name;
-    static auto columns() {
+    static std::span<const Column> columns() {
         using P = enhence_table;
-        return std::to_array<Column<P>>({{"step", &P::step},
-                                         {"atk", &P::atk},
-                                         {"cri", &P::cri},
-                                         {"pass", &P::pass},
-                                         {"head", &P::head},
-                                         {"cri_pro", &P::cri_pro},
-                                         {"pass_pro", &P::pass_pro},
-                                         {"head_pro", &P::head_pro},
-                                         {"price_atk", &P::price_atk},
-                                         {"price_cri", &P::price_cri},
-                                         {"price_pass", &P::price_pass},
-                                         {"price_head", &P::price_head},
-                                         {"price_cri_pro", &P::price_cri_pro},
-                                         {"price_pass_pro", &P::price_pass_pro},
-                                         {"price_head_pro", &P::price_head_pro},
-                                         {"pro_atk", &P::pro_atk},
-                                         {"pro_cri", &P::pro_cri},
-                                         {"pro_pass", &P::pro_pass},
-                                         {"pro_head", &P::pro_head},
-                                         {"pro_cri_pro", &P::pro_cri_pro},
-                                         {"pro_pass_pro", &P::pro_pass_pro},
-                                         {"pro_head_pro", &P::pro_head_pro},
-                                         {"enhence_name", &P::enhence_name}});
+        static constexpr Column c[] = {IDLEFIRE_COLUMN(step),
+                                       IDLEFIRE_COLUMN(atk),
+                                       IDLEFIRE_COLUMN(cri),
+                                       IDLEFIRE_COLUMN(pass),
+                                       IDLEFIRE_COLUMN(head),
+                                       IDLEFIRE_COLUMN(cri_pro),
+                                       IDLEFIRE_COLUMN(pass_pro),
+                                       IDLEFIRE_COLUMN(head_pro),
+                                       IDLEFIRE_COLUMN(price_atk),
+                                       IDLEFIRE_COLUMN(price_cri),
+                                       IDLEFIRE_COLUMN(price_pass),
+                                       IDLEFIRE_COLUMN(price_head),
+                                       IDLEFIRE_COLUMN(price_cri_pro),
+                                       IDLEFIRE_COLUMN(price_pass_pro),
+                                       IDLEFIRE_COLUMN(price_head_pro),
+                                       IDLEFIRE_COLUMN(pro_atk),
+                                       IDLEFIRE_COLUMN(pro_cri),
+                                       IDLEFIRE_COLUMN(pro_pass),
+                                       IDLEFIRE_COLUMN(pro_head),
+                                       IDLEFIRE_COLUMN(pro_cri_pro),
+                                       IDLEFIRE_COLUMN(pro_pass_pro),
+                                       IDLEFIRE_COLUMN(pro_head_pro),
+                                       IDLEFIRE_COLUMN(enhence_name)};
+        return c;
     }
 };
 
 struct exl_attend_rwd {
     double day = 0;
     double rwd = 0;
-    static auto columns() {
+    static std::span<const Column> columns() {
         using P = exl_attend_rwd;
-        return std::to_array<Column<P>>({{"day", &P::day}, {"rwd", &P::rwd}});
+        static constexpr Column c[] = {IDLEFIRE_COLUMN(day), IDLEFIRE_COLUMN(rwd)};
+        return c;
     }
 };
 
@@ -185,22 +183,22 @@ struct exl_guide_quest {
     double count = 0;
     double reward = 0;
     std::string unit;
-    static auto columns() {
+    static std::span<const Column> columns() {
         using P = exl_guide_quest;
-        return std::to_array<Column<P>>({{"step", &P::step},
-                                         {"contents", &P::contents},
-                                         {"count", &P::count},
-                                         {"reward", &P::reward},
-                                         {"unit", &P::unit}});
+        static constexpr Column c[] = {IDLEFIRE_COLUMN(step), IDLEFIRE_COLUMN(contents),
+                                       IDLEFIRE_COLUMN(count), IDLEFIRE_COLUMN(reward),
+                                       IDLEFIRE_COLUMN(unit)};
+        return c;
     }
 };
 
 struct exl_jjambab_lv {
     double lv = 0;
     double gold = 0;
-    static auto columns() {
+    static std::span<const Column> columns() {
         using P = exl_jjambab_lv;
-        return std::to_array<Column<P>>({{"lv", &P::lv}, {"gold", &P::gold}});
+        static constexpr Column c[] = {IDLEFIRE_COLUMN(lv), IDLEFIRE_COLUMN(gold)};
+        return c;
     }
 };
 
@@ -214,17 +212,13 @@ struct exl_level {
     std::string rwd_name;
     int rwd = 0;
     std::string rwd_type;
-    static auto columns() {
+    static std::span<const Column> columns() {
         using P = exl_level;
-        return std::to_array<Column<P>>({{"level", &P::level},
-                                         {"condition", &P::condition},
-                                         {"effect_name", &P::effect_name},
-                                         {"effect", &P::effect},
-                                         {"con1", &P::con1},
-                                         {"con2", &P::con2},
-                                         {"rwd_name", &P::rwd_name},
-                                         {"rwd", &P::rwd},
-                                         {"rwd_type", &P::rwd_type}});
+        static constexpr Column c[] = {
+            IDLEFIRE_COLUMN(level),    IDLEFIRE_COLUMN(condition), IDLEFIRE_COLUMN(effect_name),
+            IDLEFIRE_COLUMN(effect),   IDLEFIRE_COLUMN(con1),      IDLEFIRE_COLUMN(con2),
+            IDLEFIRE_COLUMN(rwd_name), IDLEFIRE_COLUMN(rwd),       IDLEFIRE_COLUMN(rwd_type)};
+        return c;
     }
 };
 
@@ -238,17 +232,13 @@ struct exl_package {
     double service_mile = 0;
     double price = 0;
     double ability = 0;
-    static auto columns() {
+    static std::span<const Column> columns() {
         using P = exl_package;
-        return std::to_array<Column<P>>({{"step", &P::step},
-                                         {"icon_name", &P::icon_name},
-                                         {"title_name", &P::title_name},
-                                         {"effect_atk", &P::effect_atk},
-                                         {"effect_gold", &P::effect_gold},
-                                         {"service_ruby", &P::service_ruby},
-                                         {"service_mile", &P::service_mile},
-                                         {"price", &P::price},
-                                         {"ability", &P::ability}});
+        static constexpr Column c[] = {
+            IDLEFIRE_COLUMN(step),         IDLEFIRE_COLUMN(icon_name),   IDLEFIRE_COLUMN(title_name),
+            IDLEFIRE_COLUMN(effect_atk),   IDLEFIRE_COLUMN(effect_gold), IDLEFIRE_COLUMN(service_ruby),
+            IDLEFIRE_COLUMN(service_mile), IDLEFIRE_COLUMN(price),       IDLEFIRE_COLUMN(ability)};
+        return c;
     }
 };
 
@@ -266,21 +256,15 @@ struct exl_rwd_ruby {
     double mission_rwd = 0;
     double super = 0;
     double super_pro = 0;
-    static auto columns() {
+    static std::span<const Column> columns() {
         using P = exl_rwd_ruby;
-        return std::to_array<Column<P>>({{"step", &P::step},
-                                         {"atk", &P::atk},
-                                         {"cri", &P::cri},
-                                         {"pass", &P::pass},
-                                         {"head", &P::head},
-                                         {"cri_pro", &P::cri_pro},
-                                         {"pass_pro", &P::pass_pro},
-                                         {"head_pro", &P::head_pro},
-                                         {"pvp_win", &P::pvp_win},
-                                         {"mission_name", &P::mission_name},
-                                         {"mission_rwd", &P::mission_rwd},
-                                         {"super", &P::super},
-                                         {"super_pro", &P::super_pro}});
+        static constexpr Column c[] = {
+            IDLEFIRE_COLUMN(step),         IDLEFIRE_COLUMN(atk),         IDLEFIRE_COLUMN(cri),
+            IDLEFIRE_COLUMN(pass),         IDLEFIRE_COLUMN(head),        IDLEFIRE_COLUMN(cri_pro),
+            IDLEFIRE_COLUMN(pass_pro),     IDLEFIRE_COLUMN(head_pro),    IDLEFIRE_COLUMN(pvp_win),
+            IDLEFIRE_COLUMN(mission_name), IDLEFIRE_COLUMN(mission_rwd), IDLEFIRE_COLUMN(super),
+            IDLEFIRE_COLUMN(super_pro)};
+        return c;
     }
 };
 
@@ -290,13 +274,12 @@ struct exl_stage_drop_info {
     std::string str_drop_item;
     double drop_item = 0;
     std::string drop_kind;
-    static auto columns() {
+    static std::span<const Column> columns() {
         using P = exl_stage_drop_info;
-        return std::to_array<Column<P>>({{"stage", &P::stage},
-                                         {"sub_stage", &P::sub_stage},
-                                         {"str_drop_item", &P::str_drop_item},
-                                         {"drop_item", &P::drop_item},
-                                         {"drop_kind", &P::drop_kind}});
+        static constexpr Column c[] = {IDLEFIRE_COLUMN(stage), IDLEFIRE_COLUMN(sub_stage),
+                                       IDLEFIRE_COLUMN(str_drop_item), IDLEFIRE_COLUMN(drop_item),
+                                       IDLEFIRE_COLUMN(drop_kind)};
+        return c;
     }
 };
 
@@ -304,9 +287,11 @@ struct exp_table {
     double lv = 0;
     double min_exp = 0;
     double max_exp = 0;
-    static auto columns() {
+    static std::span<const Column> columns() {
         using P = exp_table;
-        return std::to_array<Column<P>>({{"lv", &P::lv}, {"min_exp", &P::min_exp}, {"max_exp", &P::max_exp}});
+        static constexpr Column c[] = {IDLEFIRE_COLUMN(lv), IDLEFIRE_COLUMN(min_exp),
+                                       IDLEFIRE_COLUMN(max_exp)};
+        return c;
     }
 };
 
@@ -317,14 +302,12 @@ struct hoonjang {
     double effect = 0;
     double type = 0;
     std::string effect_;
-    static auto columns() {
+    static std::span<const Column> columns() {
         using P = hoonjang;
-        return std::to_array<Column<P>>({{"num", &P::num},
-                                         {"name", &P::name},
-                                         {"effect_name", &P::effect_name},
-                                         {"effect", &P::effect},
-                                         {"type", &P::type},
-                                         {"effect_", &P::effect_}});
+        static constexpr Column c[] = {IDLEFIRE_COLUMN(num),         IDLEFIRE_COLUMN(name),
+                                       IDLEFIRE_COLUMN(effect_name), IDLEFIRE_COLUMN(effect),
+                                       IDLEFIRE_COLUMN(type),        IDLEFIRE_COLUMN(effect_)};
+        return c;
     }
 };
 
@@ -341,20 +324,14 @@ struct item_collect {
     double item5 = 0;
     double item6 = 0;
     double item_need_cnt = 0;
-    static auto columns() {
+    static std::span<const Column> columns() {
         using P = item_collect;
-        return std::to_array<Column<P>>({{"step", &P::step},
-                                         {"lv", &P::lv},
-                                         {"effect_name", &P::effect_name},
-                                         {"effect", &P::effect},
-                                         {"type", &P::type},
-                                         {"item1", &P::item1},
-                                         {"item2", &P::item2},
-                                         {"item3", &P::item3},
-                                         {"item4", &P::item4},
-                                         {"item5", &P::item5},
-                                         {"item6", &P::item6},
-                                         {"item_need_cnt", &P::item_need_cnt}});
+        static constexpr Column c[] = {
+            IDLEFIRE_COLUMN(step),   IDLEFIRE_COLUMN(lv),    IDLEFIRE_COLUMN(effect_name),
+            IDLEFIRE_COLUMN(effect), IDLEFIRE_COLUMN(type),  IDLEFIRE_COLUMN(item1),
+            IDLEFIRE_COLUMN(item2),  IDLEFIRE_COLUMN(item3), IDLEFIRE_COLUMN(item4),
+            IDLEFIRE_COLUMN(item5),  IDLEFIRE_COLUMN(item6), IDLEFIRE_COLUMN(item_need_cnt)};
+        return c;
     }
 };
 
@@ -365,14 +342,11 @@ struct item_lv3 {
     double stone = 0;
     double pieace = 0;
     double atk = 0;
-    static auto columns() {
+    static std::span<const Column> columns() {
         using P = item_lv3;
-        return std::to_array<Column<P>>({{"lv", &P::lv},
-                                         {"gold", &P::gold},
-                                         {"unit", &P::unit},
-                                         {"stone", &P::stone},
-                                         {"pieace", &P::pieace},
-                                         {"atk", &P::atk}});
+        static constexpr Column c[] = {IDLEFIRE_COLUMN(lv),    IDLEFIRE_COLUMN(gold),   IDLEFIRE_COLUMN(unit),
+                                       IDLEFIRE_COLUMN(stone), IDLEFIRE_COLUMN(pieace), IDLEFIRE_COLUMN(atk)};
+        return c;
     }
 };
 
@@ -383,14 +357,12 @@ struct item_supply {
     double effect = 0;
     std::string str_name;
     std::string str_effect2;
-    static auto columns() {
+    static std::span<const Column> columns() {
         using P = item_supply;
-        return std::to_array<Column<P>>({{"item_lv", &P::item_lv},
-                                         {"name", &P::name},
-                                         {"str_effect", &P::str_effect},
-                                         {"effect", &P::effect},
-                                         {"str_name", &P::str_name},
-                                         {"str_effect2", &P::str_effect2}});
+        static constexpr Column c[] = {IDLEFIRE_COLUMN(item_lv),    IDLEFIRE_COLUMN(name),
+                                       IDLEFIRE_COLUMN(str_effect), IDLEFIRE_COLUMN(effect),
+                                       IDLEFIRE_COLUMN(str_name),   IDLEFIRE_COLUMN(str_effect2)};
+        return c;
     }
 };
 
@@ -402,15 +374,12 @@ struct item_table {
     double hand = 0;
     double foot = 0;
     double knife = 0;
-    static auto columns() {
+    static std::span<const Column> columns() {
         using P = item_table;
-        return std::to_array<Column<P>>({{"item_lv", &P::item_lv},
-                                         {"helmet", &P::helmet},
-                                         {"jjokki", &P::jjokki},
-                                         {"gun", &P::gun},
-                                         {"hand", &P::hand},
-                                         {"foot", &P::foot},
-                                         {"knife", &P::knife}});
+        static constexpr Column c[] = {
+            IDLEFIRE_COLUMN(item_lv), IDLEFIRE_COLUMN(helmet), IDLEFIRE_COLUMN(jjokki), IDLEFIRE_COLUMN(gun),
+            IDLEFIRE_COLUMN(hand),    IDLEFIRE_COLUMN(foot),   IDLEFIRE_COLUMN(knife)};
+        return c;
     }
 };
 
@@ -423,16 +392,13 @@ struct item_table_edit {
     double foot = 0;
     double knife = 0;
     double small_gun = 0;
-    static auto columns() {
+    static std::span<const Column> columns() {
         using P = item_table_edit;
-        return std::to_array<Column<P>>({{"item_lv", &P::item_lv},
-                                         {"helmet", &P::helmet},
-                                         {"jjokki", &P::jjokki},
-                                         {"gun", &P::gun},
-                                         {"hand", &P::hand},
-                                         {"foot", &P::foot},
-                                         {"knife", &P::knife},
-                                         {"small_gun", &P::small_gun}});
+        static constexpr Column c[] = {IDLEFIRE_COLUMN(item_lv), IDLEFIRE_COLUMN(helmet),
+                                       IDLEFIRE_COLUMN(jjokki),  IDLEFIRE_COLUMN(gun),
+                                       IDLEFIRE_COLUMN(hand),    IDLEFIRE_COLUMN(foot),
+                                       IDLEFIRE_COLUMN(knife),   IDLEFIRE_COLUMN(small_gun)};
+        return c;
     }
 };
 
@@ -446,17 +412,13 @@ struct jerun {
     std::string item4;
     std::string ruby;
     std::string pro;
-    static auto columns() {
+    static std::span<const Column> columns() {
         using P = jerun;
-        return std::to_array<Column<P>>({{"step", &P::step},
-                                         {"name", &P::name},
-                                         {"sub_name", &P::sub_name},
-                                         {"item1", &P::item1},
-                                         {"item2", &P::item2},
-                                         {"item3", &P::item3},
-                                         {"item4", &P::item4},
-                                         {"ruby", &P::ruby},
-                                         {"pro", &P::pro}});
+        static constexpr Column c[] = {
+            IDLEFIRE_COLUMN(step),  IDLEFIRE_COLUMN(name),  IDLEFIRE_COLUMN(sub_name),
+            IDLEFIRE_COLUMN(item1), IDLEFIRE_COLUMN(item2), IDLEFIRE_COLUMN(item3),
+            IDLEFIRE_COLUMN(item4), IDLEFIRE_COLUMN(ruby),  IDLEFIRE_COLUMN(pro)};
+        return c;
     }
 };
 
@@ -470,17 +432,13 @@ struct jerun1 {
     std::string item4;
     double ruby = 0;
     double pro = 0;
-    static auto columns() {
+    static std::span<const Column> columns() {
         using P = jerun1;
-        return std::to_array<Column<P>>({{"step", &P::step},
-                                         {"name", &P::name},
-                                         {"sub_name", &P::sub_name},
-                                         {"item1", &P::item1},
-                                         {"item2", &P::item2},
-                                         {"item3", &P::item3},
-                                         {"item4", &P::item4},
-                                         {"ruby", &P::ruby},
-                                         {"pro", &P::pro}});
+        static constexpr Column c[] = {
+            IDLEFIRE_COLUMN(step),  IDLEFIRE_COLUMN(name),  IDLEFIRE_COLUMN(sub_name),
+            IDLEFIRE_COLUMN(item1), IDLEFIRE_COLUMN(item2), IDLEFIRE_COLUMN(item3),
+            IDLEFIRE_COLUMN(item4), IDLEFIRE_COLUMN(ruby),  IDLEFIRE_COLUMN(pro)};
+        return c;
     }
 };
 
@@ -488,10 +446,11 @@ struct lv_table {
     double lv = 0;
     double attak = 0;
     double final_attak = 0;
-    static auto columns() {
+    static std::span<const Column> columns() {
         using P = lv_table;
-        return std::to_array<Column<P>>(
-            {{"lv", &P::lv}, {"attak", &P::attak}, {"final_attak", &P::final_attak}});
+        static constexpr Column c[] = {IDLEFIRE_COLUMN(lv), IDLEFIRE_COLUMN(attak),
+                                       IDLEFIRE_COLUMN(final_attak)};
+        return c;
     }
 };
 
@@ -504,16 +463,13 @@ struct monster_hp {
     double exp = 0;
     double boss_exp = 0;
     double gold = 0;
-    static auto columns() {
+    static std::span<const Column> columns() {
         using P = monster_hp;
-        return std::to_array<Column<P>>({{"step", &P::step},
-                                         {"stage", &P::stage},
-                                         {"substage", &P::substage},
-                                         {"hp", &P::hp},
-                                         {"boss_hp", &P::boss_hp},
-                                         {"exp", &P::exp},
-                                         {"boss_exp", &P::boss_exp},
-                                         {"gold", &P::gold}});
+        static constexpr Column c[] = {IDLEFIRE_COLUMN(step),     IDLEFIRE_COLUMN(stage),
+                                       IDLEFIRE_COLUMN(substage), IDLEFIRE_COLUMN(hp),
+                                       IDLEFIRE_COLUMN(boss_hp),  IDLEFIRE_COLUMN(exp),
+                                       IDLEFIRE_COLUMN(boss_exp), IDLEFIRE_COLUMN(gold)};
+        return c;
     }
 };
 
@@ -527,17 +483,13 @@ struct Entity_Sheet1 {
     std::string rwd_name;
     double rwd = 0;
     std::string rwd_type;
-    static auto columns() {
+    static std::span<const Column> columns() {
         using P = Entity_Sheet1;
-        return std::to_array<Column<P>>({{"level", &P::level},
-                                         {"condition", &P::condition},
-                                         {"effect_name", &P::effect_name},
-                                         {"effect", &P::effect},
-                                         {"con1", &P::con1},
-                                         {"con2", &P::con2},
-                                         {"rwd_name", &P::rwd_name},
-                                         {"rwd", &P::rwd},
-                                         {"rwd_type", &P::rwd_type}});
+        static constexpr Column c[] = {
+            IDLEFIRE_COLUMN(level),    IDLEFIRE_COLUMN(condition), IDLEFIRE_COLUMN(effect_name),
+            IDLEFIRE_COLUMN(effect),   IDLEFIRE_COLUMN(con1),      IDLEFIRE_COLUMN(con2),
+            IDLEFIRE_COLUMN(rwd_name), IDLEFIRE_COLUMN(rwd),       IDLEFIRE_COLUMN(rwd_type)};
+        return c;
     }
 };
 
@@ -547,13 +499,12 @@ struct Entity_drop_item {
     double substage = 0;
     double kind = 0;
     double grade = 0;
-    static auto columns() {
+    static std::span<const Column> columns() {
         using P = Entity_drop_item;
-        return std::to_array<Column<P>>({{"step", &P::step},
-                                         {"stage", &P::stage},
-                                         {"substage", &P::substage},
-                                         {"kind", &P::kind},
-                                         {"grade", &P::grade}});
+        static constexpr Column c[] = {IDLEFIRE_COLUMN(step), IDLEFIRE_COLUMN(stage),
+                                       IDLEFIRE_COLUMN(substage), IDLEFIRE_COLUMN(kind),
+                                       IDLEFIRE_COLUMN(grade)};
+        return c;
     }
 };
 
@@ -565,15 +516,12 @@ struct Entity_exl_grade_mark {
     double con1 = 0;
     double con2 = 0;
     double con3 = 0;
-    static auto columns() {
+    static std::span<const Column> columns() {
         using P = Entity_exl_grade_mark;
-        return std::to_array<Column<P>>({{"step", &P::step},
-                                         {"rwd", &P::rwd},
-                                         {"contents", &P::contents},
-                                         {"grade", &P::grade},
-                                         {"con1", &P::con1},
-                                         {"con2", &P::con2},
-                                         {"con3", &P::con3}});
+        static constexpr Column c[] = {
+            IDLEFIRE_COLUMN(step), IDLEFIRE_COLUMN(rwd),  IDLEFIRE_COLUMN(contents), IDLEFIRE_COLUMN(grade),
+            IDLEFIRE_COLUMN(con1), IDLEFIRE_COLUMN(con2), IDLEFIRE_COLUMN(con3)};
+        return c;
     }
 };
 
@@ -583,13 +531,12 @@ struct Entity_top_data {
     std::string rwd_name;
     double rwd_count = 0;
     double stg_grade = 0;
-    static auto columns() {
+    static std::span<const Column> columns() {
         using P = Entity_top_data;
-        return std::to_array<Column<P>>({{"step", &P::step},
-                                         {"rwd_type", &P::rwd_type},
-                                         {"rwd_name", &P::rwd_name},
-                                         {"rwd_count", &P::rwd_count},
-                                         {"stg_grade", &P::stg_grade}});
+        static constexpr Column c[] = {IDLEFIRE_COLUMN(step), IDLEFIRE_COLUMN(rwd_type),
+                                       IDLEFIRE_COLUMN(rwd_name), IDLEFIRE_COLUMN(rwd_count),
+                                       IDLEFIRE_COLUMN(stg_grade)};
+        return c;
     }
 };
 
@@ -602,16 +549,13 @@ struct package_excel {
     double service_ruby = 0;
     double mile_ruby = 0;
     double price = 0;
-    static auto columns() {
+    static std::span<const Column> columns() {
         using P = package_excel;
-        return std::to_array<Column<P>>({{"step", &P::step},
-                                         {"icon_name", &P::icon_name},
-                                         {"title_name", &P::title_name},
-                                         {"effect_atk", &P::effect_atk},
-                                         {"effect_gold", &P::effect_gold},
-                                         {"service_ruby", &P::service_ruby},
-                                         {"mile_ruby", &P::mile_ruby},
-                                         {"price", &P::price}});
+        static constexpr Column c[] = {IDLEFIRE_COLUMN(step),        IDLEFIRE_COLUMN(icon_name),
+                                       IDLEFIRE_COLUMN(title_name),  IDLEFIRE_COLUMN(effect_atk),
+                                       IDLEFIRE_COLUMN(effect_gold), IDLEFIRE_COLUMN(service_ruby),
+                                       IDLEFIRE_COLUMN(mile_ruby),   IDLEFIRE_COLUMN(price)};
+        return c;
     }
 };
 

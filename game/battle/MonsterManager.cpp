@@ -117,12 +117,14 @@ BigInt MonsterManager::step_hp(int s, bool boss) {
 
 BigInt MonsterManager::kill_gold(const BigInt& base) const {
     BigInt g = base;
-    if (itemTb)
-        g = g.percent_step(data::to_big(itemTb->row(store::get(keys::equipped(keys::Kind::foot))).foot));
-    g = g.percent_step(BigInt(engine::times_int32(store::get(keys::supply_cnt(2)), 300)));
-    g = g.percent_step(spec_manager::package_percent(&data::row::exl_package::effect_gold));
-    if (auto q = spec_manager::ad_buff_percent(store::get(keys::ad2On), store::get(keys::item_advertise)))
-        g = g.percent_step(BigInt(*q));
+    // A bonus is never a loss, whatever a corrupt store or table holds.
+    auto step = [&g](const BigInt& q) {
+        if (q.sign() > 0) g = g.percent_step(q);
+    };
+    if (itemTb) step(data::to_big(itemTb->row(store::get(keys::equipped(keys::Kind::foot))).foot));
+    step(BigInt(spec_manager::count_percent(store::get(keys::supply_cnt(2)), 300)));
+    step(spec_manager::package_percent(&data::row::exl_package::effect_gold));
+    if (auto q = spec_manager::ad_buff_percent(store::get(keys::ad2On), store::get(keys::item_advertise))) step(BigInt(*q));
     return g * BigInt(2);
 }
 

@@ -116,28 +116,35 @@ constexpr std::array<float, spec_manager::kSpeedSteps> kSpeedTable = {
 // Percentages built from counts are 32-bit; absurd counts saturate instead of wrapping into a
 // negative bonus.
 std::int32_t pct32(std::int64_t x) { return engine::clamp_int32(x); }
-std::int32_t times(std::int32_t count, std::int32_t weight) { return engine::times_int32(count, weight); }
+// A negative count from a corrupt store counts as none.
+std::int32_t times(std::int32_t count, std::int32_t weight) { return spec_manager::count_percent(count, weight); }
 
 // The chains run on one GMP integer in place: step() is BigInt::percent_step (exact product,
-// division truncating toward zero) without its temporaries, as the roll runs every shot.
+// division truncating toward zero) without its temporaries, as the roll runs every shot. A bonus
+// is never a loss: a negative percentage or multiplier (a corrupt store or table) counts as none,
+// so a hit never heals its target.
 struct Chain {
     mpz_class v;
     mpz_class t;
 
     void step(std::int32_t p) {
-        if (p == 0) return;
+        if (p <= 0) return;
         mpz_mul_si(t.get_mpz_t(), v.get_mpz_t(), p);
         mpz_tdiv_q_ui(t.get_mpz_t(), t.get_mpz_t(), 100);
         mpz_add(v.get_mpz_t(), v.get_mpz_t(), t.get_mpz_t());
     }
     void step(const BigInt& p) {
-        if (p.is_zero()) return;
+        if (p.sign() <= 0) return;
         mpz_mul(t.get_mpz_t(), v.get_mpz_t(), p.raw().get_mpz_t());
         mpz_tdiv_q_ui(t.get_mpz_t(), t.get_mpz_t(), 100);
         mpz_add(v.get_mpz_t(), v.get_mpz_t(), t.get_mpz_t());
     }
     // A tier multiplier m as its numerator n = 10 m: v * n / 10.
     void mult(const BigInt& n) {
+        if (n.sign() < 0) {
+            v = 0;
+            return;
+        }
         mpz_mul(v.get_mpz_t(), v.get_mpz_t(), n.raw().get_mpz_t());
         mpz_tdiv_q_ui(v.get_mpz_t(), v.get_mpz_t(), 10);
     }
@@ -365,7 +372,10 @@ struct spec_manager::Impl {
 
     std::int32_t food(Key count, const Inputs& in) { return times(st[count], in.foodbf); }
 
-    void base(Chain& c, const Inputs& in) { c.v = base_atk.rounded(in.atk).raw(); }
+    void base(Chain& c, const Inputs& in) {
+        c.v = base_atk.rounded(in.atk).raw();
+        if (c.v < 0) c.v = 0;
+    }
 
     // Attack chain steps 2 to 11.
     void attack_steps(Chain& c, const Inputs& in) {
@@ -448,7 +458,7 @@ struct spec_manager::Impl {
     std::int32_t weighted(Key first, std::initializer_list<std::int32_t> weights) {
         std::int64_t sum = 0;
         int i = 0;
-        for (std::int32_t w : weights) sum += static_cast<std::int64_t>(st[first + i++]) * w;
+        for (std::int32_t w : weights) sum += static_cast<std::int64_t>(std::max(st[first + i++], 0)) * w;
         return pct32(sum);
     }
 
@@ -531,6 +541,7 @@ struct spec_manager::Impl {
         gather(in);
         Chain c;
         c.v = x.raw();
+        if (c.v < 0) c.v = 0;
         fn(c, in);
         return BigInt(c.v);
     }
@@ -599,8 +610,9 @@ BigInt spec_manager::getDamage() {
     if (auto* reg = collection::Instance()) {
         for (int n = 0; n < kCollectTerms; ++n) {
             std::int32_t count = store::get(keys::collect(n + 1));
-            if (count == 0) continue;
-            c.v += mpz_class(static_cast<long>(count)) * reg->collect_attr[static_cast<std::size_t>(n)].raw();
+            const BigInt& attr = reg->collect_attr[static_cast<std::size_t>(n)];
+            if (count <= 0 || attr.sign() <= 0) continue;
+            c.v += mpz_class(static_cast<long>(count)) * attr.raw();
         }
     }
     m.attack_steps(c, in);
@@ -654,6 +666,11 @@ void spec_manager::setItemCollect(int idx) {
         // Exactly the count asked for, not at least.
         flags[i] = owned == data::to_int(r->item_need_cnt) ? 1 : 0;
     }
+}
+
+std::int32_t spec_manager::count_percent(std::int32_t count, std::int32_t weight) {
+    if (count <= 0 || weight <= 0) return 0;
+    return pct32(static_cast<std::int64_t>(count) * weight);
 }
 
 std::optional<std::int32_t> spec_manager::ad_buff_percent(std::int32_t flag, std::int32_t advertise) {

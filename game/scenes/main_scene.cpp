@@ -7,16 +7,19 @@
 #include "game/battle/MonsterManager.hpp"
 #include "game/battle/auto_mode.hpp"
 #include "game/battle/background.hpp"
+#include "game/battle/char_shot_ani_controler.hpp"
 #include "game/battle/cooltime.hpp"
 #include "game/battle/game_scene1.hpp"
 #include "game/battle/mode_check.hpp"
 #include "game/battle/spec_manager.hpp"
 #include "game/battle/stage_chk.hpp"
+#include "game/collection/collection.hpp"
 #include "game/core/Communicator.hpp"
 #include "game/core/LVManaver.hpp"
 #include "game/core/alertMessage.hpp"
 #include "game/core/alert_toast.hpp"
 #include "game/core/data_manager.hpp"
+#include "game/core/game_setting.hpp"
 #include "game/core/goodsManager.hpp"
 #include "game/core/itemSpriManager.hpp"
 #include "game/core/loading_server.hpp"
@@ -43,7 +46,15 @@
 #include "game/core/game_setting.hpp"
 #include "game/core/lowmodeChk.hpp"
 #include "game/core/nick_chg_controler.hpp"
-#include "game/ui/kit.hpp"
+#include "game/growth/game_enhence.hpp"
+#include "game/meta/ruby_rwd.hpp"
+#include "game/modes/Game_dungeon.hpp"
+#include "game/modes/Game_top.hpp"
+#include "game/modes/Game_week_dungeon.hpp"
+#include "game/modes/Game_worldboss.hpp"
+#include "game/modes/game_pvp.hpp"
+#include "game/modes/pvp_usr_spec_manager.hpp"
+#include "game/shop/game_package.hpp"
 
 namespace game {
 
@@ -124,6 +135,22 @@ void build_drops_and_windows(engine::GameObject& canvas) {
     small(ui::button(*field, "bt_order", "훈장", -195, 240, [&medals] { medals.open_order(); }, 100, 46));
 }
 
+// The features still to come, with what the battle, the damage model and the uploader already
+// reach of them through Instance(); each takes its place here as it lands.
+void build_stand_ins(engine::GameObject& canvas) {
+    engine::GameObject& battle = *canvas.find_child("grp_battle");
+    battle.add_child("pvp_usr_spec_manager").add_component<pvp_usr_spec_manager>();
+    canvas.add_child("game_enhence").add_component<game_enhence>();
+    canvas.add_child("collection").add_component<collection>();
+    canvas.add_child("Game_dungeon").add_component<Game_dungeon>();
+    canvas.add_child("Game_top").add_component<Game_top>();
+    canvas.add_child("Game_week_dungeon").add_component<Game_week_dungeon>();
+    canvas.add_child("Game_worldboss").add_component<Game_worldboss>();
+    canvas.add_child("game_pvp").add_component<game_pvp>();
+    canvas.add_child("ruby_rwd").add_component<ruby_rwd>();
+    canvas.add_child("game_package").add_component<game_package>();
+}
+
 }  // namespace
 
 void build_main_scene(engine::GameObject& root) {
@@ -151,6 +178,8 @@ void build_main_scene(engine::GameObject& root) {
     build_settings(canvas);
 
     build_drops_and_windows(canvas);
+
+    build_stand_ins(canvas);
 
     // The exit dialog and the maintenance notice over the game.
     system_manager::create(canvas);

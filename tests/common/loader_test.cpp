@@ -159,6 +159,45 @@ TEST(TablesLoader, MissingFolderAndTooFewSheets) {
     }
 }
 
+// The medal table needs its three sheets and the twenty medals; the reward pieces and the bullets
+// may have any number of rows.
+TEST(TablesLoader, OnlyTheMedalsHaveARowMinimumInTheMedalTable) {
+    const std::string header = "num,name,effect_name,effect,type,effect_\n";
+    auto medals = [&](int n) {
+        std::string s = header;
+        for (int i = 1; i <= n; ++i) s += std::to_string(i) + ",훈장,공격력,10,1,추가 공격력\n";
+        return s;
+    };
+    struct Case {
+        int medals;
+        bool third_sheet;
+        const char* error;  // empty: loads
+    } cases[] = {
+        {20, true, ""},
+        {19, true, "19 rows, at least 20 needed"},
+        {20, false, "2 sheets, at least 3 needed"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.medals) + (c.third_sheet ? " medals, 3 sheets" : " medals, 2 sheets"));
+        TableDir dir;
+        dir.write("hoonjang", "0-medal.csv", medals(c.medals));
+        dir.write("hoonjang", "1-reward.csv", header);
+        if (c.third_sheet) dir.write("hoonjang", "2-bullet.csv", header);
+        Tables t;
+        auto err = game::data::load_tables(dir.path(), t);
+        if (std::string(c.error).empty()) {
+            ASSERT_FALSE(err) << err->text();
+            EXPECT_EQ(t.hoonjang.row_count(0), 20u);
+            EXPECT_EQ(t.hoonjang.row_count(1), 0u);
+            EXPECT_EQ(t.hoonjang.row_count(2), 0u);
+        } else {
+            ASSERT_TRUE(err);
+            EXPECT_EQ(err->table, "hoonjang");
+            EXPECT_EQ(err->message, c.error);
+        }
+    }
+}
+
 TEST(TablesLoader, ValuesThatIndexArraysAreChecked) {
     // A collection entry names its items by grade; a grade beyond the kind's sprites stops the load.
     std::string page =

@@ -5,6 +5,7 @@
 #include "battle_fixture.hpp"
 #include <vector>
 
+#include "engine/http.hpp"
 #include "game/core/events.hpp"
 #include "game/core/goodsManager.hpp"
 #include "game/core/game_setting.hpp"
@@ -97,11 +98,24 @@ TEST_F(BattleMonsters, KillGoldFollowsItsChainAndDoubles) {
     EXPECT_EQ(prefs.get_text("gold"), "200");
 }
 
+// A corrupt store or table never turns a gold bonus into a loss.
+TEST_F(BattleMonsters, NegativeCountsAndCellsGiveNoGoldBonus) {
+    begin();
+    for (int supply2 : {-10, -2000000000}) {
+        prefs.set_int("supply2_cnt", supply2);
+        EXPECT_EQ(mm->kill_gold(BigInt(100)), BigInt(200)) << supply2;
+    }
+    items.sheets[0].list[0].foot = -50;
+    EXPECT_EQ(mm->kill_gold(BigInt(100)), BigInt(200));
+    prefs.set_int("item_advertise", 1);
+    EXPECT_EQ(mm->kill_gold(BigInt(100)), BigInt(1200));
+}
+
 TEST_F(BattleMonsters, OrdinaryKillsCountAtAndBelowTheFrontier) {
     set_monsters(1, 1e30, 100);
     prefs.set_int("step", 5);
     prefs.set_int("guide", 1);
-    game::guide_quest* guide = &eng.scenes.root().add_child("guide").add_component<game::guide_quest>();
+    game::guide_quest* guide = game::guide_quest::Instance();
     begin();
     at(0.2);
     EXPECT_EQ(prefs.get_int("kills"), 1);
@@ -182,6 +196,51 @@ TEST_F(BattleMonsters, OnlyAFrontierBossKillAdvancesTheStep) {
     EXPECT_EQ(sc->txt_title_stage->text()->text, "STAGE 1-6");
 }
 
+// A boss kill pays 20 times the gold of the step fought (of the frontier step before it advances),
+// counts in both boss-kill keys and reports the guide on the guide steps of the first stage.
+TEST_F(BattleMonsters, ABossKillPaysItsStepsGoldCountsAndReportsTheGuide) {
+    set_monsters(1e30, 1, 0);  // bosses die of their first hit, ordinary targets never
+    for (std::size_t r = 0; r < monsters.sheets[0].list.size(); ++r)
+        monsters.sheets[0].list[r].gold = 1000.0 + r;
+    prefs.set_int("step", 120);
+    prefs.set_text("gold", "0");
+    begin();
+    // A guide step done forces an upload, which answers.
+    eng.fake_http()->reply_always("zelk_item_update_ver_s5.php", engine::FakeHttpTransport::body("ok"));
+    int reports = 0;
+    game::Subscription heard = game::events().on<game::GuideProgress>([&reports](const game::GuideProgress&) { ++reports; });
+    struct Case {
+        int stage, sub, guide;
+        int guide_reports;
+    } cases[] = {
+        {1, 5, 2, 1},  {1, 10, 8, 1}, {1, 20, 9, 1},  {1, 50, 12, 1}, {1, 20, 8, 0},
+        {2, 10, 8, 0}, {1, 30, 1, 0}, {1, 40, 11, 1}, {3, 20, 0, 0},  // the frontier, step 120
+    };
+    double t = 29;
+    int kills = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("STAGE " + std::to_string(c.stage) + "-" + std::to_string(c.sub));
+        const int step = (c.stage - 1) * 50 + c.sub;
+        at(t - 1);
+        sc->moveStage(c.stage, c.sub);
+        prefs.set_int("guide", c.guide);
+        prefs.set_int("guide_amount", 0);
+        const int reports_before = reports;
+        const BigInt gold = big(prefs.get_text("gold").c_str());
+        at(t);
+        press_boss();
+        at(t + 3);  // the boss fell at its first hit
+        ASSERT_FALSE(sc->isBosstime);
+        ++kills;
+        EXPECT_EQ(big(prefs.get_text("gold").c_str()) - gold, BigInt(20 * (1000 + step - 1)));
+        EXPECT_EQ(prefs.get_text("total_boss_kills"), std::to_string(kills));
+        EXPECT_EQ(prefs.get_text("total_boss_kills_mis_now"), std::to_string(kills));
+        EXPECT_EQ(reports - reports_before, c.guide_reports);
+        EXPECT_EQ(prefs.get_int("step"), step == 120 ? 121 : 120);
+        t += 8;
+    }
+}
+
 TEST_F(BattleMonsters, ALastStepClearPaysAndKeepsTheStep) {
     prefs.set_int("step", 1900);
     begin();
@@ -197,9 +256,8 @@ TEST_F(BattleMonsters, ALastStepClearPaysAndKeepsTheStep) {
 
 TEST_F(BattleMonsters, SideModesGetTheHitsAndKills) {
     set_monsters(1, 1e30, 100);
-    auto& modes = eng.scenes.root().add_child("modes");
-    auto& dun = modes.add_component<game::Game_dungeon>();
-    auto& wb = modes.add_component<game::Game_worldboss>();
+    auto& dun = *game::Game_dungeon::Instance();
+    auto& wb = *game::Game_worldboss::Instance();
     begin();
     at(1);
     // A dungeon takes the screen as every side mode does.
@@ -285,11 +343,11 @@ TEST_F(BattleMonsters, EveryStageKillIsReportedOnceItIsPaidAndCounted) {
 
 TEST_F(BattleMonsters, EachSideModeRunsOnItsOwnHandlersAndNothingRunsWithoutThem) {
     set_monsters(1, 1e30, 100);
-    auto& modes = eng.scenes.root().add_child("modes");
-    auto& top = modes.add_component<game::Game_top>();
-    auto& week = modes.add_component<game::Game_week_dungeon>();
-    auto& pvp = modes.add_component<game::game_pvp>();
     begin();
+    // The modes as the main scene holds them.
+    auto& top = *game::Game_top::Instance();
+    auto& week = *game::Game_week_dungeon::Instance();
+    auto& pvp = *game::game_pvp::Instance();
     at(1);
     auto* sm = game::spec_manager::Instance();
     sm->power = BigInt(5);

@@ -181,6 +181,33 @@ TEST_F(SaveDataTest, RequestedUploadsKeepTheirSingleFloatCoolDownAndAForcedOneSk
     EXPECT_EQ(uploads().size(), 3u);
 }
 
+// Every accepted request starts its own cool-down routine and all of them count on the one
+// counter, which starts again from 0 each time a cool-down ends.
+TEST_F(SaveDataTest, CoolDownsCountOnOneCounterThatStartsAgainFromZero) {
+    fake->reply_always(kScript, Fake::body("ok"));
+    begin();
+    ASSERT_EQ(ask(), saveData::Asked::started);  // at 0: alone, its cool-down ends after 3.1 s
+    at(3.2);
+    ASSERT_TRUE(sd->save);
+    ASSERT_EQ(ask(), saveData::Asked::started);  // the counter starts from 0 again
+    at(3.2 + 3.05);
+    EXPECT_FALSE(sd->save);
+    at(3.2 + 3.11);
+    EXPECT_TRUE(sd->save);
+
+    // A forced request 1 s into a cool-down: two routines count together from 1.0, so the cool-down
+    // ends at about 2.1 s, not 3.1 s.
+    at(10.0);
+    ASSERT_EQ(ask(), saveData::Asked::started);
+    at(11.0);
+    ASSERT_EQ(ask(true), saveData::Asked::started);
+    at(12.05);
+    EXPECT_FALSE(sd->save);
+    at(12.15);
+    EXPECT_TRUE(sd->save);
+    EXPECT_EQ(uploads().size(), 4u);
+}
+
 TEST_F(SaveDataTest, AutomaticUploadsRunAbout121SecondsApartWithoutFlagsOrOverlay) {
     fake->reply_always(kScript, Fake::body("ok"));
     begin();
