@@ -107,14 +107,16 @@ void build_main_screen(engine::GameObject& canvas) {
 // The item window and the gacha's windows, opened by the main screen's item and gacha tabs.
 void build_items(engine::GameObject& canvas) { tab_controler::create(canvas); }
 
-// The settings button on the top bar, the settings window with its pop-ups, the nickname change
-// and the low-power screen, which covers everything but the overlays and messages.
+// The settings button at the top right of the battle field, the settings window with its pop-ups,
+// the nickname change and the low-power screen, which covers everything but the overlays and
+// messages.
 void build_settings(engine::GameObject& canvas) {
-    engine::GameObject& bt = ui::image_button(canvas, "bt_setting", "bt_setting", 0, 0, [] {
-        if (auto* g = game_setting::Instance()) g->openWindow();
-    }, 80, 80);
-    bt.rect.anchor_min = bt.rect.anchor_max = {1.0f, 1.0f};
-    bt.rect.position = {-60, -60, 0};
+    if (engine::GameObject* field = canvas.find_child("grp_battle")) {
+        engine::GameObject& bt = ui::button(*field, "bt_setting", "설정", 300, 240, [] {
+            if (auto* g = game_setting::Instance()) g->openWindow();
+        }, 90, 46);
+        if (auto* t = bt.find_child("txt")) t->text()->font_size = 22;
+    }
     lowmodeChk::create(canvas);
     game_setting::create(canvas);
     nick_chg_controler::create(canvas);
