@@ -45,7 +45,10 @@ void wear(GameObject* img, List list, Kind kind) {
     const std::vector<std::string>& v = spr->*list;
     if (v.empty()) return;
     int i = std::clamp(store::get(keys::equipped(kind)), 0, static_cast<int>(v.size()) - 1);
-    ui::set_sprite(img, v[static_cast<std::size_t>(i)]);
+    // The soldier wears the bare piece ("worn/gun/3"), not the framed card the item lists show.
+    std::string name = v[static_cast<std::size_t>(i)];
+    if (name.rfind("items/", 0) == 0) name.replace(0, 6, "worn/");
+    ui::set_sprite(img, name);
 }
 
 void set_joint(GameObject* j, engine::Vec3 p, float deg) {
