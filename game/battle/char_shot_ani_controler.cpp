@@ -45,10 +45,7 @@ void wear(GameObject* img, List list, Kind kind) {
     const std::vector<std::string>& v = spr->*list;
     if (v.empty()) return;
     int i = std::clamp(store::get(keys::equipped(kind)), 0, static_cast<int>(v.size()) - 1);
-    // The soldier wears the bare piece ("worn/gun/3"), not the framed card the item lists show.
-    std::string name = v[static_cast<std::size_t>(i)];
-    if (name.rfind("items/", 0) == 0) name.replace(0, 6, "worn/");
-    ui::set_sprite(img, name);
+    ui::set_sprite(img, worn_sprite(v[static_cast<std::size_t>(i)]));
 }
 
 void set_joint(GameObject* j, engine::Vec3 p, float deg) {
@@ -253,5 +250,11 @@ template char_shot_ani_controler& build_doll<char_shot_ani_controler>(GameObject
                                                                       float, float);
 template char_shot_ani_controler_enemy& build_doll<char_shot_ani_controler_enemy>(GameObject&, std::string,
                                                                                   float, float, float, float);
+
+std::string worn_sprite(std::string_view item_sprite) {
+    std::string name(item_sprite);
+    if (name.rfind("items/", 0) == 0) name.replace(0, 6, "worn/");
+    return name;
+}
 
 }  // namespace game

@@ -8,6 +8,7 @@
 // equipped elsewhere shows at the next animation step; the opponent keeps the pictures the duel
 // gave it.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/component.hpp"
@@ -112,5 +113,9 @@ protected:
 // last pose until the next restart.
 template <class A>
 A& build_doll(engine::GameObject& parent, std::string name, float x, float y, float w, float h);
+
+// The picture the soldier wears for an item sprite of the lists ("items/gun/3" → "worn/gun/3"): the
+// bare piece, where the item window shows the framed card.
+std::string worn_sprite(std::string_view item_sprite);
 
 }  // namespace game

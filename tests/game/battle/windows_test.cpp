@@ -164,13 +164,13 @@ TEST_F(PaperDoll, FollowsTheEquippedGradesAndFreezesInLowPower) {
     prefs.set_int("e_gun", 9);
     shot->init();
     eng.advance(0.25);
-    EXPECT_EQ(sprite(shot->img_left_hand), spr->spr_hand[4]);
-    EXPECT_EQ(sprite(shot->img_right_hand), spr->spr_hand_left[4]);
-    EXPECT_EQ(sprite(shot->img_gun), spr->spr_gun[9]);
+    EXPECT_EQ(sprite(shot->img_left_hand), game::worn_sprite(spr->spr_hand[4]));
+    EXPECT_EQ(sprite(shot->img_right_hand), game::worn_sprite(spr->spr_hand_left[4]));
+    EXPECT_EQ(sprite(shot->img_gun), game::worn_sprite(spr->spr_gun[9]));
     prefs.set_int("e_hand", 999);  // a broken store: the last glove, never past the list
     shot->init();
     eng.advance(0.25);
-    EXPECT_EQ(sprite(shot->img_left_hand), spr->spr_hand.back());
+    EXPECT_EQ(sprite(shot->img_left_hand), game::worn_sprite(spr->spr_hand.back()));
 
     prefs.set_int("lowpower", 1);
     shot->init();
@@ -178,7 +178,7 @@ TEST_F(PaperDoll, FollowsTheEquippedGradesAndFreezesInLowPower) {
     prefs.set_int("e_gun", 3);
     eng.advance(0.5);
     EXPECT_EQ(shot->mIndex, at);
-    EXPECT_EQ(sprite(shot->img_gun), spr->spr_gun[9]);
+    EXPECT_EQ(sprite(shot->img_gun), game::worn_sprite(spr->spr_gun[9]));
 }
 
 TEST_F(PaperDoll, TheWalkingRightBootChangesListsWithTheStride) {
@@ -190,8 +190,8 @@ TEST_F(PaperDoll, TheWalkingRightBootChangesListsWithTheStride) {
     for (int f = 0; f < 9; ++f) {
         walk->draw_frame(f);
         bool turned = f == 2 || f == 3 || f == 7 || f == 8;
-        EXPECT_EQ(sprite(walk->img_right_foot), turned ? spr->spr_foot_left[2] : spr->spr_foot[2]) << f;
-        EXPECT_EQ(sprite(walk->img_left_foot), spr->spr_foot[2]) << f;
+        EXPECT_EQ(sprite(walk->img_right_foot), game::worn_sprite(turned ? spr->spr_foot_left[2] : spr->spr_foot[2])) << f;
+        EXPECT_EQ(sprite(walk->img_left_foot), game::worn_sprite(spr->spr_foot[2])) << f;
     }
 }
 
