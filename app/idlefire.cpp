@@ -8,32 +8,36 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <random>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "game/core/game_settings.hpp"
+#include "engine/audio_player.hpp"
 #include "engine/device.hpp"
 #include "engine/engine.hpp"
-#include "engine/headless.hpp"
-#include "engine/http.hpp"
-#include "engine/log.hpp"
+#include "engine/base/log.hpp"
 #include "engine/services.hpp"
+#include "game/art/sprite_table.hpp"
 #include "game/battle/battle_report.hpp"
 #include "game/core/LoadingSceneManager.hpp"
 #include "game/core/gameTerms.hpp"
 #include "game/core/gps_login.hpp"
 #include "game/core/initData.hpp"
 #include "game/core/make_nickname.hpp"
+#include "game/core/store.hpp"
 #include "game/core/system_manager.hpp"
-#include "game/data/loader.hpp"
+#include "common/data/loader.hpp"
+#include "game/scenes/driver.hpp"
 #include "game/scenes/scenes.hpp"
 #include "server/server.hpp"
 #if defined(IDLEFIRE_HAS_WINDOW)
+#include "engine/sdl/mixer.hpp"
 #include "engine/sdl/offscreen.hpp"
 #include "engine/sdl/window.hpp"
 #endif
@@ -43,8 +47,11 @@ namespace {
 void usage() {
     std::printf(
         "usage: idlefire [options] [settings]\n"
-        "  --headless            run without a window\n"
-        "  --play-for <seconds>  game time to run in the main scene headless, then quit\n"
+        "  --headless            run without a window (also when no display is found); without\n"
+        "                        --play-for the game plays in real time until interrupted\n"
+        "                        (Ctrl-C or SIGTERM: the state is uploaded, then it quits)\n"
+        "  --play-for <seconds>  headless: game time to play in the main scene as fast as the\n"
+        "                        machine allows, then upload and quit\n"
         "  --accept-terms        headless: agree to the terms on a first start\n"
         "  --nickname <name>     headless: the nickname to create on a first start\n"
         "  --screenshot <file>   headless: write a PNG of the screen at the game time of --at\n"
@@ -53,6 +60,11 @@ void usage() {
         "settings (also as IDLEFIRE_<NAME> in the environment):\n%s",
         engine::Settings::help().c_str());
 }
+
+// Set by SIGINT and SIGTERM: the headless run ends, uploads and quits.
+volatile std::sig_atomic_t g_stop = 0;
+extern "C" void on_stop_signal(int) { g_stop = 1; }
+bool stop_asked() { return g_stop != 0; }
 
 bool parse_seconds(const std::string& text, double& out) {
     try {
@@ -66,7 +78,7 @@ bool parse_seconds(const std::string& text, double& out) {
 
 struct Options {
     bool headless = false;
-    double play_for = 0;
+    double play_for = -1;  // not given: real time until interrupted
     bool accept_terms = false;
     std::string nickname;
     std::string screenshot;
@@ -77,180 +89,6 @@ void say(const std::string& line) {
     std::printf("idlefire: %s\n", line.c_str());
     std::fflush(stdout);
 }
-
-// One line for a text that may hold line breaks.
-std::string one_line(std::string text) {
-    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at))
-        text.replace(at, 1, " ");
-    return text;
-}
-
-// Follows the title road and tells the operator each step as it happens. Headless it also plays the
-// player's part: the terms and the nickname from the options, and the tap once the gate is open.
-class RoadRunner {
-public:
-    enum class State { running, in_main_scene, ended };
-
-    RoadRunner(engine::Engine& eng, const Options& options, bool play)
-        : eng_(eng), opt_(options), play_(play) {}
-
-    State state() const { return state_; }
-    int exit_code() const { return exit_code_; }
-
-    // Called after every frame.
-    void poll() {
-        if (state_ != State::running) return;
-        if (eng_.scenes.active_name() == "MainScene") {
-            say("entered MainScene at " + game::battle_report::status());
-            state_ = State::in_main_scene;
-            return;
-        }
-        if (eng_.scenes.active_name() != "StartScene") {
-            say("the road ended in \"" + eng_.scenes.active_name() + "\"");
-            return end(1);
-        }
-        auto* login = game::gps_login::Instance();
-        if (!login) return;
-        watch_road(*login);
-        if (state_ == State::running) watch_player(*login);
-    }
-
-private:
-    bool shown(const std::string& path) const {
-        auto* o = eng_.scenes.find("Canvas/" + path);
-        return o && o->visible();
-    }
-    std::string text(const std::string& path) const {
-        auto* o = eng_.scenes.find("Canvas/" + path);
-        return o && o->text() ? o->text()->text : std::string();
-    }
-    bool press(const std::string& path) { return eng_.input.press("Canvas/" + path); }
-    // True the first time `key` is seen in this run.
-    bool once(const std::string& key) {
-        if (seen_.count(key)) return false;
-        seen_.insert(key);
-        return true;
-    }
-    void end(int code) {
-        state_ = State::ended;
-        exit_code_ = code;
-    }
-
-    void watch_road(game::gps_login& login) {
-        using Road = game::gps_login::Road;
-        if (once("signin")) say("signing in");
-        // The steps in their order; a step that passed between two frames is still told.
-        auto past = [&](Road step) { return login.road() >= step && login.road() <= Road::ready; };
-        if (past(Road::checking_version) && once("version")) {
-            say("signed in; checking the version (this build: " + std::to_string(login.versionCode) + ")");
-        }
-        if (past(Road::loading_account) && once("account")) {
-            say("version is current; loading the account of " + login.gid);
-        }
-        if (past(Road::loading_rank) && once("rank")) {
-            std::string gauge = text("gps_login/win_server/loadGuage");
-            if (gauge == "(0/61)")
-                say("the server holds no data for this account; asking the rank");
-            else
-                say("account restored " + gauge + ", nickname \"" + eng_.prefs.get_text("nickname") +
-                    "\"; asking the rank");
-        }
-        if (login.serverLoad && once("ready")) {
-            say("rank " + std::to_string(eng_.prefs.get_int("rank")) + ", grade " +
-                std::to_string(eng_.prefs.get_int("mark")));
-        }
-        if (shown("gps_login/win_version")) {
-            say("update required: the server has a newer version than " + std::to_string(login.versionCode));
-            return end(1);
-        }
-        if (shown("gps_login/win_inspect_server")) {
-            say("server maintenance: " +
-                one_line(text("gps_login/win_inspect_server/panel/txt_inspect_msg")) + " (" +
-                text("gps_login/win_inspect_server/panel/txt_inspect_time") + ")");
-            return end(1);
-        }
-        if (shown("gps_login/win_black")) {
-            say("blocked: " + one_line(text("gps_login/win_black/panel/txt_black")));
-            return end(1);
-        }
-        if (shown("win_black")) {
-            say("blocked: " + one_line(text("win_black/panel/txt_black")));
-            return end(1);
-        }
-        if (shown("gps_login/win_login_fail") && play_) {
-            say("failed: " + one_line(text("gps_login/win_login_fail/panel/txt_login_fail")));
-            return end(1);
-        }
-        if ((shown("gps_login/win_alert_inet_Message") || shown("make_nickname/win_alert_inet_Message") ||
-             shown("alertMessage/win_alert_inet_Message")) &&
-            play_) {
-            say("no network: 인터넷 연결을 확인하세요.");
-            return end(1);
-        }
-    }
-
-    void watch_player(game::gps_login& login) {
-        // The player answers once the account is on the device, as one who reads the terms would.
-        using Road = game::gps_login::Road;
-        bool restored = login.road() >= Road::loading_rank && login.road() <= Road::ready;
-        if (play_ && !restored) return;
-        if (shown("gameTerms/win_term") && once("terms")) {
-            if (!play_) {
-                say("the terms are shown");
-            } else if (!opt_.accept_terms) {
-                say("first start: the terms need agreeing (--accept-terms)");
-                return end(2);
-            } else {
-                say("agreeing to the terms");
-                press("gameTerms/win_term/panel/bt_check1");
-                press("gameTerms/win_term/panel/bt_check2");
-                press("gameTerms/win_term/panel/bt_agree");
-            }
-        }
-        if (shown("make_nickname/win_err_nickname")) {
-            std::string msg = one_line(text("make_nickname/win_err_nickname/panel/txt_err_nickname"));
-            if (msg != last_message_) say("nickname: " + msg);
-            last_message_ = msg;
-            auto* nick = game::make_nickname::Instance();
-            if (play_ && nick && !nick->hasNickname) return end(1);  // refused or taken
-            if (play_) press("make_nickname/win_err_nickname/panel/bt_err_nickname");
-        }
-        if (shown("make_nickname/win_make_nickname") && once("nickname")) {
-            if (!play_) {
-                say("a nickname is asked");
-            } else if (opt_.nickname.empty()) {
-                say("first start: a nickname is needed (--nickname <name>)");
-                return end(2);
-            } else {
-                say("creating the nickname \"" + opt_.nickname + "\"");
-                auto* field = eng_.scenes.find("Canvas/make_nickname/win_make_nickname/panel/txt_field");
-                if (field && field->input_field()) field->input_field()->text = opt_.nickname;
-                press("make_nickname/win_make_nickname/panel/bt_make_nickname");
-            }
-        }
-        auto* init = game::initData::Instance();
-        auto* nick = game::make_nickname::Instance();
-        bool gate_open = login.serverLoad && login.nowVersion && nick && nick->hasNickname &&
-                         eng_.prefs.get_int("black") == 0 && shown("gameTerms/startBt");
-        if (gate_open && init && !init->isTouch && once("gate")) {
-            if (play_) {
-                say("touch to start");
-                press("gameTerms/startBt");
-            } else {
-                say("ready: touch the title to start");
-            }
-        }
-        if (init && init->isTouch && once("loading")) say("loading MainScene");
-    }
-
-    engine::Engine& eng_;
-    Options opt_;
-    bool play_;
-    State state_ = State::running;
-    int exit_code_ = 0;
-    std::set<std::string> seen_;
-    std::string last_message_;
-};
 
 // Quitting from the main scene goes through the exit dialog's confirm: the last state is uploaded
 // and the game ends once the reply or the upload's time-out is in. The clock keeps pace with real
@@ -290,7 +128,10 @@ int main(int argc, char** argv) {
     if (const char* c = std::getenv("IDLEFIRE_CONFIG")) config = c;
     std::vector<std::string> rest;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--config" && i + 1 < args.size())
+        if (args[i] == "--config" && i + 1 >= args.size()) {
+            std::fprintf(stderr, "idlefire: --config needs a file\n");
+            return 2;
+        } else if (args[i] == "--config")
             config = args[++i];
         else if (args[i].rfind("--config=", 0) == 0)
             config = args[i].substr(9);
@@ -304,8 +145,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     Options opt;
+    // The options that take a value, with what the value is.
+    const std::pair<const char*, const char*> valued[] = {{"--nickname", "a name"},
+                                                          {"--screenshot", "a file"},
+                                                          {"--at", "seconds of game time"},
+                                                          {"--play-for", "seconds of game time"}};
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        for (auto [name, what] : valued)
+            if (a == name && i + 1 >= args.size()) {
+                std::fprintf(stderr, "idlefire: %s needs %s\n", name, what);
+                return 2;
+            }
         if (a == "--help" || a == "-h") {
             usage();
             return 0;
@@ -350,10 +201,12 @@ int main(int argc, char** argv) {
 
 #if defined(IDLEFIRE_HAS_WINDOW)
     std::unique_ptr<engine::sdl::Window> window;
-    if (!opt.headless) {
+    if (!opt.headless && !engine::sdl::display_available(err)) {
+        say("no display (" + err + "); running headless");
+    } else if (!opt.headless) {
         window = std::make_unique<engine::sdl::Window>(eng);
         if (!window->open({}, err)) {
-            std::fprintf(stderr, "idlefire: no window (%s); running headless\n", err.c_str());
+            say("no window (" + err + "); running headless");
             window.reset();
         }
     }
@@ -361,20 +214,40 @@ int main(int argc, char** argv) {
 #else
     opt.headless = true;
 #endif
+    // A window hears Ctrl-C and SIGTERM as a close (SDL's own handlers); headless they end the run.
+    if (opt.headless) {
+        std::signal(SIGINT, on_stop_signal);
+        std::signal(SIGTERM, on_stop_signal);
+    }
 
     auto services = engine::install_real_services(eng, opt.headless);
     if (!services.message.empty()) say(services.message);
     if (!services.ok) return 1;
 #if defined(IDLEFIRE_HAS_WINDOW)
-    if (window) eng.device().on_copy = engine::sdl::desktop_clipboard_hook();
+    // Sound plays in the window only; headless every call is recorded and nothing more.
+    std::unique_ptr<engine::sdl::SdlMixer> mixer;
+    std::unique_ptr<engine::AudioPlayer> player;
+    if (window) {
+        eng.device().on_copy = engine::sdl::desktop_clipboard_hook();
+        mixer = std::make_unique<engine::sdl::SdlMixer>();
+        if (mixer->open((game::data::default_assets_folder() / "sounds").string(), err)) {
+            player = std::make_unique<engine::AudioPlayer>(*mixer, eng.audio());
+            say("sound through " + mixer->driver());
+        } else {
+            say("no sound (" + err + ")");
+        }
+    }
 #endif
     if (auto table_error = game::data::install_tables()) {
         std::fprintf(stderr, "idlefire: %s\n", table_error->text().c_str());
         return 1;
     }
 
-    if (eng.settings.get_string("server_address").empty()) {
-        embedded = server::EmbeddedServer::start(eng.data_dir() + "/server.db", err);
+    if (game::settings::server_address().empty()) {
+        // One local player: a few request threads are plenty (idlefire-server sizes its pool from the machine).
+        server::Settings embedded_settings;
+        embedded_settings.threads = 4;
+        embedded = server::EmbeddedServer::start(eng.data_dir() + "/server.db", embedded_settings, err);
         if (!embedded) {
             std::fprintf(stderr, "idlefire: the built-in server did not start: %s\n", err.c_str());
             return 1;
@@ -382,11 +255,12 @@ int main(int argc, char** argv) {
         eng.settings.set("server_address", embedded->base_address());
         say("built-in server on " + embedded->base_address());
     } else {
-        say("server " + eng.settings.get_string("server_address"));
+        say("server " + game::settings::server_address());
     }
 
     game::register_scenes(eng);
-    RoadRunner road(eng, opt, opt.headless);
+    game::art::install_art(eng);
+    game::road_driver road(eng, {opt.headless, opt.accept_terms, opt.nickname}, say);
     eng.scenes.load("StartScene");
     say("StartScene");
 
@@ -419,32 +293,44 @@ int main(int argc, char** argv) {
         return 1;
 #endif
     };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (road.state() == RoadRunner::State::running && !eng.quit_requested) {
-        if (!opt.screenshot.empty() && eng.now() >= opt.shot_at) return take_screenshot();
-        eng.step_frame();
-        road.poll();
-        if (eng.http().pending() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        if (std::chrono::steady_clock::now() > deadline) {
-            say("the road did not reach MainScene within 120 s of real time");
-            return 1;
-        }
+    bool shot_due = false;
+    bool interrupted = false;
+    if (!road.run(120, [&] {
+            if (stop_asked()) return interrupted = true;
+            return shot_due = !opt.screenshot.empty() && eng.now() >= opt.shot_at;
+        })) {
+        say("the road did not reach MainScene within 120 s of real time");
+        return 1;
     }
-    // A road that stopped at the title (terms or nickname wanted) still shows the title.
-    if (road.state() == RoadRunner::State::ended) return opt.screenshot.empty() ? road.exit_code() : take_screenshot();
-    if (eng.quit_requested) return 0;
-
-    if (!opt.screenshot.empty()) {
+    if (interrupted) {
+        say("interrupted on the title road; quitting");
+        return 0;
+    }
+    if (shot_due) return take_screenshot();
+    // A road that stopped at the title (terms or nickname wanted) still shows the title, as it
+    // stands at the time asked for.
+    if (road.state() == game::road_driver::State::ended) {
+        if (opt.screenshot.empty()) return road.exit_code();
         if (opt.shot_at > eng.now()) eng.advance_to(opt.shot_at);
         return take_screenshot();
     }
+    if (eng.quit_requested) return 0;
 
-    game::battle_report report(stdout, isatty(fileno(stdout)) == 1);
+    // The battle: played to the screenshot's time, for --play-for as fast as the machine allows,
+    // else in real time until interrupted.
     engine::HeadlessRun run;
-    run.game_seconds = opt.play_for;
-    run.on_progress = [&report](double t) { report.on_progress(t); };
-    const auto wall = std::chrono::steady_clock::now();
-    double played = engine::run_headless(eng, run);
-    report.summary(played, std::chrono::duration<double>(std::chrono::steady_clock::now() - wall).count());
+    if (!opt.screenshot.empty())
+        run.game_seconds = std::max(0.0, opt.shot_at - eng.now());
+    else if (opt.play_for >= 0)
+        run.game_seconds = opt.play_for;
+    else {
+        run.game_seconds = engine::kRunForever;
+        run.real_time = true;
+        say("playing in real time; Ctrl-C or SIGTERM uploads the state and quits");
+    }
+    run.should_stop = stop_asked;
+    game::play_battle(eng, run, stdout, isatty(fileno(stdout)) == 1);
+    if (!opt.screenshot.empty() && !stop_asked()) return take_screenshot();
+    if (stop_asked()) say("interrupted");
     return quit_through_exit_dialog(eng) ? 0 : 1;
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/log.hpp"
+#include "engine/base/log.hpp"
 #include "server/server.hpp"
 
 int main(int argc, char** argv) {

@@ -9,7 +9,7 @@
 #include "engine/headless.hpp"
 #include "game/battle/battle_report.hpp"
 #include "game/battle/game_scene1.hpp"
-#include "game/data/loader.hpp"
+#include "common/data/loader.hpp"
 #include "game/scenes/scenes.hpp"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/bigint.hpp"
-#include "engine/md5.hpp"
+#include "engine/base/bigint.hpp"
+#include "engine/base/md5.hpp"
 #include "engine/prefs.hpp"
 #include "engine/prefs_file.hpp"
 

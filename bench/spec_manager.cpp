@@ -8,7 +8,7 @@
 #include "engine/engine.hpp"
 #include "game/battle/spec_manager.hpp"
 #include "game/collection/collection.hpp"
-#include "game/data/loader.hpp"
+#include "common/data/loader.hpp"
 #include "game/growth/game_enhence.hpp"
 #include "game/shop/game_package.hpp"
 

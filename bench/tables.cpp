@@ -1,9 +1,9 @@
 // Loading the 27 tables from the committed CSVs, and the big-number text of a 30-digit value.
 #include <benchmark/benchmark.h>
 
-#include "engine/bigint.hpp"
+#include "engine/base/bigint.hpp"
 #include "game/core/numToStr.hpp"
-#include "game/data/loader.hpp"
+#include "common/data/loader.hpp"
 
 static void BM_LoadAllTables(benchmark::State& state) {
     const auto folder = game::data::default_tables_folder();

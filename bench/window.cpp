@@ -1,11 +1,17 @@
 // The cost of drawing one frame of a 2,000-object tree offscreen (SDL's software renderer, the
-// slowest path): the idle frame from the caches, and a frame where every text changes.
+// slowest path): the idle frame from the caches, and a frame where every text changes. And the
+// processor time of one presented frame of the game's own screens, the engine's frame step and
+// the drawing together: the idle title, and the battle while the soldier fires.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "engine/engine.hpp"
 #include "engine/sdl/offscreen.hpp"
+#include "game/art/sprite_table.hpp"
+#include "game/core/Sound.hpp"
+#include "common/data/loader.hpp"
+#include "game/scenes/scenes.hpp"
 
 using namespace engine;
 
@@ -46,6 +52,7 @@ void build(GameObject& root) {
 
 void BM_IdleFrame(benchmark::State& state) {
     Engine eng;
+    game::art::install_art(eng);
     build(eng.scenes.root());
     sdl::Offscreen off;
     std::string err;
@@ -62,6 +69,7 @@ BENCHMARK(BM_IdleFrame)->Unit(benchmark::kMillisecond);
 
 void BM_FrameWithNewTexts(benchmark::State& state) {
     Engine eng;
+    game::art::install_art(eng);
     build(eng.scenes.root());
     sdl::Offscreen off;
     std::string err;
@@ -80,5 +88,53 @@ void BM_FrameWithNewTexts(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FrameWithNewTexts)->Unit(benchmark::kMillisecond);
+
+// One engine step and one picture, as the window makes them 60 times a second. The window's
+// picture size (540 x 960) is the one a player sees first. Argument 0: every frame drawn whole;
+// 1: only what changed drawn again, as the window does.
+void run_frames(benchmark::State& state, Engine& eng) {
+    sdl::Offscreen off;
+    std::string err;
+    if (!off.open({"", 540, 960}, err)) {
+        state.SkipWithError(err.c_str());
+        return;
+    }
+    off.painter().set_incremental(state.range(0) != 0);
+    off.render(eng);
+    double redrawn = 0;
+    for (auto _ : state) {
+        eng.step_frame();
+        off.render(eng);
+        redrawn += static_cast<double>(off.painter().stats().redrawn);
+    }
+    state.counters["objects"] = static_cast<double>(off.painter().stats().objects);
+    state.counters["redrawn_share"] = benchmark::Counter(redrawn / (540.0 * 960.0), benchmark::Counter::kAvgIterations);
+    state.counters["text_builds"] =
+        benchmark::Counter(static_cast<double>(off.painter().stats().text_builds), benchmark::Counter::kAvgIterations);
+}
+
+void BM_IdleTitleFrame(benchmark::State& state) {
+    Engine eng;
+    if (game::data::ensure_tables()) return state.SkipWithError("tables");
+    game::register_scenes(eng);
+    game::art::install_art(eng);
+    eng.scenes.load("StartScene");
+    eng.advance(2.0);  // the terms window of a first start, the prompt blinking under it
+    run_frames(state, eng);
+}
+BENCHMARK(BM_IdleTitleFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+void BM_BattleFrame(benchmark::State& state) {
+    Engine eng;
+    if (game::data::ensure_tables()) return state.SkipWithError("tables");
+    game::art::install_art(eng);
+    eng.prefs.set_int("efs_on", 1);
+    game::Sound::create(eng.scenes.root());
+    eng.scenes.register_scene("MainScene", game::build_main_scene);
+    eng.scenes.load("MainScene");
+    eng.advance(5.0);  // shots, damage numbers, kills and coins under way
+    run_frames(state, eng);
+}
+BENCHMARK(BM_BattleFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 }  // namespace

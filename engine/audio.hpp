@@ -1,6 +1,6 @@
 #pragma once
-// Audio sources as stand-ins: every call is recorded so tests can assert on what was heard. A
-// backend (the window's, later) may listen to the same calls and play them.
+// Audio sources: every call is recorded so tests can assert on what was heard. In a window an
+// AudioPlayer (engine/audio_player.hpp) listens to the same calls and plays them.
 #include <cstddef>
 #include <functional>
 #include <map>

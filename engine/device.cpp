@@ -1,4 +1,4 @@
-#include "engine/text.hpp"
+#include "engine/base/text.hpp"
 #include "engine/device.hpp"
 
 #include <dirent.h>
@@ -13,7 +13,7 @@
 #include <fstream>
 #include <random>
 
-#include "engine/log.hpp"
+#include "engine/base/log.hpp"
 #include "engine/prefs_file.hpp"
 
 extern char** environ;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/http.hpp"
-#include "engine/log.hpp"
+#include "engine/base/log.hpp"
 #include "engine/services.hpp"
 
 namespace engine {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/component.hpp"
+#include "engine/image.hpp"
 #include "engine/input.hpp"
 #include "engine/prefs.hpp"
 #include "engine/random.hpp"
@@ -43,6 +44,8 @@ public:
     SceneManager scenes;
     Input input;
     Tweens tweens;
+    // Where the window backend gets its pictures; the game registers its own.
+    std::shared_ptr<ImageSource> images;
 
     double now() const { return scheduler.now(); }
     // Frame time and smoothed frame time: always the fixed step.

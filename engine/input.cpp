@@ -13,6 +13,14 @@ bool is_ancestor(const GameObject* a, const GameObject* b) {
         if (p == a) return true;
     return false;
 }
+
+// A scroll list shows its content only inside its own rect, so a row scrolled out of it takes no
+// touch there either.
+bool clipped_out(const GameObject& o, Vec2 p) {
+    for (const GameObject* a = o.parent(); a; a = a->parent())
+        if (a->scroll_list() && !a->world_rect().contains(p)) return true;
+    return false;
+}
 }  // namespace
 
 bool Input::blocked(const GameObject& obj) const {
@@ -51,7 +59,8 @@ GameObject* Input::hit_test(Vec2 p) const {
     scenes_.visit([&](GameObject& o) {
         if (!o.visible()) return;
         bool target = o.button() || o.pointer_handler() || o.input_field() || o.blocks_input;
-        if (target && o.world_rect().contains(p)) hit = &o;  // the last drawn wins
+        // The last drawn wins.
+        if (target && o.world_rect().contains(p) && !clipped_out(o, p)) hit = &o;
     });
     return hit;
 }

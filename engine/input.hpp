@@ -24,6 +24,8 @@ public:
     void pointer_drag(Vec2 p);
     // Delivered to the object that got the down, even when it left it or was hidden.
     void pointer_up(Vec2 p);
+    // The last drawn visible target (button, pointer handler, field, blocking window) under `p`;
+    // the rows of a scroll list count only inside the list.
     GameObject* hit_test(Vec2 p) const;
 
     // The back key went down: true through the next frame's update only.

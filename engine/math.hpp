@@ -1,4 +1,5 @@
 #pragma once
+#include <string_view>
 
 namespace engine {
 
@@ -22,6 +23,9 @@ struct Rect {
     float x = 0, y = 0, w = 0, h = 0;  // bottom-left corner and size, canvas units (y up)
     bool contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
 };
+
+// "RRGGBB" or "RRGGBBAA" (hex digits, either case) as a colour; false, `out` untouched, otherwise.
+bool parse_hex_color(std::string_view hex, Color& out);
 
 // The portrait canvas every layout is made in.
 inline constexpr float kCanvasWidth = 720.0f;

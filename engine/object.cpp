@@ -16,6 +16,8 @@ std::unordered_map<std::uint64_t, GameObject*>& registry() {
 std::uint64_t g_next_object_id = 1;
 }  // namespace
 
+ObjectHandle::ObjectHandle(const GameObject* obj) : id_(obj ? obj->id() : 0) {}
+
 GameObject* ObjectHandle::get() const {
     if (!id_) return nullptr;
     auto& r = registry();

@@ -62,10 +62,17 @@ struct PointerHandler {
     std::function<void(Vec2)> on_up;
 };
 
-// A particle effect or a mesh backdrop: the window backend draws what it can of them.
+// A particle effect or a mesh backdrop: the window backend draws what it can of them. A play
+// (play_count up, or playing switched on) throws a burst of `count` sparks from the object's centre
+// over its rect, fading out in `lifetime` seconds; a looping effect repeats it while playing.
 struct Particle {
     bool playing = false;
     int play_count = 0;
+    bool loop = false;
+    double started = -1;  // scene time of the last play; -1: the burst starts when first drawn
+    int count = 10;  // the window draws at most 32
+    float lifetime = 0.35f;
+    Color color{1.0f, 0.85f, 0.4f, 1};
 };
 struct Mesh {
     std::string material;  // empty: no material (the resource was missing)
@@ -87,14 +94,19 @@ struct LocalPlacement {
 };
 LocalPlacement place_in_parent(const RectTransform& rt, float parent_w, float parent_h, Vec2 parent_pivot);
 
-// A handle that outlives its object: get() is null once the object is gone.
+// A handle that outlives its object: get() is null once the object is destroyed. Made from a
+// pointer (null gives an empty handle), so a field or a routine that keeps an object it does not
+// own holds one of these instead of the pointer; ids are never reused.
 class ObjectHandle {
 public:
     ObjectHandle() = default;
     explicit ObjectHandle(std::uint64_t id) : id_(id) {}
+    ObjectHandle(const GameObject* obj);  // NOLINT: implicit on purpose
     GameObject* get() const;
+    GameObject* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
     std::uint64_t id() const { return id_; }
+    bool operator==(const ObjectHandle& o) const { return id_ == o.id_; }
 
 private:
     std::uint64_t id_ = 0;

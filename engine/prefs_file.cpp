@@ -1,4 +1,4 @@
-#include "engine/text.hpp"
+#include "engine/base/text.hpp"
 #include "engine/prefs_file.hpp"
 
 #include <fcntl.h>
@@ -8,10 +8,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <condition_variable>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <cstring>
 #include <memory>
 
-#include "engine/log.hpp"
+#include "engine/base/log.hpp"
 
 namespace engine {
 
@@ -417,12 +421,12 @@ PrefsFile::Opened PrefsFile::open(std::string_view key_hex, Prefs& into) {
     return result;
 }
 
-bool PrefsFile::write(const Prefs& prefs) {
+bool PrefsFile::write_entries(const Prefs::Map& entries) {
     if (!writable_) {
         error_ = "the preference store " + path_ + " is not open for writing";
         return false;
     }
-    std::string sealed = seal(prefs.entries(), key_);
+    std::string sealed = seal(entries, key_);
     if (sealed.empty()) {
         error_ = "the preference store could not be encrypted";
         return false;
@@ -442,6 +446,90 @@ bool PrefsFile::flush(Prefs& prefs) {
     if (!prefs.dirty()) return true;
     if (!write(prefs)) return false;
     prefs.clear_dirty();
+    return true;
+}
+
+struct PrefsWriter::State {
+    mutable std::mutex m;
+    std::condition_variable cv;
+    std::optional<Prefs::Map> job;  // waiting for the thread
+    std::uint64_t job_revision = 0;
+    bool writing = false;
+    bool done = false;  // a result waits for the main thread
+    bool ok = false;
+    std::uint64_t done_revision = 0;
+    bool stop = false;
+    std::thread thread;
+};
+
+PrefsWriter::PrefsWriter(PrefsFile& file) : file_(file), s_(std::make_unique<State>()) {
+    s_->thread = std::thread([this] { run(); });
+}
+
+PrefsWriter::~PrefsWriter() {
+    {
+        std::lock_guard<std::mutex> lock(s_->m);
+        s_->stop = true;
+    }
+    s_->cv.notify_all();
+    s_->thread.join();  // the write in flight ends first
+}
+
+void PrefsWriter::run() {
+    std::unique_lock<std::mutex> lock(s_->m);
+    for (;;) {
+        s_->cv.wait(lock, [this] { return s_->stop || s_->job; });
+        if (!s_->job) return;  // stopping with nothing to write
+        Prefs::Map entries = std::move(*s_->job);
+        std::uint64_t revision = s_->job_revision;
+        s_->job.reset();
+        s_->writing = true;
+        lock.unlock();
+        bool ok = file_.write_entries(entries);
+        lock.lock();
+        s_->writing = false;
+        s_->done = true;
+        s_->ok = ok;
+        s_->done_revision = revision;
+        s_->cv.notify_all();
+    }
+}
+
+bool PrefsWriter::busy() const {
+    std::lock_guard<std::mutex> lock(s_->m);
+    return s_->writing || s_->job.has_value();
+}
+
+void PrefsWriter::take_result(Prefs& prefs) {
+    // Called with nothing in flight or under the lock's protection of `done`.
+    if (!s_->done) return;
+    s_->done = false;
+    if (s_->ok)
+        written_ = s_->done_revision;
+    else
+        prefs.save();  // failed (logged by the file): tried again at a later frame
+}
+
+void PrefsWriter::frame_end(Prefs& prefs) {
+    std::lock_guard<std::mutex> lock(s_->m);
+    take_result(prefs);
+    if (!prefs.dirty() || s_->writing || s_->job) return;
+    s_->job = prefs.entries();
+    s_->job_revision = prefs.revision();
+    prefs.clear_dirty();
+    s_->cv.notify_all();
+}
+
+bool PrefsWriter::finish(Prefs& prefs) {
+    {
+        std::unique_lock<std::mutex> lock(s_->m);
+        s_->cv.wait(lock, [this] { return !s_->writing && !s_->job; });
+        take_result(prefs);
+    }
+    if (!prefs.dirty()) return true;
+    if (!file_.write(prefs)) return false;
+    prefs.clear_dirty();
+    written_ = prefs.revision();
     return true;
 }
 

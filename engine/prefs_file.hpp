@@ -13,6 +13,7 @@
 // hex digits) or from a key file of mode 0600 beside the store, made at first start. The key is
 // never logged and never part of a message.
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -76,7 +77,8 @@ public:
     // next frame tries again. True when nothing had to be written or the write succeeded.
     bool flush(Prefs& prefs);
     // Writes the store whatever its dirty flag says.
-    bool write(const Prefs& prefs);
+    bool write(const Prefs& prefs) { return write_entries(prefs.entries()); }
+    bool write_entries(const Prefs::Map& entries);
 
     bool is_open() const { return writable_; }
     const std::string& path() const { return path_; }
@@ -101,6 +103,41 @@ private:
     Key key_{};
     bool writable_ = false;
     std::string error_;
+};
+
+// Writes the store on a thread of its own, so that a slow disk (two fsyncs a write) never holds up
+// a frame. At the end of a frame the main thread hands it a copy of a dirty store when no write is
+// in flight and marks the store clean; a write that failed makes the store dirty again, so the
+// next frame tries once more. The file is replaced atomically as ever.
+//
+//   engine::PrefsWriter writer(file);
+//   eng.on_frame_end = [&] { writer.frame_end(eng.prefs); };
+//   ...
+//   writer.finish(eng.prefs);  // at quit: the write in flight, then what is left, at once
+class PrefsWriter {
+public:
+    explicit PrefsWriter(PrefsFile& file);
+    ~PrefsWriter();
+    PrefsWriter(const PrefsWriter&) = delete;
+    PrefsWriter& operator=(const PrefsWriter&) = delete;
+
+    // Main thread.
+    void frame_end(Prefs& prefs);
+    // Waits for the write in flight and takes its result in; then writes the store at once if it
+    // is dirty. True when everything is on disk.
+    bool finish(Prefs& prefs);
+    bool busy() const;
+    // The store's revision that was last written whole (0: none yet).
+    std::uint64_t written_revision() const { return written_; }
+
+private:
+    void run();
+    void take_result(Prefs& prefs);
+
+    PrefsFile& file_;
+    struct State;
+    std::unique_ptr<State> s_;
+    std::uint64_t written_ = 0;
 };
 
 // 64 hex digits to 32 bytes; nothing on any other text.

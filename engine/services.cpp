@@ -8,8 +8,10 @@
 namespace engine {
 
 Services::~Services() {
-    // The HTTP client goes before the clock and the device it may use.
+    // The HTTP client goes before the clock and the device it may use; the store's writer ends
+    // its write before the file goes.
     http.reset();
+    prefs_writer.reset();
     signin.reset();
     if (temp_dir && !data_dir.empty()) {
         std::error_code ec;
@@ -96,20 +98,19 @@ RealServicesResult install_real_services(Engine& eng, bool headless) {
         result.ok = opened.status != PrefsFile::Opened::Status::failed;
         result.message = opened.message;
     }
-    PrefsFile* pf = s->prefs_file.get();
+    // Written off the main thread (a frame never waits for the disk); a failed write makes the
+    // store dirty again, so a later frame tries again (the file logs it once). At quit the store
+    // is written if anything changed since it was read or last written, saved or not, as the
+    // phone's store does.
+    s->prefs_writer = std::make_unique<PrefsWriter>(*s->prefs_file);
+    PrefsWriter* writer = s->prefs_writer.get();
     Prefs* prefs = &eng.prefs;
-    // A failed write keeps the store dirty, so the next frame tries again (the file logs it once).
-    // At quit the store is written if anything changed since it was read or last written, saved
-    // or not, as the phone's store does.
-    auto written = std::make_shared<std::uint64_t>(eng.prefs.revision());
-    eng.on_frame_end = [pf, prefs, written] {
-        if (prefs->dirty() && pf->flush(*prefs)) *written = prefs->revision();
-    };
-    eng.on_shutdown = [pf, prefs, written] {
-        if (prefs->dirty() || prefs->revision() != *written) {
-            prefs->save();
-            pf->flush(*prefs);
-        }
+    auto read_at = std::make_shared<std::uint64_t>(eng.prefs.revision());
+    eng.on_frame_end = [writer, prefs] { writer->frame_end(*prefs); };
+    eng.on_shutdown = [writer, prefs, read_at] {
+        std::uint64_t last = writer->written_revision() ? writer->written_revision() : *read_at;
+        if (prefs->revision() != last) prefs->save();
+        writer->finish(*prefs);
     };
     eng.services_.reset(s.release());
     return result;

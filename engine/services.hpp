@@ -23,6 +23,7 @@ struct Services {
     std::unique_ptr<SignIn> signin;
     std::unique_ptr<Audio> audio;
     std::unique_ptr<PrefsFile> prefs_file;
+    std::unique_ptr<PrefsWriter> prefs_writer;  // declared after the file: it goes first
     FakeHttpTransport* fake_http = nullptr;  // set while the fake transport is in use
     FakeClock* fake_clock = nullptr;
     std::size_t http_hook = 0;

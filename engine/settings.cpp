@@ -15,26 +15,20 @@ struct Known {
     Settings::Value def;
     const char* what;
 };
-// Every setting there is, with its default.
-const Known kKnown[] = {
-    {"server_address", std::string(), "game server base address (empty: the built-in server on loopback)"},
-    {"store_link", std::string("https://store.idlefire.example/app"), "store page of the game"},
-    {"community_link", std::string("https://community.idlefire.example/"), "players' community page"},
-    {"messenger_link", std::string("https://talk.idlefire.example/channel"), "messenger channel"},
-    {"support_email", std::string("support@idlefire.example"), "support e-mail address"},
-    {"test_nickname", std::string("테스트"), "nickname of the development sign-in"},
-    {"version_code", std::int64_t(315), "version code of this build"},
-    {"upload_cooldown", 3.0, "seconds between two requested uploads"},
-    {"upload_period", 120.0, "seconds between automatic uploads"},
-    {"http_timeout", 30.0, "transport limit of a plain request, seconds"},
-    {"store_key", std::string(), "preference store key, 64 hex digits (empty: a key file beside the store)"},
-    {"data_dir", std::string(), "data folder (empty: $XDG_DATA_HOME/idlefire)"},
-    {"player_id", std::string(), "sign-in player id (empty: generated once)"},
-    {"pc_test", false, "development sign-in path"},
-    {"offline", false, "start with the network unreachable"},
-    {"log", false, "debug log to stderr"},
-    {"seed", std::int64_t(0), "random seed (0: from the clock)"},
-};
+// Every setting there is: the engine's, then the declared ones in their order. Made on first use,
+// since declarations run during static initialisation of other files.
+std::vector<Known>& known_list() {
+    static std::vector<Known> list = {
+        {"http_timeout", 30.0, "transport limit of a plain request, seconds"},
+        {"store_key", std::string(), "preference store key, 64 hex digits (empty: a key file beside the store)"},
+        {"data_dir", std::string(), "data folder (empty: $XDG_DATA_HOME/idlefire)"},
+        {"player_id", std::string(), "sign-in player id (empty: generated once)"},
+        {"offline", false, "start with the network unreachable"},
+        {"log", false, "debug log to stderr"},
+        {"seed", std::int64_t(0), "random seed (0: from the clock)"},
+    };
+    return list;
+}
 
 std::string type_name(const Settings::Value& v) {
     switch (v.index()) {
@@ -46,13 +40,23 @@ std::string type_name(const Settings::Value& v) {
 }
 }  // namespace
 
+bool Settings::declare(std::initializer_list<Decl> decls) {
+    auto& list = known_list();
+    for (const Decl& d : decls) {
+        bool taken = std::any_of(list.begin(), list.end(),
+                                 [&](const Known& k) { return std::string_view(k.key) == d.key; });
+        if (!taken) list.push_back(Known{d.key, d.def, d.what});
+    }
+    return true;
+}
+
 Settings::Settings() {
-    for (const auto& k : kKnown) values_[k.key] = k.def;
+    for (const auto& k : known_list()) values_[k.key] = k.def;
 }
 
 std::string Settings::help() {
     std::ostringstream out;
-    for (const auto& k : kKnown) out << "  --" << k.key << "=<" << type_name(k.def) << ">  " << k.what << "\n";
+    for (const auto& k : known_list()) out << "  --" << k.key << "=<" << type_name(k.def) << ">  " << k.what << "\n";
     return out.str();
 }
 
@@ -136,7 +140,7 @@ bool Settings::load_file(const std::string& path, std::string& error) {
 }
 
 bool Settings::load_env(std::string& error) {
-    for (const auto& k : kKnown) {
+    for (const auto& k : known_list()) {
         std::string name = "IDLEFIRE_";
         for (const char* c = k.key; *c; ++c) name += static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
         if (const char* v = std::getenv(name.c_str())) {

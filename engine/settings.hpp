@@ -2,6 +2,7 @@
 // Settings of the build and the run: one TOML file, overridden by the environment
 // (IDLEFIRE_<KEY>) and then by the command line (--key=value or --key value).
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <string>
@@ -13,6 +14,15 @@ namespace engine {
 class Settings {
 public:
     using Value = std::variant<bool, std::int64_t, double, std::string>;
+
+    struct Decl {
+        const char* key;
+        Value def;
+        const char* what;
+    };
+    // Adds settings of a layer above the engine (the game's own) to every Settings made from then
+    // on; call it during static initialisation. A key declared twice keeps its first declaration.
+    static bool declare(std::initializer_list<Decl> decls);
 
     Settings();  // every known key at its default
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/log.hpp"
+#include "engine/base/log.hpp"
 
 namespace engine {
 

@@ -3,5 +3,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-release}"
-cmake --preset "$preset" >/dev/null
+# CI builds with warnings as errors.
+werror=OFF
+[ "${CI:-}" = "true" ] && werror=ON
+cmake --preset "$preset" -DIDLEFIRE_WERROR="$werror" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)"

@@ -5,7 +5,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   libgmp-dev libssl-dev libcurl4-openssl-dev libsqlite3-dev
   libmicrohttpd-dev libtomlplusplus-dev
-  libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-nanum
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libfontconfig-dev fonts-nanum
   libgtest-dev libgmock-dev libbenchmark-dev
 )
 missing=()

@@ -3,8 +3,8 @@
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
 
-#include "engine/md5.hpp"
-#include "engine/text.hpp"
+#include "engine/base/md5.hpp"
+#include "engine/base/text.hpp"
 
 namespace server {
 
@@ -18,22 +18,7 @@ bool no_control_bytes(std::string_view s) {
 }  // namespace
 
 std::string expected_key(KeyRecipe recipe, const Query& q) {
-    switch (recipe) {
-        case KeyRecipe::none:
-            return {};
-        case KeyRecipe::standard:
-            return engine::md5_hex(q.value("ruby") + q.value("gid"));
-        case KeyRecipe::nickname:
-        case KeyRecipe::nickname_change:
-            return engine::md5_hex(q.value("gid") + q.value("nickname"));
-        case KeyRecipe::notice:
-            return engine::md5_hex(q.value("estrRuby") + q.value("keynum"));
-        case KeyRecipe::gacha:
-            return engine::md5_hex(q.value("count") + q.value("keynum"));
-        case KeyRecipe::signed_form:
-            return engine::md5_hex(q.value("ruby") + q.value("strSubKey"));
-    }
-    return {};
+    return game::recipe_key(recipe, [&](std::string_view key) { return q.value(key); });
 }
 
 bool key_matches(KeyRecipe recipe, const Query& q) {

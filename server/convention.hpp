@@ -3,29 +3,23 @@
 #include <string>
 #include <string_view>
 
+#include "common/protocol/reply.hpp"
+#include "common/protocol/request.hpp"
 #include "server/query.hpp"
 
 namespace server {
 
-// Tokens that mean the same in every script.
-inline constexpr std::string_view kReplyDup = "dup";  // the login code is not the account's current one
-inline constexpr std::string_view kReplyDbFailure = "DB 선택 실패";
-inline constexpr std::string_view kReplyBlack = "isblack";
+// Tokens that mean the same in every script, as the client reads them.
+using game::kReplyBlack;
+using game::kReplyDbFailure;
+using game::kReplyDup;  // the login code is not the account's current one
 // A request the server will not serve (bad Key, malformed or oversized query, unknown script).
 // The client has no token for it and takes its "anything else" path.
 inline constexpr std::string_view kReplyRefused = "refused";
 
-// Which values a request's "Key" digests. The Keys hold no secret: they only show that the values
-// arrived as sent; the login code is what authenticates.
-enum class KeyRecipe {
-    none,             // no Key (version check, chat refresh)
-    standard,         // MD5(ruby + gid)
-    nickname,         // MD5(gid + nickname): nickname creation
-    nickname_change,  // MD5(gid + nickname), "nickname" being the current one
-    notice,           // MD5(estrRuby + keynum)
-    gacha,            // MD5(count + keynum)
-    signed_form,      // MD5(ruby + strSubKey), strSubKey starting with the gid: upload, mission reward
-};
+// Which values a request's "Key" digests: the endpoint table's recipe. The Keys hold no secret:
+// they only show that the values arrived as sent; the login code is what authenticates.
+using KeyRecipe = game::KeyRecipe;
 
 // The Key the recipe expects from the query's (decoded) values.
 std::string expected_key(KeyRecipe recipe, const Query& query);

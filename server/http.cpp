@@ -15,7 +15,7 @@
 #include <thread>
 #include <unordered_set>
 
-#include "engine/log.hpp"
+#include "engine/base/log.hpp"
 
 namespace server {
 

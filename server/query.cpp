@@ -1,6 +1,6 @@
 #include "server/query.hpp"
 
-#include "engine/text.hpp"
+#include "engine/base/text.hpp"
 
 namespace server {
 

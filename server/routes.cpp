@@ -4,23 +4,53 @@
 #include <future>
 #include <memory>
 
-#include "engine/log.hpp"
+#include "engine/base/log.hpp"
 
 namespace server {
 
-bool Routes::add(std::string name, ScriptForm form, AccountHandler handler) {
-    return add_prepared(std::move(name), form,
-                        [handler = std::move(handler)](const Query&) -> Prepared { return handler; });
+namespace {
+
+Preparer always(AccountHandler handler) {
+    return [handler = std::move(handler)](const Query&) -> Prepared { return handler; };
 }
 
-bool Routes::add_prepared(std::string name, ScriptForm form, Preparer prepare) {
-    return scripts_.emplace(std::move(name), Script{form, nullptr, std::move(prepare)}).second;
+}  // namespace
+
+bool Routes::listed(std::string_view name, Script script) {
+    const game::Endpoint* endpoint = game::find_endpoint(name);
+    if (!endpoint) {
+        engine::log("server: no endpoint for the script " + std::string(name));
+        return false;
+    }
+    script.key = endpoint->key;
+    // The chat message travels form-escaped: "+" is a blank there.
+    script.plus_is_blank = !endpoint->form_key.empty();
+    return scripts_.emplace(std::string(name), std::move(script)).second;
 }
 
-bool Routes::add_open(std::string name, KeyRecipe key, OpenHandler handler) {
-    ScriptForm form;
-    form.key = key;
-    return scripts_.emplace(std::move(name), Script{form, std::move(handler), nullptr}).second;
+bool Routes::add(std::string_view name, ScriptForm form, AccountHandler handler) {
+    return add_prepared(name, form, always(std::move(handler)));
+}
+
+bool Routes::add_prepared(std::string_view name, ScriptForm form, Preparer prepare) {
+    Script script;
+    script.form = form;
+    script.prepare = std::move(prepare);
+    return listed(name, std::move(script));
+}
+
+bool Routes::add_open(std::string_view name, OpenHandler handler) {
+    Script script;
+    script.open = std::move(handler);
+    return listed(name, std::move(script));
+}
+
+bool Routes::add_unlisted(std::string_view name, KeyRecipe key, ScriptForm form, AccountHandler handler) {
+    Script script;
+    script.key = key;
+    script.form = form;
+    script.prepare = always(std::move(handler));
+    return scripts_.emplace(std::string(name), std::move(script)).second;
 }
 
 const Script* Routes::find(std::string_view name) const {
@@ -77,6 +107,12 @@ struct AccountRequest {
 
     // The preamble every script on an account shares, then the script: inside the transaction.
     void run(Tx& tx) {
+        if (access == Access::none) {
+            Call call{query, tx, std::nullopt, nullptr};
+            reply = work(call);
+            next = std::move(call.then_write);
+            return;
+        }
         const std::string& gid = query.value("gid");
         const std::string* code = query.find("login_code");
         auto account = tx.find_account(gid);
@@ -121,15 +157,16 @@ void dispatch(const Routes& routes, Store& store, Counters& counters, std::strin
         const Script* script = name.empty() ? nullptr : routes.find(name);
         if (!script) return respond(refuse(counters.unknown_script, 404, "unknown script"));
 
-        auto query = parse_query(raw_query, limits, nullptr, script->form.plus_is_blank);
+        auto query = parse_query(raw_query, limits, nullptr, script->plus_is_blank);
         if (!query) return respond(refuse(counters.malformed, 400, "malformed query"));
 
-        if (!key_matches(script->form.key, *query))
+        if (!key_matches(script->key, *query))
             return respond(refuse(counters.refused, 200, "Key mismatch"));
 
         if (script->open) return respond(counted(counters, script->open(*query)));
 
-        if (!valid_gid(query->value("gid"))) return respond(refuse(counters.refused, 200, "bad gid"));
+        if (script->form.access != Access::none && !valid_gid(query->value("gid")))
+            return respond(refuse(counters.refused, 200, "bad gid"));
         if (script->form.access == Access::session && !query->has("login_code"))
             return respond(refuse(counters.refused, 200, "no login code"));
 

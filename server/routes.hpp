@@ -22,6 +22,7 @@ enum class Access {
     account,         // the account of "gid" must exist; a "login_code" in the query must be its current one
     session,         // the same, and the query must carry "login_code"
     account_or_new,  // the login: the account of "gid", or none yet
+    none,            // no account: the server's own data (the notice)
 };
 
 // Whether the script's transaction writes. Writes go through the store's one writer (and are
@@ -29,11 +30,10 @@ enum class Access {
 // a write (Call::then_write), so that long work on the account keeps off the writer.
 enum class Mode { read, write };
 
+// What a script asks of the road; its Key recipe and query form come from the endpoint table.
 struct ScriptForm {
-    KeyRecipe key = KeyRecipe::standard;
     Access access = Access::session;
     Mode mode = Mode::write;
-    bool plus_is_blank = false;  // the chat message travels form-escaped
 };
 
 struct Call;
@@ -43,7 +43,8 @@ using AccountHandler = std::function<std::string(Call&)>;
 struct Call {
     const Query& query;
     Tx& tx;
-    // Found and checked by the road; empty only when an account_or_new script found none.
+    // Found and checked by the road; empty only when an account_or_new script found none, and for
+    // a script on no account.
     std::optional<Account> account;
     // Set by a Mode::read script to go on in a write transaction of its own, where the road finds
     // the account and checks the session again; what that step returns is the reply. (What the
@@ -55,10 +56,12 @@ struct Call {
 // and checks that need no store): a reply that ends the request there, or the transaction's work.
 using Prepared = std::variant<std::string, AccountHandler>;
 using Preparer = std::function<Prepared(const Query&)>;
-// A script that names no account (the version check): the query alone, no store.
+// A script that needs neither an account nor the store (the version check): the query alone.
 using OpenHandler = std::function<std::string(const Query&)>;
 
 struct Script {
+    KeyRecipe key = KeyRecipe::none;
+    bool plus_is_blank = false;  // the chat message travels form-escaped
     ScriptForm form;
     OpenHandler open;  // set for a script without an account
     Preparer prepare;  // set for a script on an account
@@ -66,14 +69,19 @@ struct Script {
 
 class Routes {
 public:
-    // One call per script; false when the name is taken already.
-    bool add(std::string name, ScriptForm form, AccountHandler handler);
-    bool add_prepared(std::string name, ScriptForm form, Preparer prepare);
-    bool add_open(std::string name, KeyRecipe key, OpenHandler handler);
+    // One call per script of the endpoint table, whose entry gives the Key recipe and the form of
+    // the query; false for a script the table does not list or a name taken already.
+    bool add(std::string_view name, ScriptForm form, AccountHandler handler);
+    bool add_prepared(std::string_view name, ScriptForm form, Preparer prepare);
+    bool add_open(std::string_view name, OpenHandler handler);
+    // A script outside the table (a probe of the session check in tests).
+    bool add_unlisted(std::string_view name, KeyRecipe key, ScriptForm form, AccountHandler handler);
     const Script* find(std::string_view name) const;
     std::size_t size() const { return scripts_.size(); }
 
 private:
+    bool listed(std::string_view name, Script script);
+
     std::map<std::string, Script, std::less<>> scripts_;
 };
 

@@ -1,7 +1,13 @@
 #include "server/server.hpp"
 
-#include "engine/log.hpp"
+#include <filesystem>
+
+#include "common/data/loader.hpp"
+#include "engine/base/log.hpp"
 #include "server/scripts/account.hpp"
+#include "server/scripts/settings_scripts.hpp"
+#include "server/scripts/battle.hpp"
+#include "server/scripts/meta.hpp"
 #include "server/scripts/upload.hpp"
 
 namespace server {
@@ -14,12 +20,26 @@ constexpr int kEmbeddedConnections = 256;
 
 std::unique_ptr<Server> Server::create(const Settings& settings, std::string& error) {
     if (!check_settings(settings, error)) return nullptr;
+    if (!game::data::tables_installed()) {
+        auto folder = settings.tables_path.empty() ? game::data::default_tables_folder()
+                                                   : std::filesystem::path(settings.tables_path);
+        if (auto table_error = game::data::install_tables(folder)) {
+            error = table_error->text();
+            return nullptr;
+        }
+    }
     auto s = std::unique_ptr<Server>(new Server());
     s->settings_ = settings;
     s->store_ = Store::open(settings.db_path, error);
     if (!s->store_) return nullptr;
     register_account_scripts(s->routes_, s->settings_);
     register_upload_scripts(s->routes_, s->settings_);
+    // The notice and the coupons: server data, seeded from their files into the database.
+    auto seed = s->settings_.seed_path.empty() ? default_seed_folder() : std::filesystem::path(s->settings_.seed_path);
+    if (!seed_server_data(*s->store_, seed, error)) return nullptr;
+    register_settings_scripts(s->routes_);
+    register_battle_scripts(s->routes_);
+    register_meta_scripts(s->routes_);
     return s;
 }
 

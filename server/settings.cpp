@@ -21,6 +21,8 @@ const Option kOptions[] = {
     {"address", "address to listen on (default 127.0.0.1)", false},
     {"port", "port to listen on, 0 for any free one (default 8080)", false},
     {"db", "SQLite database file (default idlefire-server.db)", false},
+    {"tables", "folder of the game's tables (default: assets/tables of the source tree)", false},
+    {"seed", "folder of the notice and the coupon table (default: assets/server of the source tree)", false},
     {"version-code", "latest version code of the game (default 315)", false},
     {"maintenance", "maintenance flag, 0 for none (given alone: 1)", true},
     {"maintenance-message", "maintenance message, \"<br>\" for a line break", false},
@@ -66,6 +68,22 @@ bool apply(Settings& s, const std::string& name, const std::string& value, std::
             return false;
         }
         s.db_path = value;
+        return true;
+    }
+    if (name == "tables") {
+        if (value.empty()) {
+            error = "\"tables\" must not be empty";
+            return false;
+        }
+        s.tables_path = value;
+        return true;
+    }
+    if (name == "seed") {
+        if (value.empty()) {
+            error = "\"seed\" must not be empty";
+            return false;
+        }
+        s.seed_path = value;
         return true;
     }
     if (name == "version-code") return number(s.version_code, 0, 2147483647);

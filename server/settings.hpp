@@ -12,6 +12,11 @@ struct Settings {
     std::string address = "127.0.0.1";  // loopback unless told otherwise
     int port = 8080;                    // 0: any free port
     std::string db_path = "idlefire-server.db";
+    // The game's tables, which decide draws, refining and rewards; empty: the source tree's.
+    // The tables already installed in this process (the game's own, when embedded) are kept.
+    std::string tables_path;
+    // The notice and the coupon table, seeded into the database; empty: the source tree's.
+    std::string seed_path;
     int version_code = 315;           // the latest build; an older client is asked to update
     int maintenance = 0;              // non-zero: the game shows the maintenance window
     std::string maintenance_message;  // "<br>" marks a line break

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "server/shared/login_record.hpp"
+#include "common/account/login_record.hpp"
 
 namespace server {
 
@@ -50,6 +50,16 @@ struct Account {
     // Raised by every write to the account: what was read at one revision still holds while it
     // stands.
     std::int64_t revision = 0;
+};
+
+// A coupon of the server's table: the reward the client shows ("name amount개 획득") and, for
+// kind 0, adds as rubies. At most one coupon of a group per account.
+struct Coupon {
+    std::string code;
+    int kind = 0;
+    std::string name;
+    std::int64_t amount = 0;
+    std::int64_t group = 0;
 };
 
 // One open transaction. Its calls throw on a database failure; the store catches that, rolls the
@@ -96,9 +106,25 @@ public:
                               std::string_view usertag) = 0;
     virtual void set_ban(std::int64_t account_id, int black, int black_code) = 0;
 
+    // A change of an account's nickname (its user tag stays); the tickets the server holds for it.
+    virtual void change_nickname(std::int64_t account_id, std::string_view nickname) = 0;
+    virtual void set_nick_tickets(std::int64_t account_id, int tickets) = 0;
+
+    // The server's texts by name ("notice"); empty when none is stored.
+    virtual std::string server_text(std::string_view name) = 0;
+    virtual void set_server_text(std::string_view name, std::string_view value) = 0;
+    // Coupons and their redemptions. add_coupon keeps a code already in the table as it is.
+    virtual void add_coupon(const Coupon& coupon) = 0;
+    virtual std::optional<Coupon> find_coupon(std::string_view code) = 0;
+    virtual bool coupon_used(std::int64_t account_id, std::string_view code) = 0;
+    virtual bool coupon_group_used(std::int64_t account_id, std::int64_t group) = 0;
+    virtual void record_coupon(std::int64_t account_id, const Coupon& coupon) = 0;
+
     // Rank by step: 1 + the accounts further on, ties going to the older account.
     virtual std::int64_t rank_of(const Account& account) = 0;
     virtual std::int64_t account_count() = 0;
+    // The first `limit` accounts by rank, the first one first.
+    virtual std::vector<Account> top_ranked(int limit) = 0;
 };
 
 class Store {

@@ -17,7 +17,7 @@
 #include <thread>
 #include <unordered_map>
 
-#include "engine/log.hpp"
+#include "engine/base/log.hpp"
 #include "server/store.hpp"
 
 namespace server {
@@ -338,7 +338,8 @@ private:
 // ---- schema ----
 
 // Version 1 kept one row per value; version 2 packs them (see Part), counts each account's
-// revisions and remembers the random pairs of the uploads' signatures per session.
+// revisions and remembers the random pairs of the uploads' signatures per session; version 3 adds
+// the notice and the coupons, version 4 the ranking's index and per-step counts.
 void pack_value_rows(Connection& c);
 
 struct Migration {
@@ -389,6 +390,49 @@ CREATE TABLE upload_pairs (
 ) WITHOUT ROWID;
 )sql",
      pack_value_rows},
+    // The notice, the coupon table and each account's redemptions.
+    {R"sql(
+CREATE TABLE server_texts (
+    name TEXT PRIMARY KEY,
+    value TEXT NOT NULL
+) WITHOUT ROWID;
+CREATE TABLE coupons (
+    code TEXT PRIMARY KEY,
+    kind INTEGER NOT NULL,
+    name TEXT NOT NULL,
+    amount INTEGER NOT NULL,
+    grp INTEGER NOT NULL
+) WITHOUT ROWID;
+CREATE TABLE coupon_uses (
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    code TEXT NOT NULL,
+    grp INTEGER NOT NULL,
+    used_at INTEGER NOT NULL,
+    PRIMARY KEY (account_id, code)
+) WITHOUT ROWID;
+CREATE INDEX coupon_uses_group ON coupon_uses(account_id, grp);
+)sql",
+     nullptr},
+    // The ranking lists the furthest first, ties to the older account: read straight off this
+    // index, the top 100 need no sort of the whole table.
+    // The accounts at each step, kept by triggers, so a rank adds up at most 1,900 counts and
+    // counts only the older accounts of its own step.
+    {R"sql(
+CREATE INDEX accounts_rank ON accounts(step DESC, id);
+CREATE TABLE step_counts (step INTEGER PRIMARY KEY, n INTEGER NOT NULL);
+INSERT INTO step_counts (step, n) SELECT step, COUNT(*) FROM accounts GROUP BY step;
+CREATE TRIGGER step_counts_insert AFTER INSERT ON accounts BEGIN
+    INSERT INTO step_counts (step, n) VALUES (NEW.step, 1) ON CONFLICT(step) DO UPDATE SET n = n + 1;
+END;
+CREATE TRIGGER step_counts_delete AFTER DELETE ON accounts BEGIN
+    UPDATE step_counts SET n = n - 1 WHERE step = OLD.step;
+END;
+CREATE TRIGGER step_counts_update AFTER UPDATE OF step ON accounts WHEN NEW.step <> OLD.step BEGIN
+    UPDATE step_counts SET n = n - 1 WHERE step = OLD.step;
+    INSERT INTO step_counts (step, n) VALUES (NEW.step, 1) ON CONFLICT(step) DO UPDATE SET n = n + 1;
+END;
+)sql",
+     nullptr},
 };
 
 void pack_value_rows(Connection& c) {
@@ -473,10 +517,12 @@ void migrate(Connection& c, int& version_out) {
 
 // ---- the account operations ----
 
-const char* const kAccountColumns =
-    "SELECT id, gid, login_code, device_id, black, black_code, nickname, usertag, nick_tickets, step, "
-    "revision "
-    "FROM accounts WHERE gid = ?1";
+#define IDLEFIRE_ACCOUNT_COLUMNS                                                                    \
+    "SELECT id, gid, login_code, device_id, black, black_code, nickname, usertag, nick_tickets, step, " \
+    "revision FROM accounts "
+const char* const kAccountColumns = IDLEFIRE_ACCOUNT_COLUMNS "WHERE gid = ?1";
+const char* const kTopColumns = IDLEFIRE_ACCOUNT_COLUMNS "ORDER BY step DESC, id LIMIT ?1";
+#undef IDLEFIRE_ACCOUNT_COLUMNS
 
 Account read_account(Stmt& s) {
     Account a;
@@ -655,11 +701,79 @@ public:
         s.bind(1, account_id).bind(2, std::int64_t(black)).bind(3, std::int64_t(black_code)).run();
     }
 
+    void change_nickname(std::int64_t account_id, std::string_view nickname) override {
+        Stmt s(c_, "UPDATE accounts SET nickname = ?2, revision = revision + 1 WHERE id = ?1");
+        s.bind(1, account_id).bind(2, nickname).run();
+    }
+
+    void set_nick_tickets(std::int64_t account_id, int tickets) override {
+        Stmt s(c_, "UPDATE accounts SET nick_tickets = ?2, revision = revision + 1 WHERE id = ?1");
+        s.bind(1, account_id).bind(2, std::int64_t(tickets)).run();
+    }
+
+    std::string server_text(std::string_view name) override {
+        Stmt s(c_, "SELECT value FROM server_texts WHERE name = ?1");
+        s.bind(1, name);
+        return s.step() ? s.text(0) : std::string();
+    }
+
+    void set_server_text(std::string_view name, std::string_view value) override {
+        Stmt s(c_,
+               "INSERT INTO server_texts (name, value) VALUES (?1, ?2) "
+               "ON CONFLICT(name) DO UPDATE SET value = excluded.value");
+        s.bind(1, name).bind(2, value).run();
+    }
+
+    void add_coupon(const Coupon& coupon) override {
+        Stmt s(c_, "INSERT OR IGNORE INTO coupons (code, kind, name, amount, grp) VALUES (?1, ?2, ?3, ?4, ?5)");
+        s.bind(1, coupon.code)
+            .bind(2, std::int64_t(coupon.kind))
+            .bind(3, coupon.name)
+            .bind(4, coupon.amount)
+            .bind(5, coupon.group)
+            .run();
+    }
+
+    std::optional<Coupon> find_coupon(std::string_view code) override {
+        Stmt s(c_, "SELECT code, kind, name, amount, grp FROM coupons WHERE code = ?1");
+        s.bind(1, code);
+        if (!s.step()) return std::nullopt;
+        return Coupon{s.text(0), static_cast<int>(s.integer(1)), s.text(2), s.integer(3), s.integer(4)};
+    }
+
+    bool coupon_used(std::int64_t account_id, std::string_view code) override {
+        Stmt s(c_, "SELECT 1 FROM coupon_uses WHERE account_id = ?1 AND code = ?2");
+        s.bind(1, account_id).bind(2, code);
+        return s.step();
+    }
+
+    bool coupon_group_used(std::int64_t account_id, std::int64_t group) override {
+        Stmt s(c_, "SELECT 1 FROM coupon_uses WHERE account_id = ?1 AND grp = ?2");
+        s.bind(1, account_id).bind(2, group);
+        return s.step();
+    }
+
+    void record_coupon(std::int64_t account_id, const Coupon& coupon) override {
+        Stmt s(c_, "INSERT INTO coupon_uses (account_id, code, grp, used_at) VALUES (?1, ?2, ?3, ?4)");
+        s.bind(1, account_id).bind(2, coupon.code).bind(3, coupon.group).bind(4, now_seconds()).run();
+    }
+
     std::int64_t rank_of(const Account& a) override {
-        Stmt s(c_, "SELECT COUNT(*) FROM accounts WHERE step > ?1 OR (step = ?1 AND id < ?2)");
-        s.bind(1, a.step).bind(2, a.id);
-        s.step();
-        return 1 + s.integer(0);
+        Stmt ahead(c_, "SELECT COALESCE(SUM(n), 0) FROM step_counts WHERE step > ?1");
+        ahead.bind(1, a.step);
+        ahead.step();
+        Stmt older(c_, "SELECT COUNT(*) FROM accounts WHERE step = ?1 AND id < ?2");
+        older.bind(1, a.step).bind(2, a.id);
+        older.step();
+        return 1 + ahead.integer(0) + older.integer(0);
+    }
+
+    std::vector<Account> top_ranked(int limit) override {
+        std::vector<Account> out;
+        Stmt s(c_, kTopColumns);
+        s.bind(1, std::int64_t(limit));
+        while (s.step()) out.push_back(read_account(s));
+        return out;
     }
 
     std::int64_t account_count() override {

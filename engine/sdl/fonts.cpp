@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/text.hpp"
+#include "engine/base/text.hpp"
 
 namespace engine::sdl {
 
@@ -25,18 +25,6 @@ std::size_t open_tag(std::string_view s, Color& out) {
 constexpr std::string_view kCloseTag = "</color>";
 
 }  // namespace
-
-bool parse_hex_color(std::string_view hex, Color& out) {
-    if (hex.size() != 6 && hex.size() != 8) return false;
-    int v[4] = {0, 0, 0, 255};
-    for (std::size_t i = 0; i < hex.size() / 2; ++i) {
-        int hi = engine::hex_value(hex[2 * i]), lo = engine::hex_value(hex[2 * i + 1]);
-        if (hi < 0 || lo < 0) return false;
-        v[i] = hi * 16 + lo;
-    }
-    out = Color::rgba8(v[0], v[1], v[2], v[3]);
-    return true;
-}
 
 std::vector<TextRun> parse_markup(std::string_view text, Color base) {
     std::vector<TextRun> runs;
@@ -171,6 +159,53 @@ bool Fonts::provides_all(std::string_view text, std::vector<char32_t>* missing) 
             missing->push_back(cp);
     }
     return all;
+}
+
+Picture FontTextPainter::render(std::string_view utf8, int px, Color fill, int outline, Color outline_color) {
+    Picture out;
+    TTF_Font* f = fonts_.get(px);
+    TTF_Font* fo = outline > 0 ? fonts_.get(px, outline) : nullptr;
+    if (!f || utf8.empty()) return out;
+    std::string text(utf8);
+    auto to8 = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    SDL_Surface* front =
+        TTF_RenderUTF8_Blended(f, text.c_str(), SDL_Color{to8(fill.r), to8(fill.g), to8(fill.b), to8(fill.a)});
+    SDL_Surface* back = fo ? TTF_RenderUTF8_Blended(fo, text.c_str(),
+                                                    SDL_Color{to8(outline_color.r), to8(outline_color.g),
+                                                              to8(outline_color.b), to8(outline_color.a)})
+                           : nullptr;
+    if (front) {
+        SDL_Surface* base = back ? back : front;
+        out.w = base->w;
+        out.h = base->h;
+        out.rgba.assign(static_cast<std::size_t>(out.w) * out.h * 4, 0);
+        // Straight-alpha "over", the outline first and the glyphs on it.
+        auto over = [&](SDL_Surface* s, int ox, int oy) {
+            SDL_Surface* conv = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+            if (!conv) return;
+            SDL_LockSurface(conv);
+            for (int y = 0; y < conv->h; ++y)
+                for (int x = 0; x < conv->w; ++x) {
+                    int tx = x + ox, ty = y + oy;
+                    if (tx < 0 || ty < 0 || tx >= out.w || ty >= out.h) continue;
+                    const Uint8* sp = static_cast<const Uint8*>(conv->pixels) + y * conv->pitch + x * 4;
+                    std::uint8_t* dp = &out.rgba[(static_cast<std::size_t>(ty) * out.w + tx) * 4];
+                    float sa = sp[3] / 255.0f, da = dp[3] / 255.0f;
+                    float oa = sa + da * (1 - sa);
+                    if (oa <= 0) continue;
+                    for (int c = 0; c < 3; ++c)
+                        dp[c] = static_cast<std::uint8_t>((sp[c] * sa + dp[c] * da * (1 - sa)) / oa + 0.5f);
+                    dp[3] = static_cast<std::uint8_t>(oa * 255.0f + 0.5f);
+                }
+            SDL_UnlockSurface(conv);
+            SDL_FreeSurface(conv);
+        };
+        if (back) over(back, 0, 0);
+        over(front, back ? outline : 0, back ? outline : 0);
+    }
+    if (front) SDL_FreeSurface(front);
+    if (back) SDL_FreeSurface(back);
+    return out;
 }
 
 }  // namespace engine::sdl

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/image.hpp"
 #include "engine/math.hpp"
 
 typedef struct _TTF_Font TTF_Font;
@@ -21,8 +22,7 @@ struct TextRun {
     friend bool operator==(const TextRun&, const TextRun&) = default;
 };
 
-// "RRGGBB" or "RRGGBBAA" (hex digits, either case) as a colour.
-bool parse_hex_color(std::string_view hex, Color& out);
+using engine::parse_hex_color;
 
 // Splits "<color=#RRGGBB>" (or #RRGGBBAA) ... "</color>" into runs; the tags are not drawn and
 // nest. A tag that is not well formed stays as text; an unclosed one colours to the end.
@@ -62,6 +62,16 @@ private:
     std::string path_;
     bool ttf_ = false;
     std::map<std::pair<int, int>, TTF_Font*> fonts_;
+};
+
+// Labels for pictures, from the open font.
+class FontTextPainter final : public TextPainter {
+public:
+    explicit FontTextPainter(Fonts& fonts) : fonts_(fonts) {}
+    Picture render(std::string_view utf8, int px, Color fill, int outline, Color outline_color) override;
+
+private:
+    Fonts& fonts_;
 };
 
 }  // namespace engine::sdl

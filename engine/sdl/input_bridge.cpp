@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/engine.hpp"
-#include "engine/text.hpp"
+#include "engine/base/text.hpp"
 
 namespace engine::sdl {
 

@@ -30,14 +30,15 @@ bool Offscreen::open(const RenderOptions& options, std::string& error) {
         error = std::string("cannot draw offscreen: ") + SDL_GetError();
         return false;
     }
-    if (!load_art(fonts_, sprites_, options.font_path, options.sprite_table, error)) return false;
-    painter_ = std::make_unique<Painter>(renderer_, fonts_, sprites_);
+    if (!fonts_.open(options.font_path, error)) return false;
+    painter_ = std::make_unique<Painter>(renderer_, fonts_);
     vp_ = Viewport::fit(options.width, options.height);
     return true;
 }
 
 void Offscreen::render(Engine& eng) {
     if (!painter_) return;
+    painter_->set_images(eng.images);
     painter_->draw(eng.scenes, vp_, eng.now());
     SDL_RenderPresent(renderer_);
 }

@@ -11,7 +11,6 @@
 #include "engine/math.hpp"
 #include "engine/sdl/fonts.hpp"
 #include "engine/sdl/painter.hpp"
-#include "engine/sdl/sprites.hpp"
 
 struct SDL_Surface;
 struct SDL_Renderer;
@@ -24,7 +23,6 @@ namespace engine::sdl {
 
 struct RenderOptions {
     std::string font_path;     // empty: the Hangul font fontconfig finds
-    std::string sprite_table;  // empty: assets/sprites/sprites.txt
     int width = 720;           // the output; the canvas is fitted into it
     int height = 1280;
 };
@@ -39,7 +37,7 @@ public:
     // False with `error` set when the surface cannot be made or no font opens (a screenshot
     // without its texts would mislead).
     bool open(const RenderOptions& options, std::string& error);
-    // Draws the current tree.
+    // Draws the current tree, with the pictures of the engine's image source.
     void render(Engine& eng);
     bool write_png(const std::string& path, std::string& error) const;
 
@@ -49,13 +47,11 @@ public:
     const Viewport& viewport() const { return vp_; }
     Painter& painter() { return *painter_; }
     Fonts& fonts() { return fonts_; }
-    const SpriteTable& sprites() const { return sprites_; }
 
 private:
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     Fonts fonts_;
-    SpriteTable sprites_;
     std::unique_ptr<Painter> painter_;
     Viewport vp_;
 };

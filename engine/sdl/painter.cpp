@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
-#include "engine/log.hpp"
+#include "engine/base/log.hpp"
 #include "engine/scene.hpp"
 #include "engine/sdl/fonts.hpp"
-#include "engine/sdl/sprites.hpp"
-#include "engine/text.hpp"
+#include "engine/base/text.hpp"
 
 namespace engine::sdl {
 
@@ -60,14 +60,6 @@ void append_bytes(std::string& key, const void* p, std::size_t n) {
 
 }  // namespace
 
-bool load_art(Fonts& fonts, SpriteTable& table, const std::string& font_path, const std::string& table_path,
-              std::string& error) {
-    std::vector<std::string> faults;
-    table.load_file(table_path.empty() ? SpriteTable::default_path() : table_path, faults);
-    for (auto& f : faults) log("sprite table: " + f);
-    return fonts.open(font_path, error);
-}
-
 Viewport Viewport::fit(int out_width, int out_height) {
     Viewport v;
     v.width = std::max(1, out_width);
@@ -85,16 +77,73 @@ Vec2 Viewport::to_canvas(float px, float py) const {
 
 Vec2 Viewport::to_pixels(Vec2 c) const { return {ox + c.x * scale, oy + (kCanvasHeight - c.y) * scale}; }
 
-Painter::Painter(SDL_Renderer* renderer, Fonts& fonts, const SpriteTable& table)
-    : r_(renderer), fonts_(fonts), table_(table) {}
+Painter::Painter(SDL_Renderer* renderer, Fonts& fonts) : r_(renderer), fonts_(fonts) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(r_, &info) == 0 && std::string(info.name) == "software";
+}
 
-Painter::~Painter() { clear_caches(); }
+void Painter::keep_source(SDL_Texture* tex, SDL_Surface* surf) {
+    if (!software_ || !tex || !surf) return;
+    if (SDL_Surface* copy = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0)) sources_[tex] = copy;
+}
+
+void Painter::destroy_texture(SDL_Texture* tex) {
+    if (!tex) return;
+    if (auto it = sources_.find(tex); it != sources_.end()) {
+        SDL_FreeSurface(it->second);
+        sources_.erase(it);
+    }
+    SDL_DestroyTexture(tex);
+}
+
+SDL_Texture* Painter::stretched(SDL_Texture* tex, const SDL_Rect& src, int w, int h) {
+    auto source = sources_.find(tex);
+    auto serial = tex_serial_.find(tex);
+    if (source == sources_.end() || serial == tex_serial_.end() || w < 1 || h < 1 || w > 4096 || h > 4096)
+        return nullptr;
+    std::string key;
+    int nums[6] = {src.x, src.y, src.w, src.h, w, h};
+    append_bytes(key, &serial->second, sizeof serial->second);
+    append_bytes(key, nums, sizeof nums);
+    Stretched& s = stretched_[key];
+    s.used = frame_;
+    if (s.tex) return s.tex;
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out && SDL_SoftStretchLinear(source->second, &src, out, nullptr) == 0) {
+        s.tex = SDL_CreateTextureFromSurface(r_, out);
+        if (s.tex) SDL_SetTextureBlendMode(s.tex, SDL_BLENDMODE_BLEND);
+    }
+    if (out) SDL_FreeSurface(out);
+    return s.tex;
+}
+
+void Painter::set_images(std::shared_ptr<ImageSource> images) {
+    if (images == images_) return;
+    for (auto& [k, s] : sprites_) destroy_texture(s.tex);
+    sprites_.clear();
+    images_ = std::move(images);
+}
+
+Painter::~Painter() {
+    clear_caches();
+    if (target_) SDL_DestroyTexture(target_);
+}
+
+bool Painter::set_incremental(bool on) {
+    SDL_RendererInfo info;
+    if (on && (SDL_GetRendererInfo(r_, &info) != 0 || !(info.flags & SDL_RENDERER_TARGETTEXTURE))) on = false;
+    incremental_ = on;
+    target_valid_ = false;
+    return on;
+}
 
 void Painter::clear_caches() {
-    for (auto& [k, s] : sprites_) SDL_DestroyTexture(s.tex);
-    for (auto& [k, t] : texts_) SDL_DestroyTexture(t.tex);
+    for (auto& [k, s] : sprites_) destroy_texture(s.tex);
+    for (auto& [k, t] : texts_) destroy_texture(t.tex);
+    for (auto& [k, s] : stretched_) SDL_DestroyTexture(s.tex);
     sprites_.clear();
     texts_.clear();
+    stretched_.clear();
 }
 
 void Painter::set_composition(ObjectHandle field, std::string text) {
@@ -106,16 +155,102 @@ void Painter::draw(SceneManager& scenes, const Viewport& vp, double now) {
     vp_ = vp;
     now_ = now;
     ++frame_;
-    stats_.objects = stats_.quads = 0;
-    clips_.clear();
+    stats_.objects = stats_.quads = stats_.sparks = stats_.redrawn = 0;
+    SDL_Rect all{0, 0, vp.width, vp.height};
+    if (!incremental_) {
+        SDL_RenderSetClipRect(r_, nullptr);
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, to8(letterbox.r), to8(letterbox.g), to8(letterbox.b), 255);
+        SDL_RenderClear(r_);
+        clips_.clear();
+        draw_tree(scenes);
+        stats_.redrawn = static_cast<std::size_t>(vp.width) * static_cast<std::size_t>(vp.height);
+    } else {
+        if (!target_ || target_w_ != vp.width || target_h_ != vp.height) {
+            if (target_) SDL_DestroyTexture(target_);
+            target_ = SDL_CreateTexture(r_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, vp.width, vp.height);
+            target_w_ = vp.width;
+            target_h_ = vp.height;
+            target_valid_ = false;
+            if (!target_) {
+                incremental_ = false;
+                return draw(scenes, vp, now);
+            }
+        }
+        // What would be drawn, object by object, without drawing it.
+        measuring_ = true;
+        drawing_.clear();
+        record_seq_ = 0;
+        clips_.clear();
+        draw_tree(scenes);
+        measuring_ = false;
+        std::size_t objects = stats_.objects, sparks = stats_.sparks;
+        // The part to draw again: where anything differs from the last frame, old place and new.
+        int x0 = vp.width, y0 = vp.height, x1 = 0, y1 = 0;
+        auto grow = [&](const Drawn& d) {
+            if (d.x1 <= d.x0 || d.y1 <= d.y0) return;
+            x0 = std::min(x0, d.x0), y0 = std::min(y0, d.y0), x1 = std::max(x1, d.x1), y1 = std::max(y1, d.y1);
+        };
+        if (!target_valid_) {
+            x0 = y0 = 0, x1 = vp.width, y1 = vp.height;
+        } else {
+            for (auto& [id, d] : drawing_) {
+                auto it = drawn_.find(id);
+                if (it == drawn_.end()) {
+                    grow(d);
+                } else if (it->second.digest != d.digest || it->second.x0 != d.x0 || it->second.y0 != d.y0 ||
+                           it->second.x1 != d.x1 || it->second.y1 != d.y1) {
+                    grow(d);
+                    grow(it->second);
+                }
+            }
+            for (auto& [id, d] : drawn_)
+                if (!drawing_.count(id)) grow(d);
+        }
+        drawn_.swap(drawing_);
+        SDL_SetRenderTarget(r_, target_);
+        if (x1 > x0 && y1 > y0) {
+            SDL_Rect dirty{x0, y0, x1 - x0, y1 - y0}, cut;
+            if (SDL_IntersectRect(&dirty, &all, &cut)) {
+                stats_.quads = stats_.sparks = 0;
+                SDL_RenderSetClipRect(r_, &cut);
+                SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(r_, to8(letterbox.r), to8(letterbox.g), to8(letterbox.b), 255);
+                SDL_RenderFillRect(r_, &cut);
+                clips_.assign(1, {cut.x, cut.y, cut.w, cut.h});
+                draw_tree(scenes);
+                stats_.redrawn = static_cast<std::size_t>(cut.w) * static_cast<std::size_t>(cut.h);
+            }
+        }
+        stats_.objects = objects;
+        stats_.sparks = sparks;
+        target_valid_ = true;
+        SDL_RenderSetClipRect(r_, nullptr);
+        SDL_SetRenderTarget(r_, nullptr);
+        SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+        SDL_SetTextureScaleMode(target_, SDL_ScaleModeNearest);  // one texel a pixel: the cheapest copy
+        SDL_RenderCopy(r_, target_, nullptr, nullptr);
+    }
     SDL_RenderSetClipRect(r_, nullptr);
-    SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(r_, to8(letterbox.r), to8(letterbox.g), to8(letterbox.b), 255);
-    SDL_RenderClear(r_);
-    SDL_FRect canvas{vp.ox, vp.oy, kCanvasWidth * vp.scale, kCanvasHeight * vp.scale};
-    SDL_SetRenderDrawColor(r_, to8(canvas_color.r), to8(canvas_color.g), to8(canvas_color.b), 255);
-    SDL_RenderFillRectF(r_, &canvas);
+    evict_texts();
+    if (stretched_.size() > 64)
+        std::erase_if(stretched_, [this](auto& e) {
+            if (e.second.used + 2 >= frame_) return false;
+            SDL_DestroyTexture(e.second.tex);
+            return true;
+        });
+    // Effects of objects gone or hidden for a while are forgotten.
+    if (bursts_.size() > 64) std::erase_if(bursts_, [this](const auto& b) { return b.second.seen + 2 < frame_; });
+}
 
+void Painter::draw_tree(SceneManager& scenes) {
+    const Viewport& vp = vp_;
+    SDL_FRect canvas{vp.ox, vp.oy, kCanvasWidth * vp.scale, kCanvasHeight * vp.scale};
+    if (!measuring_) {
+        SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(r_, to8(canvas_color.r), to8(canvas_color.g), to8(canvas_color.b), 255);
+        SDL_RenderFillRectF(r_, &canvas);
+    }
     Node root{Xf{vp.scale, 0, 0, -vp.scale, vp.ox, vp.oy + kCanvasHeight * vp.scale},
               kCanvasWidth,
               kCanvasHeight,
@@ -126,8 +261,54 @@ void Painter::draw(SceneManager& scenes, const Viewport& vp, double now) {
         draw_children(scenes.kept_root(), root);
         pop_clip();
     }
-    SDL_RenderSetClipRect(r_, nullptr);
-    evict_texts();
+}
+
+void Painter::begin_record(const GameObject& o) {
+    if (!measuring_) return;
+    recording_ = true;
+    record_id_ = o.id();
+    record_ = Drawn{};
+    // The place in the drawing order counts: a change of order redraws.
+    record_.digest = 0xcbf29ce484222325ull ^ (++record_seq_ * 0x100000001b3ull);
+    record_.x0 = record_.y0 = 1 << 30;
+    record_.x1 = record_.y1 = -(1 << 30);
+}
+
+void Painter::end_record() {
+    if (!measuring_ || !recording_) return;
+    recording_ = false;
+    if (record_.x1 > record_.x0 && record_.y1 > record_.y0) drawing_[record_id_] = record_;
+}
+
+void Painter::note(const SDL_Texture* tex, const float* xy, int n, std::uint32_t rgba, const float* uv, int nuv) {
+    if (!recording_) return;
+    auto mixin = [this](std::uint64_t v) {
+        record_.digest ^= v + 0x9e3779b97f4a7c15ull + (record_.digest << 6) + (record_.digest >> 2);
+    };
+    auto it = tex ? tex_serial_.find(tex) : tex_serial_.end();
+    mixin(it == tex_serial_.end() ? 0 : it->second);
+    mixin(rgba);
+    float minx = 1e9f, miny = 1e9f, maxx = -1e9f, maxy = -1e9f;
+    for (int i = 0; i < n; ++i) {
+        float x = xy[2 * i], y = xy[2 * i + 1];
+        mixin(static_cast<std::uint64_t>(static_cast<std::int64_t>(std::lround(x * 8))));
+        mixin(static_cast<std::uint64_t>(static_cast<std::int64_t>(std::lround(y * 8))));
+        minx = std::min(minx, x), miny = std::min(miny, y), maxx = std::max(maxx, x), maxy = std::max(maxy, y);
+    }
+    for (int i = 0; i < nuv; ++i) mixin(static_cast<std::uint64_t>(std::lround(uv[i] * 65536)));
+    // One pixel of room for the smoothing at the edges.
+    int bx0 = static_cast<int>(std::floor(std::clamp(minx, -1e6f, 1e6f))) - 1;
+    int by0 = static_cast<int>(std::floor(std::clamp(miny, -1e6f, 1e6f))) - 1;
+    int bx1 = static_cast<int>(std::ceil(std::clamp(maxx, -1e6f, 1e6f))) + 1;
+    int by1 = static_cast<int>(std::ceil(std::clamp(maxy, -1e6f, 1e6f))) + 1;
+    if (!clips_.empty()) {
+        const ClipRect& k = clips_.back();
+        bx0 = std::max(bx0, k.x), by0 = std::max(by0, k.y);
+        bx1 = std::min(bx1, k.x + k.w), by1 = std::min(by1, k.y + k.h);
+    }
+    if (bx1 <= bx0 || by1 <= by0) return;
+    record_.x0 = std::min(record_.x0, bx0), record_.y0 = std::min(record_.y0, by0);
+    record_.x1 = std::max(record_.x1, bx1), record_.y1 = std::max(record_.y1, by1);
 }
 
 Painter::Node Painter::child_node(const GameObject& ch, const Node& p) const {
@@ -150,12 +331,16 @@ void Painter::draw_children(GameObject& o, const Node& n) {
         bool finite = true;
         for (float v : {m.a, m.b, m.c, m.d, m.tx, m.ty, cn.w, cn.h, cn.pivot.x, cn.pivot.y})
             finite = finite && std::isfinite(v) && std::fabs(v) < 1e7f;
-        if (finite) draw_object(*ch, cn);
+        // Scaled flat (a banner folded away): nothing of it or its children shows, not even the
+        // one-pixel sliver that rounding to whole pixels would leave.
+        float area = std::fabs(m.a * m.d - m.b * m.c);
+        if (finite && area > 1e-6f) draw_object(*ch, cn);
     }
 }
 
 void Painter::draw_object(GameObject& o, const Node& n) {
     ++stats_.objects;
+    begin_record(o);
     if (const Mesh* mesh = o.mesh()) draw_mesh(*mesh, n);
     if (const Image* img = o.image()) {
         Color tint = img->color;
@@ -163,12 +348,14 @@ void Painter::draw_object(GameObject& o, const Node& n) {
             tint = Color{tint.r * 0.6f, tint.g * 0.6f, tint.b * 0.6f, tint.a};
         draw_image(*img, n, tint);
     }
+    if (const Particle* p = o.particle()) draw_particles(o, *p, n);
     if (const Slider* s = o.slider()) draw_slider(o, *s, n);
     if (const InputField* f = o.input_field())
         draw_input(o, *f, n);
     else if (const Text* t = o.text())
         draw_text(*t, n);
 
+    end_record();
     if (o.scroll_list()) {
         // A scroll list shows its content only inside its own rect.
         float L = -n.pivot.x * n.w, B = -n.pivot.y * n.h;
@@ -182,23 +369,41 @@ void Painter::draw_object(GameObject& o, const Node& n) {
 }
 
 Painter::SpriteTex* Painter::sprite(const std::string& name) {
-    if (auto it = sprites_.find(name); it != sprites_.end()) return it->second.tex ? &it->second : nullptr;
+    if (auto it = sprites_.find(name); it != sprites_.end())
+        return it->second.tex || it->second.w < 0 ? &it->second : nullptr;
     SpriteTex st;
-    SpriteArt art = draw_sprite(table_, name, &fonts_);
-    if (art.surface) {
-        st.tex = SDL_CreateTextureFromSurface(r_, art.surface);
-        st.w = art.surface->w;
-        st.h = art.surface->h;
-        st.slice = art.slice;
-        SDL_FreeSurface(art.surface);
+    FontTextPainter text(fonts_);
+    std::optional<Picture> pic = images_ ? images_->picture(name, fonts_.ok() ? &text : nullptr) : std::nullopt;
+    if (pic && pic->w > 0 && pic->h > 0 && pic->rgba.size() == static_cast<std::size_t>(pic->w) * pic->h * 4) {
+        bool flat = true;
+        for (std::size_t i = 4; i < pic->rgba.size() && flat; i += 4)
+            flat = std::memcmp(&pic->rgba[i], &pic->rgba[0], 4) == 0;
+        if (flat) {
+            st.flat = true;
+            st.flat_color = Color::rgba8(pic->rgba[0], pic->rgba[1], pic->rgba[2], pic->rgba[3]);
+        }
+        SDL_Surface* surf = SDL_CreateRGBSurfaceWithFormatFrom(pic->rgba.data(), pic->w, pic->h, 32, pic->w * 4,
+                                                               SDL_PIXELFORMAT_RGBA32);
+        if (surf) {
+            st.tex = SDL_CreateTextureFromSurface(r_, surf);
+            remember(st.tex);
+            keep_source(st.tex, surf);
+            st.w = pic->w;
+            st.h = pic->h;
+            st.slice = pic->slice;
+            SDL_FreeSurface(surf);
+        }
         if (st.tex) {
             SDL_SetTextureBlendMode(st.tex, SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(st.tex, SDL_ScaleModeLinear);
         }
+    } else {
+        st.tex = nullptr;
+        st.w = -1;  // no picture: drawn as a plain area
     }
     auto& slot = sprites_[name];
     slot = st;
-    return slot.tex ? &slot : nullptr;
+    return slot.tex || slot.w < 0 ? &slot : nullptr;
 }
 
 void Painter::draw_image(const Image& img, const Node& n, Color tint) {
@@ -216,8 +421,14 @@ void Painter::draw_sprite_in(const std::string& name, const Node& n, float x0, f
     if (!name.empty()) {
         SpriteTex* s = sprite(name);
         if (!s) return;
-        t = TexRef{s->tex, s->w, s->h};
-        slice = s->slice;
+        if (s->flat) {
+            tint = Color{tint.r * s->flat_color.r, tint.g * s->flat_color.g, tint.b * s->flat_color.b,
+                         tint.a * s->flat_color.a};
+            if (tint.a <= 0) return;
+        } else if (s->tex) {
+            t = TexRef{s->tex, s->w, s->h};
+            slice = s->slice;
+        }
     }
     if (fill == Image::Fill::Radial && amount < 1) {
         emit_radial(t, x0, y0, x1, y1, amount, n.m, tint);
@@ -266,6 +477,13 @@ void Painter::emit(const TexRef& t, const Piece& p, const Xf& m, Color c) {
     if (p.x1 <= p.x0 || p.y1 <= p.y0) return;
     SDL_Color col{to8(c.r), to8(c.g), to8(c.b), to8(c.a)};
     if (col.a == 0) return;
+    if (measuring_) {
+        Vec2 a = m.apply(p.x0, p.y0), b = m.apply(p.x1, p.y0), c2 = m.apply(p.x1, p.y1), d = m.apply(p.x0, p.y1);
+        float xy[8] = {a.x, a.y, b.x, b.y, c2.x, c2.y, d.x, d.y};
+        float uv[4] = {p.u0, p.v0, p.u1, p.v1};
+        note(t.tex, xy, 4, (Uint32(col.r) << 24) | (Uint32(col.g) << 16) | (Uint32(col.b) << 8) | col.a, uv, 4);
+        return;
+    }
     ++stats_.quads;
     bool axis = std::fabs(m.b) < 1e-5f && std::fabs(m.c) < 1e-5f && m.a > 0 && m.d < 0;
     if (axis) {
@@ -285,6 +503,14 @@ void Painter::emit(const TexRef& t, const Piece& p, const Xf& m, Color c) {
         int sy0 = static_cast<int>(std::lround((1 - p.v1) * t.h)),
             sy1 = static_cast<int>(std::lround((1 - p.v0) * t.h));
         SDL_Rect src{sx0, sy0, std::max(1, sx1 - sx0), std::max(1, sy1 - sy0)};
+        int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+        if (software_ && (src.w != dw || src.h != dh))
+            if (SDL_Texture* pre = stretched(t.tex, src, dw, dh)) {
+                SDL_SetTextureColorMod(pre, col.r, col.g, col.b);
+                SDL_SetTextureAlphaMod(pre, col.a);
+                SDL_RenderCopyF(r_, pre, nullptr, &dst);
+                return;
+            }
         SDL_SetTextureColorMod(t.tex, col.r, col.g, col.b);
         SDL_SetTextureAlphaMod(t.tex, col.a);
         SDL_RenderCopyF(r_, t.tex, &src, &dst);
@@ -336,6 +562,14 @@ void Painter::emit_radial(const TexRef& t, float x0, float y0, float x1, float y
     for (std::size_t i = 1; i + 1 < verts.size(); ++i)
         idx.insert(idx.end(), {0, static_cast<int>(i), static_cast<int>(i + 1)});
     if (idx.empty()) return;
+    if (measuring_) {
+        std::vector<float> xy;
+        for (auto& v : verts) xy.insert(xy.end(), {v.position.x, v.position.y});
+        float uv[1] = {amount};
+        note(t.tex, xy.data(), static_cast<int>(verts.size()),
+             (Uint32(col.r) << 24) | (Uint32(col.g) << 16) | (Uint32(col.b) << 8) | col.a, uv, 1);
+        return;
+    }
     if (t.tex) {
         SDL_SetTextureColorMod(t.tex, 255, 255, 255);
         SDL_SetTextureAlphaMod(t.tex, 255);
@@ -362,12 +596,13 @@ bool Painter::push_clip(const Node& n, float x0, float y0, float x1, float y1) {
     }
     if (r.w <= 0 || r.h <= 0) return false;
     clips_.push_back({r.x, r.y, r.w, r.h});
-    SDL_RenderSetClipRect(r_, &r);
+    if (!measuring_) SDL_RenderSetClipRect(r_, &r);
     return true;
 }
 
 void Painter::pop_clip() {
     if (!clips_.empty()) clips_.pop_back();
+    if (measuring_) return;
     if (clips_.empty()) {
         SDL_RenderSetClipRect(r_, nullptr);
     } else {
@@ -376,12 +611,19 @@ void Painter::pop_clip() {
     }
 }
 
-Painter::TextTex* Painter::text_texture(const std::string& text, const TextStyle& st) {
+Painter::TextTex* Painter::text_texture(const std::string& text, const TextStyle& st, TextLayer which) {
     std::string key = text;
     key.push_back('\x1f');
-    Uint8 cols[12] = {to8(st.color.r),   to8(st.color.g),   to8(st.color.b),   to8(st.outline.r),
-                      to8(st.outline.g), to8(st.outline.b), to8(st.outline.a), to8(st.shadow.r),
-                      to8(st.shadow.g),  to8(st.shadow.b),  to8(st.shadow.a),  static_cast<Uint8>(st.markup)};
+    // Alphas are left out of the key (a fade does not rebuild the text); whether an outline or a
+    // shadow is there is in it, as it sets the room around the glyphs.
+    const Color& ink = which == TextLayer::glyphs ? st.color : which == TextLayer::outline ? st.outline : st.shadow;
+    Uint8 cols[7] = {to8(ink.r),
+                     to8(ink.g),
+                     to8(ink.b),
+                     static_cast<Uint8>(st.outline.a > 0),
+                     static_cast<Uint8>(st.shadow.a > 0),
+                     static_cast<Uint8>(st.markup),
+                     static_cast<Uint8>(which)};
     int nums[3] = {st.px, st.wrap, static_cast<int>(st.align)};
     append_bytes(key, cols, sizeof cols);
     append_bytes(key, nums, sizeof nums);
@@ -394,7 +636,7 @@ Painter::TextTex* Painter::text_texture(const std::string& text, const TextStyle
     ++stats_.text_builds;
     TTF_Font* font = fonts_.get(st.px);
     if (!font) return nullptr;
-    const int opx = st.outline.a > 0 ? std::max(1, static_cast<int>(std::lround(st.px / 14.0))) : 0;
+    const int opx = st.outline.a > 0 ? std::max(1, static_cast<int>(std::lround(st.px / 11.0))) : 0;
     const int spx = st.shadow.a > 0 ? std::max(1, static_cast<int>(std::lround(st.px / 14.0))) : 0;
     TTF_Font* ofont = opx ? fonts_.get(st.px, opx) : nullptr;
 
@@ -505,11 +747,17 @@ Painter::TextTex* Painter::text_texture(const std::string& text, const TextStyle
             }
         }
     };
-    if (spx) layer(font, spx, spx, &st.shadow);
-    if (ofont) layer(ofont, -opx, -opx, &st.outline);
-    layer(font, 0, 0, nullptr);
+    const Color solid{ink.r, ink.g, ink.b, 1};
+    if (which == TextLayer::shadow && spx)
+        layer(font, spx, spx, &solid);
+    else if (which == TextLayer::outline && ofont)
+        layer(ofont, -opx, -opx, &solid);
+    else if (which == TextLayer::glyphs)
+        layer(font, 0, 0, nullptr);
     SDL_UnlockSurface(surf);
     out.tex = SDL_CreateTextureFromSurface(r_, surf);
+    remember(out.tex);
+    keep_source(out.tex, surf);
     out.w = surf->w;
     out.h = surf->h;
     out.pad = pad;
@@ -526,7 +774,7 @@ void Painter::evict_texts() {
     if (texts_.size() <= 256) return;
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (it->second.used + 1 < frame_) {
-            SDL_DestroyTexture(it->second.tex);
+            destroy_texture(it->second.tex);
             it = texts_.erase(it);
         } else {
             ++it;
@@ -552,8 +800,14 @@ void Painter::draw_text(const Text& t, const Node& n) {
                : t.align == Text::Align::Right ? R - tw + pad
                                                : (L + R - tw) / 2;
     float y0 = (B + T - th) / 2;
-    emit(TexRef{tt->tex, tt->w, tt->h}, Piece{x0, y0, x0 + tw, y0 + th, 0, 0, 1, 1}, n.m,
-         Color{1, 1, 1, t.color.a});
+    Piece piece{x0, y0, x0 + tw, y0 + th, 0, 0, 1, 1};
+    // The shadow and the outline fade by their own colours, so a number that fades its text first
+    // keeps its outline a little longer, as it was set to.
+    for (auto [which, alpha] : {std::pair{TextLayer::shadow, t.shadow_color.a}, std::pair{TextLayer::outline, t.outline_color.a}})
+        if (alpha > 0)
+            if (TextTex* back = text_texture(t.text, st, which))
+                emit(TexRef{back->tex, back->w, back->h}, piece, n.m, Color{1, 1, 1, alpha});
+    emit(TexRef{tt->tex, tt->w, tt->h}, piece, n.m, Color{1, 1, 1, t.color.a});
 }
 
 void Painter::draw_slider(const GameObject& o, const Slider& s, const Node& n) {
@@ -610,7 +864,7 @@ void Painter::draw_input(const GameObject& o, const InputField& f, const Node& n
 void Painter::draw_mesh(const Mesh& mesh, const Node& n) {
     if (mesh.material.empty()) return;
     SpriteTex* s = sprite(mesh.material);
-    if (!s) return;
+    if (!s || !s->tex) return;
     TexRef t{s->tex, s->w, s->h};
     float L = -n.pivot.x * n.w, B = -n.pivot.y * n.h, R = L + n.w, T = B + n.h;
     // The texture repeats: a scrolling offset splits the rect where the picture wraps around.
@@ -625,6 +879,46 @@ void Painter::draw_mesh(const Mesh& mesh, const Node& n) {
         for (auto& sv : vs)
             if (su.b > su.a && sv.b > sv.a)
                 emit(t, Piece{su.a, sv.a, su.b, sv.b, su.t0, sv.t0, su.t1, sv.t1}, n.m, Color{1, 1, 1, 1});
+}
+
+void Painter::draw_particles(const GameObject& o, const Particle& p, const Node& n) {
+    Burst& b = bursts_[o.id()];
+    // A new play, a switch to playing, or a first sight of a playing effect starts a burst.
+    bool fresh = b.seen == 0 || b.seen + 1 < frame_;
+    if (p.play_count != b.play_count || (p.playing && (!b.playing || fresh))) b.start = now_;
+    if (p.started >= 0 && p.started <= now_) b.start = p.started;  // the game knows when it played
+    b.play_count = p.play_count;
+    b.playing = p.playing;
+    b.seen = frame_;
+    float life = std::isfinite(p.lifetime) && p.lifetime > 0.01f ? p.lifetime : 0.35f;
+    if (b.start < 0) return;
+    double age = now_ - b.start;
+    if (p.loop && p.playing) age = std::fmod(age, static_cast<double>(life));
+    if (age < 0 || age >= life) return;
+    float t = static_cast<float>(age) / life;  // 0 .. 1 through the burst
+    int count = std::clamp(p.count, 0, 32);
+    float L = -n.pivot.x * n.w, B = -n.pivot.y * n.h;
+    float cx = L + n.w / 2, cy = B + n.h / 2, reach = std::max(n.w, n.h) / 2;
+    // Sparks fly out and shrink as they fade; where each goes is fixed by the object and the burst.
+    std::uint64_t seed = o.id() * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(b.start * 1000.0);
+    auto next = [&seed] {
+        seed ^= seed >> 12, seed ^= seed << 25, seed ^= seed >> 27;
+        return static_cast<float>((seed * 0x2545F4914F6CDD1Dull) >> 40) / static_cast<float>(1 << 24);
+    };
+    // The spark's picture comes from the image source ("particle"); without one, a plain square.
+    TexRef spark;
+    if (SpriteTex* st = sprite("particle"); st && st->tex) spark = TexRef{st->tex, st->w, st->h};
+    Color c = p.color;
+    c.a *= 1 - t;
+    float ease = 1 - (1 - t) * (1 - t);
+    for (int i = 0; i < count; ++i) {
+        float ang = (static_cast<float>(i) + next()) / static_cast<float>(std::max(1, count)) * 2 * kPi;
+        float dist = reach * (0.35f + 0.65f * next()) * ease;
+        float size = reach * (0.16f + 0.1f * next()) * (1 - 0.7f * t);
+        float x = cx + std::cos(ang) * dist, y = cy + std::sin(ang) * dist;
+        emit(spark, Piece{x - size / 2, y - size / 2, x + size / 2, y + size / 2, 0, 0, 1, 1}, n.m, c);
+        ++stats_.sparks;
+    }
 }
 
 }  // namespace engine::sdl

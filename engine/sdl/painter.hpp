@@ -3,16 +3,20 @@
 // parents before children, each object's mesh, image, slider, input field and text in that order.
 // Sprite textures and rendered texts are cached, so an idle frame only copies textures.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "engine/image.hpp"
 #include "engine/math.hpp"
 #include "engine/object.hpp"
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
+struct SDL_Rect;
 
 namespace engine {
 class SceneManager;
@@ -21,7 +25,6 @@ class SceneManager;
 namespace engine::sdl {
 
 class Fonts;
-class SpriteTable;
 
 // Where the 720 x 1280 canvas lies in the output: scaled to fit, centred, bars around it.
 struct Viewport {
@@ -34,27 +37,33 @@ struct Viewport {
     Vec2 to_pixels(Vec2 canvas) const;
 };
 
-// Opens the font (`font_path`, or the fontconfig Hangul font when empty) and reads the sprite
-// table (`table_path`, or the default one when empty). The table's faults are logged and its bad
-// rows skipped; false with `error` set only when no font could be opened.
-bool load_art(Fonts& fonts, SpriteTable& table, const std::string& font_path, const std::string& table_path,
-              std::string& error);
-
 struct PainterStats {
     std::size_t objects = 0;      // objects drawn in the last frame
     std::size_t quads = 0;        // textured or filled pieces sent to the renderer
     std::size_t text_builds = 0;  // texts rendered afresh (cache misses), all frames
+    std::size_t sparks = 0;       // particle sparks drawn in the last frame
+    std::size_t redrawn = 0;      // output pixels drawn afresh in the last frame (all of them unless incremental)
 };
 
 class Painter {
 public:
-    Painter(SDL_Renderer* renderer, Fonts& fonts, const SpriteTable& table);
+    Painter(SDL_Renderer* renderer, Fonts& fonts);
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 
     // Clears the output and draws the tree; `now` is the scene clock (the caret blinks on it).
     void draw(SceneManager& scenes, const Viewport& vp, double now);
+
+    // Incremental drawing (the window's): the picture is kept in a texture between frames and
+    // only the part where something drawn changed (moved, faded, changed its text, appeared or
+    // went) is drawn again; the whole is then copied to the output. A software renderer spends
+    // nearly all of a frame on pixels, and most frames change few of them. False when the
+    // renderer cannot keep a picture (no render targets).
+    bool set_incremental(bool on);
+
+    // Where sprites come from (null: plain filled areas); a new source empties the sprite cache.
+    void set_images(std::shared_ptr<ImageSource> images);
 
     // What the input method is composing for the focused field, drawn after its text.
     void set_composition(ObjectHandle field, std::string text);
@@ -87,6 +96,10 @@ private:
         SDL_Texture* tex = nullptr;
         int w = 0, h = 0;
         float slice = 0;
+        // Every pixel the same (a dimming rect, say): drawn as a filled area of this colour,
+        // which costs a fraction of a stretched, blended texture in software.
+        bool flat = false;
+        Color flat_color;
     };
     struct TextTex {
         SDL_Texture* tex = nullptr;
@@ -106,13 +119,16 @@ private:
         int wrap = 0;  // pixels, 0: no wrapping
         bool markup = true;
     };
+    // A text is drawn in up to three pictures of one size, each faded by its own colour's alpha:
+    // the shadow, the outline and the glyphs.
+    enum class TextLayer { glyphs, outline, shadow };
 
     void draw_object(GameObject& o, const Node& n);
     void draw_children(GameObject& o, const Node& n);
     Node child_node(const GameObject& child, const Node& parent) const;
 
     SpriteTex* sprite(const std::string& name);
-    TextTex* text_texture(const std::string& text, const TextStyle& style);
+    TextTex* text_texture(const std::string& text, const TextStyle& style, TextLayer layer = TextLayer::glyphs);
     void evict_texts();
 
     void draw_image(const Image& img, const Node& n, Color tint);
@@ -122,6 +138,7 @@ private:
     void draw_slider(const GameObject& o, const Slider& s, const Node& n);
     void draw_input(const GameObject& o, const InputField& f, const Node& n);
     void draw_mesh(const Mesh& mesh, const Node& n);
+    void draw_particles(const GameObject& o, const Particle& p, const Node& n);
     struct TexRef {
         SDL_Texture* tex = nullptr;  // null: a plain filled area
         int w = 1, h = 1;
@@ -133,14 +150,59 @@ private:
     bool push_clip(const Node& n, float x0, float y0, float x1, float y1);
     void pop_clip();
 
+    // The incremental frame: a measuring pass runs the drawing code without drawing and records
+    // per object a digest of what it would send and the output box it covers.
+    struct Drawn {
+        std::uint64_t digest = 0;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // output pixels; empty when x1 <= x0
+    };
+    void draw_tree(SceneManager& scenes);
+    void begin_record(const GameObject& o);
+    void end_record();
+    void note(const SDL_Texture* tex, const float* xy, int n, std::uint32_t rgba, const float* uv, int nuv);
+    bool incremental_ = false;
+    bool measuring_ = false;
+    SDL_Texture* target_ = nullptr;
+    int target_w_ = 0, target_h_ = 0;
+    bool target_valid_ = false;
+    std::unordered_map<std::uint64_t, Drawn> drawn_, drawing_;
+    std::uint64_t record_id_ = 0, record_seq_ = 0;
+    Drawn record_;
+    bool recording_ = false;
+    std::unordered_map<const SDL_Texture*, std::uint64_t> tex_serial_;
+    std::uint64_t next_serial_ = 0;
+    void remember(const SDL_Texture* tex) {
+        if (tex) tex_serial_[tex] = ++next_serial_;
+    }
+    // SDL's software renderer: a stretched copy is made once at the size it is drawn and then
+    // copied pixel for pixel, so clipping (and drawing again only a part) never moves its
+    // sampling, and a still frame does no stretching at all.
+    bool software_ = false;
+    std::unordered_map<const SDL_Texture*, SDL_Surface*> sources_;  // pictures behind the textures
+    struct Stretched {
+        SDL_Texture* tex = nullptr;
+        std::uint64_t used = 0;
+    };
+    std::unordered_map<std::string, Stretched> stretched_;
+    void keep_source(SDL_Texture* tex, SDL_Surface* surf);
+    void destroy_texture(SDL_Texture* tex);
+    SDL_Texture* stretched(SDL_Texture* tex, const SDL_Rect& src, int w, int h);
+
     SDL_Renderer* r_;
     Fonts& fonts_;
-    const SpriteTable& table_;
+    std::shared_ptr<ImageSource> images_;
     Viewport vp_;
     double now_ = 0;
     std::uint64_t frame_ = 0;
     std::unordered_map<std::string, SpriteTex> sprites_;
     std::unordered_map<std::string, TextTex> texts_;
+    struct Burst {
+        int play_count = 0;
+        bool playing = false;
+        double start = -1;  // scene time of the burst, -1: none yet
+        std::uint64_t seen = 0;
+    };
+    std::unordered_map<std::uint64_t, Burst> bursts_;
     struct ClipRect {
         int x, y, w, h;
     };

@@ -1,7 +1,9 @@
 #pragma once
 // The game's window: the 720 x 1280 portrait canvas scaled to fit a resizable SDL2 window (bars
-// around it), the engine run at its fixed frame step against real time, the tree drawn after each
-// pass, and SDL's input fed to the engine. The game never sees any of this.
+// around it), the engine run at its fixed frame step against real time, the tree drawn and shown
+// once per pass that ran a frame step (with the screen's vsync when the renderer has it, and a
+// sleep until the next step is due in any case), and SDL's input fed to the engine. The game never
+// sees any of this.
 //
 //   engine::sdl::Window win(eng);
 //   std::string err;
@@ -16,7 +18,6 @@
 #include "engine/sdl/fonts.hpp"
 #include "engine/sdl/input_bridge.hpp"
 #include "engine/sdl/painter.hpp"
-#include "engine/sdl/sprites.hpp"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -33,10 +34,14 @@ struct WindowOptions {
     int width = 540;
     int height = 960;
     std::string font_path;     // empty: the Hangul font fontconfig finds
-    std::string sprite_table;  // empty: assets/sprites/sprites.txt
     // Frame steps run at most per pass; past that the game slows rather than spiral.
     int max_catch_up = 4;
     bool hidden = false;  // tests
+    // SDL's dummy and offscreen drivers show nothing to anyone: a window on them counts as no
+    // display, except for tests.
+    bool allow_offscreen = false;
+    // Tests: keep an OpenGL renderer that the processor draws, instead of SDL's software one.
+    bool keep_software_gl = false;
     // Polled every pass besides Engine::quit_requested (the device's quit, say).
     std::function<bool()> should_quit;
 };
@@ -55,8 +60,8 @@ public:
 
     // Runs until the window is closed or quit is asked for.
     void run();
-    // One pass with `elapsed` seconds of real time: events, the frame steps now due, drawing.
-    // False once the window should close.
+    // One pass with `elapsed` seconds of real time: events, the frame steps now due, and drawing
+    // when a step ran or the window needs it (shown again, resized). False once the window should close.
     bool tick(double elapsed);
     // Draws the tree and shows it.
     void present();
@@ -67,11 +72,18 @@ public:
     const Viewport& viewport() const { return vp_; }
     SDL_Window* sdl_window() const { return window_; }
     SDL_Renderer* sdl_renderer() const { return renderer_; }
+    // Frames shown so far, and whether showing one waits for the screen's refresh.
+    std::uint64_t presented() const { return presented_; }
+    bool vsync() const { return vsync_; }
+    // Seconds of real time until the next frame step is due.
+    double until_next_step() const;
 
 private:
     void update_viewport();
     void sync_text_input();
     bool quitting() const;
+    // The OpenGL renderer draws with the processor (Mesa's llvmpipe, say).
+    bool gl_is_software() const;
 
     Engine& eng_;
     WindowOptions options_;
@@ -79,13 +91,20 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     bool sdl_started_ = false;
     Fonts fonts_;
-    SpriteTable sprites_;
     std::unique_ptr<Painter> painter_;
     InputBridge input_;
     Viewport vp_;
     double pending_ = 0;            // real time not yet run as frame steps
+    bool vsync_ = false;
+    bool redraw_ = true;  // shown, exposed or resized since the last frame
+    std::uint64_t presented_ = 0;
     std::uint64_t text_field_ = 0;  // the field SDL's text input runs for, 0: none
 };
+
+// Whether a screen can be reached at all: false, with the reason, when neither DISPLAY nor
+// WAYLAND_DISPLAY is set or SDL_VIDEODRIVER names the dummy or offscreen driver. A driver named
+// otherwise (kmsdrm, say) is trusted to find its own screen.
+bool display_available(std::string& why);
 
 // Hands a text to the desktop clipboard; a no-op without a running video system. Give it to
 // the device service as its copy hook.

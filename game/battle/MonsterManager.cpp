@@ -4,41 +4,36 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <limits>
 #include <string>
 
+#include "engine/base/int32.hpp"
 #include "engine/engine.hpp"
-#include "engine/log.hpp"
-#include "game/battle/Drop_item.hpp"
+#include "engine/base/log.hpp"
 #include "game/battle/battle_util.hpp"
 #include "game/battle/char_shot_ani_controler.hpp"
 #include "game/battle/cooltime.hpp"
 #include "game/battle/game_scene1.hpp"
+#include "game/battle/side_modes.hpp"
 #include "game/battle/spec_manager.hpp"
 #include "game/battle/stage_chk.hpp"
 #include "game/core/Sound.hpp"
 #include "game/core/alert_toast.hpp"
+#include "game/core/events.hpp"
 #include "game/core/goodsManager.hpp"
 #include "game/core/itemSpriManager.hpp"
-#include "game/core/lowpower_tallies.hpp"
-#include "game/core/numToStr.hpp"
-#include "game/data/cell.hpp"
+#include "common/data/cell.hpp"
+#include "game/core/store.hpp"
 #include "game/meta/Game_mission.hpp"
 #include "game/meta/guide_quest.hpp"
 #include "game/meta/menu_lock.hpp"
-#include "game/meta/ruby_rwd.hpp"
-#include "game/modes/Game_dungeon.hpp"
-#include "game/modes/Game_top.hpp"
-#include "game/modes/Game_week_dungeon.hpp"
-#include "game/modes/Game_worldboss.hpp"
 #include "game/modes/game_pvp.hpp"
+#include "game/ui/kit.hpp"
 
 namespace game {
 
 namespace {
 
-using battle::pref;
-using battle::show;
+using ui::show;
 using engine::BigInt;
 using engine::GameObject;
 using engine::TweenProp;
@@ -48,57 +43,18 @@ using battle::sound;
 using battle::toast;
 using battle::tweens;
 
-// Which target the battle shows, from the mode flags in the order the spawn tests them.
-enum class Mode { stage, dungeon, world_boss, top, week_dungeon, pvp };
-
-Mode mode_of(const game_scene1* sc) {
-    if (!sc) return Mode::stage;
-    if (sc->isDungeon) return Mode::dungeon;
-    if (sc->isWorldboss) return Mode::world_boss;
-    if (sc->isTop) return Mode::top;
-    if (sc->isWeekDungeon) return Mode::week_dungeon;
-    if (sc->isPvP) return Mode::pvp;
-    return Mode::stage;
-}
-
-// Row of monster_hp whose ordinary hit points a dungeon run of kind k (1 to 6) and level l (1 to 5)
-// fights.
-constexpr std::array<std::array<int, 5>, 6> kDungeonRows = {{
-    {24, 44, 79, 99, 134},
-    {209, 239, 269, 309, 344},
-    {359, 379, 399, 419, 479},
-    {359, 369, 389, 409, 439},
-    {459, 479, 499, 519, 539},
-    {559, 589, 619, 649, 679},
-}};
-
-constexpr int kWeekDungeonRow = 449;
+// The boss palette: the step's picture in deeper, redder colours.
+constexpr engine::Color kBossTint = engine::Color::rgba8(255, 150, 130);
 
 // hp - hp * count / 1000, the supply items' cut.
 BigInt reduced(const BigInt& hp, std::int32_t count) { return hp - hp * BigInt(count) / BigInt(1000); }
 
-// 32-bit counters add in 64 bits and stop at the ends of the range.
-void add_counter(std::string_view key, std::int64_t amount) {
-    auto& prefs = engine::app().prefs;
-    std::int64_t v = std::clamp<std::int64_t>(std::int64_t{prefs.get_int(key)} + amount,
-                                              std::numeric_limits<std::int32_t>::min(),
-                                              std::numeric_limits<std::int32_t>::max());
-    prefs.set_int(key, static_cast<std::int32_t>(v));
-}
-
-std::int32_t times32(std::int32_t count, std::int32_t weight) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{count} * weight,
-                                                              std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
-
-// Guide progress of an acting feature: one more on "guide_amount", then the chain's check.
+// Guide progress of the kill: one more on "guide_amount", kept even while the guide chain is not
+// in the scene, then the report to the chain.
 void guide_hook() {
-    auto* g = guide_quest::Instance();
-    if (!g) return;
-    add_counter("guide_amount", 1);
-    g->chk_guide(pref("guide"));
-    engine::app().prefs.save();
+    store::add(keys::guide_amount, 1);
+    events().emit(GuideProgress{store::get(keys::guide)});
+    store::save();
 }
 
 std::vector<std::string> names(const std::string& folder, int count) {
@@ -108,12 +64,7 @@ std::vector<std::string> names(const std::string& folder, int count) {
     return out;
 }
 
-template <class T>
-const T& at(const std::vector<T>& v, int i, const T& fallback) {
-    return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : fallback;
-}
-
-GameObject* slot(const std::vector<GameObject*>& v, int i) { return at<GameObject*>(v, i, nullptr); }
+GameObject* slot(const std::vector<GameObject*>& v, int i) { return battle::at<GameObject*>(v, i, nullptr); }
 
 }  // namespace
 
@@ -127,7 +78,7 @@ MonsterManager::MonsterManager(const data::monster_hp* mon_hp, const data::item_
       itemTb(itemTb),
       monsterHP(10000) {
     if (engine::has_app())
-        boss_MaxTime = boss_nowtime = 10.0f + 0.05f * static_cast<float>(pref("supply9_cnt"));
+        boss_MaxTime = boss_nowtime = 10.0f + 0.05f * static_cast<float>(store::get(keys::supply_cnt(9)));
 }
 
 void MonsterManager::start() {
@@ -166,11 +117,14 @@ BigInt MonsterManager::step_hp(int s, bool boss) {
 
 BigInt MonsterManager::kill_gold(const BigInt& base) const {
     BigInt g = base;
-    if (itemTb) g = g.percent_step(data::to_big(itemTb->row(pref("e_foot")).foot));
-    g = g.percent_step(BigInt(times32(pref("supply2_cnt"), 300)));
-    g = g.percent_step(spec_manager::package_percent(&data::row::exl_package::effect_gold));
-    if (auto q = spec_manager::ad_buff_percent(pref("ad2On"), pref("item_advertise")))
-        g = g.percent_step(BigInt(*q));
+    // A bonus is never a loss, whatever a corrupt store or table holds.
+    auto step = [&g](const BigInt& q) {
+        if (q.sign() > 0) g = g.percent_step(q);
+    };
+    if (itemTb) step(data::to_big(itemTb->row(store::get(keys::equipped(keys::Kind::foot))).foot));
+    step(BigInt(spec_manager::count_percent(store::get(keys::supply_cnt(2)), 300)));
+    step(spec_manager::package_percent(&data::row::exl_package::effect_gold));
+    if (auto q = spec_manager::ad_buff_percent(store::get(keys::ad2On), store::get(keys::item_advertise))) step(BigInt(*q));
     return g * BigInt(2);
 }
 
@@ -181,60 +135,32 @@ void MonsterManager::setMonster(bool isboss, int step_idx) {
         setMonsterHP();
         setMonHPCalled = true;
     }
-    auto* sc = game_scene1::Instance();
-    Mode mode = mode_of(sc);
-    GameObject* bar = nullptr;
-    if (mode != Mode::pvp) {
+    const auto mode = side_modes().running(game_scene1::Instance());
+    // Every target comes alive turned towards the soldier; a mode's target also hides the stage's
+    // bars. The duel has no target of its own: its spawn shows the opponent.
+    if (!mode || mode->target) {
         isalive = true;
         if (obj_monster) obj_monster->rotation = {0, 20, -3.5f};
-        if (mode != Mode::stage) {
+        if (mode) {
             show(obj_monster_hp, false);
             show(obj_monster_time, false);
         }
     }
-    switch (mode) {
-        case Mode::stage:
-            spawn_ordinary(isboss, step_idx);
-            bar = obj_monster_hp;
-            break;
-        case Mode::dungeon:
-            spawn_dungeon();
-            bar = obj_monster_hp_dun1;
-            break;
-        case Mode::world_boss:
-            spawn_world_boss();
-            break;
-        case Mode::top:
-            spawn_top();
-            bar = obj_monster_hp_top;
-            break;
-        case Mode::week_dungeon:
-            spawn_week_dungeon();
-            bar = obj_monster_hp_week_dun;
-            break;
-        case Mode::pvp:
-            break;
+    GameObject* bar = obj_monster_hp;
+    if (mode) {
+        if (mode->spawn) mode->spawn(*this);
+        bar = mode->bar ? this->*mode->bar : nullptr;
+    } else {
+        spawn_ordinary(isboss, step_idx);
     }
-    if (mode != Mode::world_boss && mode != Mode::pvp) {
+    if (!mode || mode->bar) {
         // A target needs a hit point: a supply count of 1,000 or more or a blank cell would
         // otherwise spawn one that is dead already and divides the bar by zero.
         if (hp < BigInt(1)) hp = BigInt(1);
-        battle::set_bar(bar, 1);
+        ui::set_bar(bar, 1);
         TotalHP = hp;
     }
-    if (sc && sc->isPvP) {
-        if (auto* pvp = game_pvp::Instance()) {
-            pvp->int_total_dam_enemy = BigInt();
-            pvp->int_total_dam = BigInt();
-            battle::set_text(pvp->txt_total_dam_enemy, "0");
-            battle::set_text(pvp->txt_total_dam, "0");
-        }
-        setPvpUsr();
-        sc->startPvp();
-        isalive = true;
-    } else {
-        show(pvp_usr, false);
-    }
+    if (!mode || mode->target) show(pvp_usr, false);
 }
 
 void MonsterManager::spawn_ordinary(bool isboss, int step_idx) {
@@ -246,85 +172,29 @@ void MonsterManager::spawn_ordinary(bool isboss, int step_idx) {
     show(obj_monster_time, false);
     int s = std::clamp(step_idx, 1, kLastStep);
     static const std::string kNone;
-    battle::set_sprite(obj_monster, at(spr_monster, s - 1, spr_monster.empty() ? kNone : spr_monster.back()));
+    ui::set_sprite(obj_monster, battle::at(spr_monster, s - 1, spr_monster.empty() ? kNone : spr_monster.back()));
     if (obj_monster_grp) {
         obj_monster_grp->rect.position = {2, -4, 0};
         obj_monster_grp->rotation = {0, 0, 0};
     }
+    if (obj_monster) {
+        show(obj_monster->find_child("img_boss_crown"), isboss);
+        ui::set_image_color(obj_monster, isboss ? kBossTint : engine::Color{1, 1, 1, 1});
+    }
     if (isboss) {
         if (auto* sc = game_scene1::Instance()) show(sc->boss_effect, false);
         show(obj_monster_time, true);
-        battle::set_scale(obj_monster, 0.8f);
-        hp = reduced(step_hp(s, true), pref("supply3_cnt"));
-        battle::set_bar(obj_monster_time, 1);
+        ui::set_scale(obj_monster, 0.8f);
+        hp = reduced(step_hp(s, true), store::get(keys::supply_cnt(3)));
+        ui::set_bar(obj_monster_time, 1);
     } else {
         show(obj_monster_time, false);
-        battle::set_scale(obj_monster, 0.65f);
-        hp = reduced(step_hp(s, false), pref("supply8_cnt"));
+        ui::set_scale(obj_monster, 0.65f);
+        hp = ordinary_hp(s);
     }
 }
 
-void MonsterManager::spawn_dungeon() {
-    show(obj_monster_grp, false);
-    show(obj_monster_grp_dun1, true);
-    show(obj_monster_hp_dun1, true);
-    show(obj_monster_grp_world_boss, false);
-    auto& rnd = engine::app().random;
-    int a = rnd.range_int(0, 3);
-    int b = rnd.range_int(0, 10);
-    int c = rnd.range_int(0, 10);
-    auto* dun = Game_dungeon::Instance();
-    int kind = dun ? dun->nowTab : 0;
-    int level = dun ? dun->nowSubTab : 0;
-    static const std::string kNone;
-    if (kind == 1) {
-        battle::set_sprite(obj_monster_dun1, at(spr_monster_dun1, a, kNone));
-        battle::set_local_position(obj_monster_grp_dun1, {120, -24, 0});
-        battle::set_scale(obj_monster_dun1, 1.2f);
-    } else if (kind >= 2 && kind <= 6) {
-        const auto& pics = kind == 2 || kind == 4 ? spr_monster_dun2 : spr_monster_dun3;
-        battle::set_sprite(obj_monster_dun1, at(pics, kind == 2 || kind == 4 ? b : c, kNone));
-        battle::set_local_position(obj_monster_grp_dun1, {6, -7, 0});
-        battle::set_scale(obj_monster_dun1, 0.6f);
-    }
-    if (obj_monster_grp_dun1) obj_monster_grp_dun1->rotation = {0, 0, 0};
-    // A kind or level out of range keeps the hit points the last target had.
-    if (kind >= 1 && kind <= 6 && level >= 1 && level <= 5 && mon_hp)
-        hp = data::to_big(mon_hp->row(kDungeonRows[kind - 1][level - 1]).hp);
-}
-
-void MonsterManager::spawn_world_boss() {
-    if (auto* wb = Game_worldboss::Instance()) wb->td = BigInt();
-    show(obj_monster_grp, false);
-    show(obj_monster_grp_dun1, false);
-    show(obj_monster_hp_dun1, false);
-    show(obj_monster_grp_world_boss, true);
-}
-
-void MonsterManager::spawn_top() {
-    show(obj_monster_grp, false);
-    show(obj_monster_grp_top, true);
-    show(obj_monster_hp_top, true);
-    show(obj_monster_grp_world_boss, false);
-    battle::set_sprite(obj_monster_top, spr_monster_top);
-    auto* top = Game_top::Instance();
-    // The row is the floor itself; its grade names the step whose ordinary target it fights.
-    int g = top && top->exl_top_data ? data::to_int(top->exl_top_data->row(pref("top_stage")).stg_grade) : 1;
-    hp = reduced(step_hp(std::clamp(g, 1, kLastStep), false), pref("supply8_cnt"));
-}
-
-void MonsterManager::spawn_week_dungeon() {
-    show(obj_monster_grp, false);
-    show(obj_monster_grp_top, false);
-    show(obj_monster_hp_top, false);
-    show(obj_monster_grp_world_boss, false);
-    show(obj_monster_grp_week_dun, true);
-    show(obj_monster_hp_week_dun, true);
-    static const std::string kNone;
-    battle::set_sprite(obj_monster_week_dun,
-                       at(spr_monster_week_dun, engine::app().random.range_int(0, 15), kNone));
-    hp = mon_hp ? data::to_big(mon_hp->row(kWeekDungeonRow).hp) : BigInt();
-}
+BigInt MonsterManager::ordinary_hp(int s) { return reduced(step_hp(s, false), store::get(keys::supply_cnt(8))); }
 
 void MonsterManager::setPvpUsr() {
     show(pvp_usr, true);
@@ -335,7 +205,7 @@ void MonsterManager::setPvpUsr() {
     static const std::string kNone;
     auto dress = [](GameObject* img, const std::vector<std::string>& arr, int grade) {
         // The opponent record comes from the server: a grade past the array shows nothing new.
-        if (grade >= 0 && static_cast<std::size_t>(grade) < arr.size()) battle::set_sprite(img, arr[grade]);
+        if (grade >= 0 && static_cast<std::size_t>(grade) < arr.size()) ui::set_sprite(img, arr[grade]);
     };
     dress(doll->img_gun, spr->spr_gun, pvp->pvp_usr_e_gun);
     dress(doll->img_gun_layer, spr->spr_gun, pvp->pvp_usr_e_gun);
@@ -356,7 +226,7 @@ void MonsterManager::lower_bar(GameObject* bar, const BigInt& p) {
         BigInt q = p * BigInt(100000) / TotalHP;
         if (q < BigInt(100000)) d = static_cast<float>(q.to_int64()) / 100000.0f;
     }
-    battle::set_bar(bar, battle::bar(bar) - d);
+    ui::set_bar(bar, ui::bar(bar) - d);
 }
 
 void MonsterManager::bump(GameObject* pic, float y, const char* back_name, void (MonsterManager::*back)()) {
@@ -391,96 +261,34 @@ void MonsterManager::getDamage() {
     if (!sm) return;
     const BigInt& p = sm->power;
     auto* sc = game_scene1::Instance();
-    switch (mode_of(sc)) {
-        case Mode::stage: {
-            if (!isalive) return;
-            if (pref("lowpower") != 1)
-                bump(obj_monster, sc && sc->isBosstime ? 0.77f : 0.62f, "motionBack",
-                     &MonsterManager::motionBack);
-            lower_bar(obj_monster_hp, p);
-            hp -= p;
-            if (hp.sign() <= 0) die_ordinary();
-            return;
-        }
-        case Mode::dungeon: {
-            if (!isalive) return;
-            auto* dun = Game_dungeon::Instance();
-            int kind = dun ? dun->nowTab : 0;
-            if (kind >= 2 && kind <= 6)
-                bump(obj_monster_dun1, 0.58f, "motionBack_dun2", &MonsterManager::motionBack_dun2);
-            lower_bar(obj_monster_hp_dun1, p);
-            hp -= p;
-            if (hp.sign() > 0) return;
-            die_in_mode(obj_monster_grp_dun1, obj_monster_hp_dun1);
-            int* left = nullptr;
-            if (kind == 1) {
-                sound(&Sound::PlayTankExplosion);
-                if (tank_die_effect) {
-                    show(tank_die_effect, true);
-                    battle::play_effect(tank_die_effect);
-                } else {
-                    engine::log("MonsterManager: no tank explosion effect in the scene; the kill goes on");
-                }
-            } else if (kind >= 2 && kind <= 6) {
-                sound(&Sound::PlayMonsterDeath);
-                if (die_closer_) stop_routine(die_closer_);
-                die_closer_ = start_routine("close_mindieEffect2", close_mindieEffect2());
-                battle::stop_effect(monster_die_effect_dun2);
-                battle::play_effect(monster_die_effect_dun2);
-            }
-            if (dun) {
-                int* counts[] = {&dun->monster_now_count,  &dun->monster_now_count2,
-                                 &dun->monster_now_count3, &dun->monster_now_count4,
-                                 &dun->monster_now_count5, &dun->monster_now_count6};
-                if (kind >= 1 && kind <= 6) left = counts[kind - 1];
-                if (left && *left >= 1) --*left;
-                dun->isDunClear();
-            }
-            return;
-        }
-        case Mode::top: {
-            if (!isalive) return;
-            bump(obj_monster_top, 0.9f, "motionBack_top_mon", &MonsterManager::motionBack_top_mon);
-            lower_bar(obj_monster_hp_top, p);
-            hp -= p;
-            if (hp.sign() > 0) return;
-            die_in_mode(obj_monster_grp_top, obj_monster_hp_top);
-            if (auto* top = Game_top::Instance()) {
-                if (top->monster_now_count >= 1) --top->monster_now_count;
-                top->isTopClear();
-            }
-            return;
-        }
-        case Mode::week_dungeon: {
-            if (!isalive) return;
-            bump(obj_monster_week_dun, 0.9f, "motionBack_week_dun", &MonsterManager::motionBack_week_dun);
-            lower_bar(obj_monster_hp_week_dun, p);
-            hp -= p;
-            if (hp.sign() > 0) return;
-            die_in_mode(obj_monster_grp_week_dun, obj_monster_hp_week_dun);
-            if (auto* week = Game_week_dungeon::Instance()) {
-                if (week->monster_now_count >= 1) --week->monster_now_count;
-                week->isWeekClear();
-            }
-            return;
-        }
-        case Mode::world_boss: {
-            bump(obj_monster_world_boss, 0.95f, "motionBack_world_boss",
-                 &MonsterManager::motionBack_world_boss);
-            if (auto* wb = Game_worldboss::Instance()) {
-                wb->td += p;
-                battle::set_text(wb->txt_damage, numToStr::format(wb->td));
-            }
-            return;
-        }
-        case Mode::pvp: {
-            if (auto* pvp = game_pvp::Instance()) {
-                pvp->int_total_dam_enemy += p;
-                battle::set_text(pvp->txt_total_dam, numToStr::format(pvp->int_total_dam_enemy));
-            }
-            return;
-        }
+    const auto mode = side_modes().running(sc);
+    if (!mode) {
+        if (!isalive) return;
+        if (!store::low_power())
+            bump(obj_monster, sc && sc->isBosstime ? 0.77f : 0.62f, "motionBack",
+                 &MonsterManager::motionBack);
+        lower_bar(obj_monster_hp, p);
+        hp -= p;
+        if (hp.sign() <= 0) die_ordinary();
+        return;
     }
+    // A target with hit points takes hits only while alive; the world boss and the duel take all.
+    if (mode->bar && !isalive) return;
+    if (mode->hit) mode->hit(*this, p);
+    if (!mode->bar) return;
+    GameObject* bar = this->*mode->bar;
+    lower_bar(bar, p);
+    hp -= p;
+    if (hp.sign() > 0) return;
+    die_in_mode(mode->target ? this->*mode->target : nullptr, bar);
+    if (mode->kill) mode->kill(*this);
+}
+
+void MonsterManager::play_death_effect_dun2() {
+    if (die_closer_) stop_routine(die_closer_);
+    die_closer_ = start_routine("close_mindieEffect2", close_mindieEffect2());
+    ui::stop_effect(monster_die_effect_dun2);
+    ui::play_effect(monster_die_effect_dun2);
 }
 
 // ---- deaths and kills ----
@@ -496,9 +304,9 @@ void MonsterManager::die_in_mode(GameObject* grp, GameObject* bar) {
 void MonsterManager::die_ordinary() {
     if (die_closer_) stop_routine(die_closer_);
     die_closer_ = start_routine("close_mindieEffect", close_mindieEffect());
-    if (pref("lowpower") != 1) {
-        battle::stop_effect(monster_die_effect);
-        battle::play_effect(monster_die_effect);
+    if (!store::low_power()) {
+        ui::stop_effect(monster_die_effect);
+        ui::play_effect(monster_die_effect);
     }
     sound(&Sound::PlayMonsterDeath);
     auto* sc = game_scene1::Instance();
@@ -510,41 +318,41 @@ void MonsterManager::die_ordinary() {
     if (obj_monster) tweens().to(*obj_monster, TweenProp::Rotation, Vec3{0, 0, -100}, 0.2);
     if (sc) sc->start_routine("move_motion", sc->move_motion());
     invoke("delay2", 0.5, [this] { delay2(); });
-    bool boss = sc && sc->isBosstime;
+    const bool boss = sc && sc->isBosstime;
+    // What was fought, before a first clear moves the stage on.
+    const int stage = store::get(keys::stage);
+    const int sub = store::get(keys::substage);
     if (boss)
         boss_kill();
     else
         ordinary_kill();
-    after_kill(boss);
+    after_kill(Kill{stage_chk::to_step(stage, sub), stage, sub, boss});
 }
 
 void MonsterManager::ordinary_kill() {
-    auto& prefs = engine::app().prefs;
-    int s = stage_chk::to_step(pref("stage"), pref("substage"));
-    if (s == pref("step")) {
-        add_counter("kills", 1);
-        prefs.save();
+    int s = stage_chk::to_step(store::get(keys::stage), store::get(keys::substage));
+    if (s == store::get(keys::step)) {
+        store::add(keys::kills, 1);
+        store::save();
     }
-    if (pref("guide") == 1) guide_hook();
+    if (store::get(keys::guide) == 1) guide_hook();
     if (mon_hp)
         if (auto* goods = goodsManager::Instance())
             goods->calcGold(kill_gold(data::to_big(mon_hp->row(s - 1).gold)));
-    if (auto* drop = Drop_item::Instance()) drop->drop_Item(s);
-    battle::add_one("total_kills");
-    battle::add_one("total_kills_mis_now");
-    prefs.save();
+    battle::add_one(keys::total_kills);
+    battle::add_one(keys::total_kills_mis_now);
+    store::save();
 }
 
 void MonsterManager::boss_kill() {
-    auto& prefs = engine::app().prefs;
-    int stage = pref("stage");
-    int sub = pref("substage");
-    if (pref("guide") == 2) guide_hook();
+    int stage = store::get(keys::stage);
+    int sub = store::get(keys::substage);
+    if (store::get(keys::guide) == 2) guide_hook();
     if (stage == 1) {
         // The first stage's guide steps for its bosses 10, 20, 30, 40 and 50.
         static constexpr std::array<std::pair<int, int>, 5> kGuideBosses = {
             {{10, 8}, {20, 9}, {30, 10}, {40, 11}, {50, 12}}};
-        int guide = pref("guide");
+        int guide = store::get(keys::guide);
         for (auto [boss_sub, step] : kGuideBosses) {
             if (sub == boss_sub && guide == step) {
                 guide_hook();
@@ -562,60 +370,49 @@ void MonsterManager::boss_kill() {
     if (mon_hp)
         if (auto* goods = goodsManager::Instance())
             goods->calcGold(kill_gold(data::to_big(mon_hp->row(step - 1).gold) * BigInt(10)));
-    if (auto* drop = Drop_item::Instance()) {
-        drop->drop_Item(step);
-        drop->drop_boss_ticket(stage, sub);
-    }
     if (clearChk(stage, sub) == 1) {
         toast(&alert_toast::stage_msg,
               "STAGE " + std::to_string(stage) + "-" + std::to_string(sub) + " 클리어!!");
         stageUp();
-        if (pref("boss_repeat") != 1 && sc) sc->setTitle();
+        if (store::get(keys::boss_repeat) != 1 && sc) sc->setTitle();
         if (sub == 20) {
             auto* lock = menu_lock::Instance();
-            if (lock && battle::shown(lock->bt_lock[4])) {
+            if (lock && ui::shown(lock->bt_lock[4])) {
                 lock->setLock();
                 toast(&alert_toast::alarm_system, "훈장 시스템 오픈");
             }
         }
+        events().emit(StageCleared{stage, sub});
     }
-    battle::add_one("total_boss_kills");
-    battle::add_one("total_boss_kills_mis_now");
-    prefs.save();
+    battle::add_one(keys::total_boss_kills);
+    battle::add_one(keys::total_boss_kills_mis_now);
+    store::save();
 }
 
-void MonsterManager::after_kill(bool boss) {
-    if (pref("lowpower") == 1) {
-        if (auto* t = lowpower_tallies::Instance()) {
-            ++(boss ? t->cnt_kill_boss_monster : t->cnt_kill_monster);
-            t->setText_LwPwr();
-            t->setStauts_LwPwr();
-        }
-    }
-    if (auto* m = Game_mission::Instance(); m && battle::shown(m->win_mission))
-        if (auto* r = ruby_rwd::Instance()) r->setMissionInit2();
+void MonsterManager::after_kill(const Kill& kill) {
+    // The drops, the low-power tallies and the missions hear of it.
+    events().emit(kill);
     if (gold_effect_cnt >= kGoldSlots) gold_effect_cnt = 0;
-    if (pref("lowpower") != 1 && pref("lowpower_mode3") != 1)
+    if (!store::low_power() && store::get(keys::lowpower_mode3) != 1)
         start_routine("show_goldEffect", show_goldEffect(gold_effect_cnt));
     ++gold_effect_cnt;
 }
 
 int MonsterManager::clearChk(int stage, int sub_stage) {
-    if (stage_chk::to_step(stage, sub_stage) < pref("step")) return 0;
-    if (pref("boss_auto") == 1) battle::set_pref("bossSuccess", 1);
+    if (stage_chk::to_step(stage, sub_stage) < store::get(keys::step)) return 0;
+    if (store::get(keys::boss_auto) == 1) store::save(keys::bossSuccess, 1);
     return 1;
 }
 
 void MonsterManager::stageUp() {
-    auto& prefs = engine::app().prefs;
-    int step = pref("step");
+    int step = store::get(keys::step);
     // The last step stays the frontier once it is cleared.
     if (step >= static_cast<int>(spr_monster.size())) return;
-    prefs.set_int("step", step + 1);
-    if (pref("boss_repeat") != 1)
+    store::set(keys::step, step + 1);
+    if (store::get(keys::boss_repeat) != 1)
         if (auto* chk = stage_chk::Instance()) chk->setStage();
-    prefs.set_int("kills", 0);
-    prefs.save();
+    store::set(keys::kills, 0);
+    store::save();
 }
 
 void MonsterManager::delay2() {
@@ -636,16 +433,16 @@ engine::Routine MonsterManager::bossTimer() {
         if (!fighting()) co_return;
         char text[32];
         std::snprintf(text, sizeof text, "%.2fs", static_cast<double>(boss_nowtime));
-        battle::set_text(txt_monster_time, text);
-        battle::set_bar(obj_monster_time, battle::bar(obj_monster_time) - 1.0f / (boss_MaxTime / 0.1f));
+        ui::set_text(txt_monster_time, text);
+        ui::set_bar(obj_monster_time, ui::bar(obj_monster_time) - 1.0f / (boss_MaxTime / 0.1f));
         co_await engine::wait(0.1);
         // The boss died or the player left during the wait.
         if (!fighting()) co_return;
         boss_nowtime -= 0.1f;
         if (boss_nowtime <= 0) {
-            if (pref("boss_auto") == 1) battle::set_pref("bossSuccess", 0);
+            if (store::get(keys::boss_auto) == 1) store::save(keys::bossSuccess, 0);
             boss_nowtime = 0;
-            battle::set_text(txt_monster_time, "0.0s");
+            ui::set_text(txt_monster_time, "0.0s");
             toast(&alert_toast::stage_msg, "보스에게 패배하였습니다.\n강해져서 다시 도전해 주세요.");
             auto* sc = game_scene1::Instance();
             sc->playStart();
@@ -661,23 +458,23 @@ engine::Routine MonsterManager::bossTimer() {
 
 engine::Routine MonsterManager::close_mindieEffect() {
     co_await engine::wait(0.5);
-    battle::stop_effect(monster_die_effect);
+    ui::stop_effect(monster_die_effect);
 }
 
 engine::Routine MonsterManager::close_mindieEffect2() {
     co_await engine::wait(0.5);
-    battle::stop_effect(monster_die_effect_dun2);
+    ui::stop_effect(monster_die_effect_dun2);
 }
 
 engine::Routine MonsterManager::show_goldEffect(int idx) {
-    GameObject* grp = slot(gold_effect_grp, idx);
-    std::array<GameObject*, 3> coins = {slot(gold_effect1, idx), slot(gold_effect2, idx),
-                                        slot(gold_effect3, idx)};
+    const engine::ObjectHandle grp = slot(gold_effect_grp, idx);
+    const std::array<engine::ObjectHandle, 3> coins = {slot(gold_effect1, idx), slot(gold_effect2, idx),
+                                                       slot(gold_effect3, idx)};
     if (!grp) co_return;
     auto& rnd = engine::app().random;
     auto each = [&](auto fn) {
-        for (auto* c : coins)
-            if (c) fn(*c);
+        for (const auto& h : coins)
+            if (GameObject* c = h.get()) fn(*c);
     };
     each([](GameObject& c) {
         c.set_active(true);
@@ -686,11 +483,12 @@ engine::Routine MonsterManager::show_goldEffect(int idx) {
     grp->rect.position = {212, -4, 0};
     constexpr Vec3 kStart[] = {{178, -225, 0}, {91, -259, 0}, {25, -238, 0}};
     constexpr std::pair<float, float> kFlyX[] = {{-70, 130}, {0, 200}, {-70, 200}};
-    tweens().to(*grp, TweenProp::PosY, 35.0f, 0.2);
+    tweens().to(*grp.get(), TweenProp::PosY, 35.0f, 0.2);
     for (std::size_t i = 0; i < coins.size(); ++i) {
-        if (!coins[i]) continue;
-        coins[i]->rect.position = kStart[i];
-        tweens().to(*coins[i], TweenProp::PosX, rnd.range_float(kFlyX[i].first, kFlyX[i].second), 0.25);
+        GameObject* c = coins[i].get();
+        if (!c) continue;
+        c->rect.position = kStart[i];
+        tweens().to(*c, TweenProp::PosX, rnd.range_float(kFlyX[i].first, kFlyX[i].second), 0.25);
     }
     co_await engine::wait(0.1);
     each([](GameObject& c) { tweens().to(c, TweenProp::Rotation, Vec3{0, 550, 0}, 0.5); });
@@ -698,7 +496,7 @@ engine::Routine MonsterManager::show_goldEffect(int idx) {
     each([](GameObject& c) { tweens().to(c, TweenProp::Rotation, Vec3{0, -550, 0}, 0.5); });
     co_await engine::wait(0.1);
     each([](GameObject& c) { tweens().to(c, TweenProp::Rotation, Vec3{0, 550, 0}, 0.25); });
-    tweens().to(*grp, TweenProp::PosY, -26.0f, 0.25);
+    if (GameObject* g = grp.get()) tweens().to(*g, TweenProp::PosY, -26.0f, 0.25);
     each([&](GameObject& c) { tweens().to(c, TweenProp::PosY, rnd.range_float(-730, -700), 0.25); });
     co_await engine::wait(0.35);
     each([](GameObject& c) {
@@ -714,7 +512,7 @@ engine::Routine MonsterManager::show_goldEffect(int idx) {
 namespace {
 
 GameObject& make_bar(GameObject& parent, const std::string& name, float y, float h, bool shown_now) {
-    GameObject& b = battle::make(parent, name, 0, y, 220, h);
+    GameObject& b = ui::place(parent, name, 0, y, 220, h);
     b.add_image("battle/" + name);
     b.add_slider(1);
     b.set_active(shown_now);
@@ -724,31 +522,38 @@ GameObject& make_bar(GameObject& parent, const std::string& name, float y, float
 // A target group with its picture, laid out around the group's centre.
 GameObject& target(GameObject& parent, const std::string& grp, const std::string& pic, float w, float h,
                    GameObject** picture) {
-    GameObject& g = battle::make(parent, grp, 2, -4, w, h);
-    GameObject& p = battle::make(g, pic, 0, 0, w, h);
+    GameObject& g = ui::place(parent, grp, 2, -4, w, h);
+    GameObject& p = ui::place(g, pic, 0, 0, w, h);
     p.add_image();
     *picture = &p;
     return g;
 }
 
-GameObject& effect(GameObject& parent, const std::string& name) {
-    GameObject& e = battle::make(parent, name, 2, -4, 240, 240);
-    e.add_particle();
+GameObject& effect(GameObject& parent, const std::string& name, engine::Color color, int count) {
+    GameObject& e = ui::place(parent, name, 2, -4, 240, 240);
+    auto& p = e.add_particle();
+    p.color = color;
+    p.count = count;
+    p.lifetime = 0.5f;
     return e;
 }
 
 }  // namespace
 
 MonsterManager& MonsterManager::create(GameObject& parent) {
-    GameObject& obj = battle::make_full(parent, "MonsterManager");
+    GameObject& obj = ui::full(parent, "MonsterManager");
     // The target side of the field, right of the soldier.
-    GameObject& field = battle::make(obj, "monster_field", 160, 0, 320, 380);
+    GameObject& field = ui::place(obj, "monster_field", 160, 0, 320, 380);
     GameObject* pic = nullptr;
     GameObject* pic_dun = nullptr;
     GameObject* pic_top = nullptr;
     GameObject* pic_week = nullptr;
     GameObject* pic_world = nullptr;
     GameObject& grp = target(field, "obj_monster_grp", "obj_monster", 260, 260, &pic);
+    // A boss wears a crown and the boss palette (a tint on its step's picture).
+    GameObject& crown = ui::place(*pic, "img_boss_crown", 0, 108, 120, 90);
+    crown.add_image("battle/boss_crown");
+    crown.set_active(false);
     GameObject& grp_dun = target(field, "obj_monster_grp_dun1", "obj_monster_dun1", 260, 260, &pic_dun);
     GameObject& grp_top = target(field, "obj_monster_grp_top", "obj_monster_top", 260, 260, &pic_top);
     GameObject& grp_week =
@@ -758,32 +563,31 @@ MonsterManager& MonsterManager::create(GameObject& parent) {
     for (GameObject* g : {&grp_dun, &grp_top, &grp_week, &grp_world}) g->set_active(false);
     GameObject& hp_bar = make_bar(field, "obj_monster_hp", 165, 18, true);
     GameObject& time_bar = make_bar(field, "obj_monster_time", 190, 14, false);
-    GameObject& time_text = battle::make(time_bar, "txt_monster_time", 0, 20, 140, 26);
+    GameObject& time_text = ui::place(time_bar, "txt_monster_time", 0, 20, 140, 26);
     time_text.add_text("").font_size = 20;
     GameObject& hp_dun = make_bar(field, "obj_monster_hp_dun1", 165, 18, false);
     GameObject& hp_top = make_bar(field, "obj_monster_hp_top", 165, 18, false);
     GameObject& hp_week = make_bar(field, "obj_monster_hp_week_dun", 165, 18, false);
-    GameObject& die = effect(field, "monster_die_effect");
-    GameObject& die2 = effect(field, "monster_die_effect_dun2");
-    GameObject& tank = effect(field, "tank_die_effect");
+    GameObject& die = effect(field, "monster_die_effect", engine::Color::rgba8(255, 230, 250), 16);
+    GameObject& die2 = effect(field, "monster_die_effect_dun2", engine::Color::rgba8(255, 230, 250), 16);
+    GameObject& tank = effect(field, "tank_die_effect", engine::Color::rgba8(255, 150, 60), 20);
     tank.set_active(false);
     // The duel opponent stands where the target stands.
-    GameObject& opponent = battle::make(field, "pvp_usr", 10, -60, 190, 250);
-    opponent.add_image("battle/char_enemy");
+    GameObject& opponent = build_doll<char_shot_ani_controler_enemy>(field, "pvp_usr", 10, -60, 190, 250).object();
     opponent.set_active(false);
 
     // Coin bursts, one slot per kill in turn. The burst's coordinates are those of a larger layer,
-    // so the slots sit in a layer scaled down to the field: the coins leap off the target and
-    // fall to the bottom of the field.
-    GameObject& coins = battle::make(obj, "gold_effect", 80, 0, 0, 0);
+    // so the slots sit in a layer scaled down to the field and raised so that the coins leap off
+    // the target and land on the ground in front of it, inside the field.
+    GameObject& coins = ui::place(obj, "gold_effect", 20, 176, 0, 0);
     coins.scale = {0.4f, 0.4f, 1};
     std::vector<GameObject*> groups, c1, c2, c3;
     for (int i = 0; i < kGoldSlots; ++i) {
-        GameObject& g = battle::make(coins, "gold_effect_grp" + std::to_string(i), 212, -4, 0, 0);
+        GameObject& g = ui::place(coins, "gold_effect_grp" + std::to_string(i), 212, -4, 0, 0);
         groups.push_back(&g);
         int n = 0;
         for (auto* list : {&c1, &c2, &c3}) {
-            GameObject& c = battle::make(g, "coin" + std::to_string(++n), 0, 0, 90, 90);
+            GameObject& c = ui::place(g, "coin" + std::to_string(++n), 0, 0, 90, 90);
             c.add_image("battle/coin");
             c.set_active(false);
             list->push_back(&c);
@@ -791,23 +595,28 @@ MonsterManager& MonsterManager::create(GameObject& parent) {
     }
 
     // The boss button, bottom right of the field; the exit button above it during a fight.
-    GameObject& boss = battle::make(obj, "bt_boss", 285, -215, 120, 120);
+    GameObject& boss = ui::place(obj, "bt_boss", 285, -215, 120, 120);
     boss.add_image("battle/bt_boss");
     boss.add_button([] {
         if (auto* sc = game_scene1::Instance()) sc->playBossStart();
     });
-    GameObject& dim = battle::make(boss, "img_dim", 0, -38, 120, 44);
+    GameObject& dim = ui::place(boss, "img_dim", 0, -38, 120, 44);
     dim.add_image("battle/bt_boss_dim").color = engine::Color::rgba8(0, 0, 0, 127);
-    GameObject& label = battle::make(boss, "txt_boss", 0, 18, 120, 40);
-    label.add_text("BOSS").font_size = 30;
-    GameObject& glow = battle::make(boss, "bt_boss_effect", 0, 0, 150, 150);
-    glow.add_particle();
-    GameObject& exit = battle::make(obj, "bt_boss_exit", 285, 225, 110, 56);
+    GameObject& label = ui::place(boss, "txt_boss", 0, 18, 120, 40);
+    label.add_text("보스").font_size = 32;
+    GameObject& glow = ui::place(boss, "bt_boss_effect", 0, 0, 150, 150);
+    // The ready glow twinkles round the button while a boss may be started.
+    auto& twinkle = glow.add_particle();
+    twinkle.loop = true;
+    twinkle.lifetime = 1.0f;
+    twinkle.count = 8;
+    twinkle.color = engine::Color::rgba8(255, 225, 120);
+    GameObject& exit = ui::place(obj, "bt_boss_exit", 285, 225, 110, 56);
     exit.add_image("battle/bt_boss_exit");
     exit.add_button([] {
         if (auto* sc = game_scene1::Instance()) sc->stopBoss();
     });
-    battle::make(exit, "txt_boss_exit", 0, 0, 110, 40).add_text("EXIT").font_size = 24;
+    ui::place(exit, "txt_boss_exit", 0, 0, 110, 40).add_text("나가기").font_size = 24;
     exit.set_active(false);
 
     MonsterManager& mm = obj.add_component<MonsterManager>();
@@ -827,7 +636,7 @@ MonsterManager& MonsterManager::create(GameObject& parent) {
     mm.obj_monster_hp_week_dun = &hp_week;
     mm.obj_monster_grp_world_boss = &grp_world;
     mm.obj_monster_world_boss = pic_world;
-    battle::set_sprite(pic_world, "monster/world_boss");
+    ui::set_sprite(pic_world, "monster/world_boss");
     mm.gold_effect_grp = std::move(groups);
     mm.gold_effect1 = std::move(c1);
     mm.gold_effect2 = std::move(c2);

@@ -1,16 +1,19 @@
 #pragma once
 // The current target of the battle, in every mode that borrows the battle screen: the spawn with
-// its hit points, each hit, the kill, and on the stages the kill's gold, drops, counters and
-// progress reports; a boss kill at the frontier step advances "step". Also the boss clock.
+// its hit points, each hit, the kill, and on the stages the kill's gold, counters and progress
+// reports (a Kill event for the drops, the tallies and the missions); a boss kill at the frontier
+// step advances "step". A side mode's target is handled with the mode's own handlers (side_modes).
+// Also the boss clock.
 //
 // Hit points: rows of monster_hp for steps 1 to 1,400; steps 1,401 to 1,900 are derived once, on
 // the first spawn, from step 1,400 by fixed growth factors and kept in monsterHP.
 #include <string>
 #include <vector>
 
-#include "engine/bigint.hpp"
+#include "engine/base/bigint.hpp"
 #include "engine/component.hpp"
-#include "game/data/loader.hpp"
+#include "common/data/loader.hpp"
+#include "game/core/events.hpp"
 
 namespace game {
 
@@ -86,6 +89,11 @@ public:
     void motionBack_dun2();
     void motionBack_top_mon();
     void motionBack_world_boss();
+    void motionBack_week_dun();
+    // Bumps a picture's Y scale and calls `back` by name 0.05 s later.
+    void bump(engine::GameObject* pic, float y, const char* back_name, void (MonsterManager::*back)());
+    // The death effect of a dungeon target of kinds 2 to 6, with its closer.
+    void play_death_effect_dun2();
     engine::Routine show_goldEffect(int idx);
     engine::Routine close_mindieEffect();
     engine::Routine close_mindieEffect2();
@@ -93,24 +101,19 @@ public:
 
     // Hit points of the ordinary target or the boss of step s, before the supply reductions.
     engine::BigInt step_hp(int s, bool boss);
+    // The ordinary target of step s as it spawns: the "supply8_cnt" cut applied.
+    engine::BigInt ordinary_hp(int s);
     // The gold a kill pays: the kill gold chain on `base`, doubled.
     engine::BigInt kill_gold(const engine::BigInt& base) const;
 
 private:
     void spawn_ordinary(bool isboss, int step_idx);
-    void spawn_dungeon();
-    void spawn_world_boss();
-    void spawn_top();
-    void spawn_week_dungeon();
     void die_ordinary();
     void die_in_mode(engine::GameObject* grp, engine::GameObject* bar);
     void ordinary_kill();
     void boss_kill();
-    void after_kill(bool boss);
-    // Bumps a picture's Y scale and calls `back` by name 0.05 s later.
-    void bump(engine::GameObject* pic, float y, const char* back_name, void (MonsterManager::*back)());
+    void after_kill(const Kill& kill);
     void bump_back(engine::GameObject* pic, float y);
-    void motionBack_week_dun();
     void lower_bar(engine::GameObject* bar, const engine::BigInt& p);
 
     engine::RoutineId die_closer_ = 0;

@@ -5,6 +5,8 @@
 #include "engine/engine.hpp"
 #include "game/battle/battle_util.hpp"
 #include "game/battle/game_scene1.hpp"
+#include "game/ui/kit.hpp"
+#include "game/core/store.hpp"
 
 namespace game {
 
@@ -84,11 +86,15 @@ const char* stage_material(int stage) {
 }  // namespace
 
 background& background::create(engine::GameObject& parent) {
-    engine::GameObject& obj = battle::make_full(parent, "background");
+    engine::GameObject& obj = ui::full(parent, "background");
     obj.add_mesh();
-    engine::GameObject& layer = battle::make_full(obj, "stg_effect");
+    engine::GameObject& layer = ui::full(obj, "stg_effect");
     layer.add_image("bg/stg_effect");
-    layer.add_particle();
+    auto& drift = layer.add_particle();
+    drift.loop = true;
+    drift.lifetime = 2.0f;
+    drift.count = 24;
+    drift.color = engine::Color::rgba8(255, 224, 138, 200);
     layer.set_active(false);
     background& bg = obj.add_component<background>();
     bg.stg_effect = {&layer};
@@ -103,7 +109,7 @@ void background::awake() { render = &object().add_mesh(); }
 
 void background::start() {
     if (auto* sc = game_scene1::Instance()) sc->setMaxStage();
-    setBg(battle::pref("stage"));
+    setBg(store::get(keys::stage));
 }
 
 void background::use(const std::string& path) {
@@ -111,29 +117,29 @@ void background::use(const std::string& path) {
 }
 
 void background::setBg(int bg_stage) {
-    if (!stg_effect.empty()) battle::show(stg_effect[0], false);
+    if (!stg_effect.empty()) ui::show(stg_effect[0], false);
     const char* path = stage_material(bg_stage);
     if (*path) use(path);
 }
 
 void background::setDunBg(int bg_dun) {
     int n = bg_dun == 4 ? 2 : bg_dun == 5 ? 3 : bg_dun;
-    if (!stg_effect.empty()) battle::show(stg_effect[0], false);
+    if (!stg_effect.empty()) ui::show(stg_effect[0], false);
     use("bg/bg_dun" + std::to_string(n));
 }
 
 void background::setTopBg() {
-    if (!stg_effect.empty()) battle::show(stg_effect[0], false);
+    if (!stg_effect.empty()) ui::show(stg_effect[0], false);
     use("bg/bg_top");
 }
 
 void background::setWeekDunBg() {
-    if (!stg_effect.empty()) battle::show(stg_effect[0], false);
+    if (!stg_effect.empty()) ui::show(stg_effect[0], false);
     use("bg/bg_week_dungeon");
 }
 
 void background::setWorldBg() {
-    if (!stg_effect.empty()) battle::show(stg_effect[0], true);
+    if (!stg_effect.empty()) ui::show(stg_effect[0], true);
     use("bg/bg_pvp");
 }
 
@@ -141,18 +147,18 @@ void background::update() {
     auto* sc = game_scene1::Instance();
     if (!sc) return;
     if (sc->isGameover) {
-        battle::show(sc->char_walk, true);
-        battle::show(sc->char_shot, false);
+        ui::show(sc->char_walk, true);
+        ui::show(sc->char_shot, false);
         isOnce = true;
-        if (battle::pref("lowpower") != 1) {
+        if (!store::low_power()) {
             offset += static_cast<float>(engine::app().frame_time()) * 0.32f;
             if (render) render->texture_offset = {offset, 0};
         }
         return;
     }
     if (isOnce) {
-        battle::show(sc->char_walk, false);
-        battle::show(sc->char_shot, true);
+        ui::show(sc->char_walk, false);
+        ui::show(sc->char_shot, true);
         sc->move_motion_dash_reverse_call();
         isOnce = false;
     }
@@ -175,12 +181,16 @@ void systyem_effect::update() {
 }
 
 systyem_effect& systyem_effect::create(engine::GameObject& parent) {
-    engine::GameObject& obj = battle::make_full(parent, "systyem_effect");
+    engine::GameObject& obj = ui::full(parent, "systyem_effect");
     // Anchored at the bottom-left corner, so a local position is a canvas position.
-    engine::GameObject& touch = battle::make(obj, "touch_effect", 0, 0, 80, 80);
+    engine::GameObject& touch = ui::place(obj, "touch_effect", 0, 0, 80, 80);
     touch.rect.anchor_min = touch.rect.anchor_max = {0, 0};
     touch.add_image("battle/touch_effect");
-    touch.add_particle().playing = true;
+    auto& ring = touch.add_particle();
+    ring.playing = true;
+    ring.count = 8;
+    ring.lifetime = 0.3f;
+    ring.color = engine::Color{1, 1, 1, 0.9f};
     touch.set_active(false);
     systyem_effect& fx = obj.add_component<systyem_effect>();
     fx.particles = {&touch};

@@ -48,7 +48,7 @@ class systyem_effect : public engine::Component, public engine::Single<systyem_e
 public:
     std::vector<engine::GameObject*> particles;  // the objects to copy (hidden templates)
     int particleNum = 0;                         // the entry copied
-    engine::GameObject* last = nullptr;          // the copy made last
+    engine::ObjectHandle last;                   // the copy made last (it goes by itself)
     float copyTime = 1.0f;                       // seconds a copy stays
 
     // Builds the template under `parent` and adds the component.

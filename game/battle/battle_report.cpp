@@ -5,28 +5,23 @@
 #include "game/battle/cooltime.hpp"
 #include "game/battle/game_scene1.hpp"
 #include "game/battle/stage_chk.hpp"
+#include "game/core/store.hpp"
 
 namespace game {
 
 namespace {
 
-engine::BigInt stored_gold() {
-    auto v = engine::BigInt::parse(engine::app().prefs.get_text("gold"));
-    return v ? *v : engine::BigInt();
-}
+engine::BigInt stored_gold() { return store::get(keys::gold); }
 
-std::string counter(const char* key) {
-    std::string t = engine::app().prefs.get_text(key);
+std::string counter(const keys::Key<engine::BigInt>& key) {
+    std::string t = store::text(key);
     return t.empty() ? "0" : t;
 }
 
 }  // namespace
 
 battle_report::battle_report(std::FILE* out, bool terminal)
-    : out_(out),
-      terminal_(terminal),
-      last_step_(engine::app().prefs.get_int("step")),
-      gold_at_start_(stored_gold()) {}
+    : out_(out), terminal_(terminal), last_step_(store::get(keys::step)), gold_at_start_(stored_gold()) {}
 
 bool battle_report::press_boss_when_ready() {
     auto* sc = game_scene1::Instance();
@@ -34,21 +29,20 @@ bool battle_report::press_boss_when_ready() {
     auto* cool = cooltime::Instance();
     if (!sc || !mm || !mm->bt_boss) return false;
     if (sc->isBosstime || sc->boss_coolTime > 0 || (cool && !cool->canUseSkill)) return false;
-    if (sc->isDungeon || sc->isTop || sc->isWeekDungeon || sc->isWorldboss || sc->isPvP) return false;
+    if (sc->side_mode()) return false;
     // A press as a player makes it: refused when the button is hidden or covered by a window.
     return engine::app().input.click(*mm->bt_boss);
 }
 
 std::string battle_report::status() {
-    auto& prefs = engine::app().prefs;
-    return "STAGE " + std::to_string(prefs.get_int("stage")) + "-" +
-           std::to_string(prefs.get_int("substage")) + " | step " + std::to_string(prefs.get_int("step")) +
-           " | gold " + stored_gold().str() + " | kills " + counter("total_kills") + " | boss kills " +
-           counter("total_boss_kills");
+    return "STAGE " + std::to_string(store::get(keys::stage)) + "-" +
+           std::to_string(store::get(keys::substage)) + " | step " + std::to_string(store::get(keys::step)) +
+           " | gold " + stored_gold().str() + " | kills " + counter(keys::total_kills) + " | boss kills " +
+           counter(keys::total_boss_kills);
 }
 
 void battle_report::print_clears() {
-    int step = engine::app().prefs.get_int("step");
+    int step = store::get(keys::step);
     if (step <= last_step_) return;
     if (line_open_) std::fputc('\n', out_);
     line_open_ = false;

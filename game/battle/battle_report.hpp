@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/bigint.hpp"
+#include "engine/base/bigint.hpp"
 
 namespace game {
 

@@ -8,13 +8,17 @@ namespace game {
 
 class cooltime : public engine::Component, public engine::Single<cooltime> {
 public:
-    engine::GameObject* skillFilter = nullptr;  // image, radial fill: 1 full cool-down ahead, 0 ready
+    // Image, radial fill: 1 full cool-down ahead, 0 ready. On MonsterManager's boss button once the
+    // scene starts.
+    engine::ObjectHandle skillFilter;
     float coolTime = 5;
     bool canUseSkill = true;
 
-    // Builds the fill over the boss button of MonsterManager (under `parent` when there is none)
-    // and adds the component.
+    // Builds the fill under `parent` and adds the component; the scene start moves the fill onto
+    // the boss button of MonsterManager when there is one.
     static cooltime& create(engine::GameObject& parent);
+
+    void start() override;
 
     // A cool-down, only when the button is ready.
     void UseSkill();

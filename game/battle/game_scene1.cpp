@@ -17,15 +17,16 @@
 #include "game/core/alert_toast.hpp"
 #include "game/core/lowpower_tallies.hpp"
 #include "game/core/numToStr.hpp"
+#include "game/core/store.hpp"
 #include "game/modes/game_pvp.hpp"
 #include "game/modes/pvp_usr_spec_manager.hpp"
+#include "game/ui/kit.hpp"
 
 namespace game {
 
 namespace {
 
-using battle::pref;
-using battle::show;
+using ui::show;
 using engine::Color;
 using engine::GameObject;
 using engine::TweenProp;
@@ -89,12 +90,10 @@ constexpr DamageLook kDamageLooks[] = {
 
 void place_damage(GameObject* t, GameObject* b, const std::string& text, int& counter) {
     show(t, true);
-    battle::set_text(t, text);
+    ui::set_text(t, text);
     ++counter;
-    battle::set_local_position(t, {269, (b ? b->rect.position.y : 0.0f) - 230, 0});
+    ui::set_local_position(t, {269, (b ? b->rect.position.y : 0.0f) - 230, 0});
 }
-
-const char* const kBasicKinds[] = {"helmet", "jjokki", "gun", "hand", "foot"};
 
 }  // namespace
 
@@ -105,14 +104,14 @@ game_scene1::game_scene1(const data::stage_info* stage_in) : stage_in(stage_in) 
 // ---- scene start ----
 
 void game_scene1::start() {
-    auto& prefs = engine::app().prefs;
+    link_parts();
     // The ad buffs do not survive a restart.
-    prefs.set_int("ad1On", 0);
-    prefs.set_int("ad2On", 0);
-    prefs.set_int("ad3On", 0);
-    prefs.save();
+    store::set(keys::ad1On, 0);
+    store::set(keys::ad2On, 0);
+    store::set(keys::ad3On, 0);
+    store::save();
     if (auto* s = Sound::Instance()) {
-        if (pref("bgm_on") == 1)
+        if (store::get(keys::bgm_on) == 1)
             s->BGSoundSpeedOn();
         else
             s->BGSoundSpeedOff();
@@ -135,38 +134,53 @@ void game_scene1::start() {
     if (auto* sm = spec_manager::Instance()) sm->setSpec();
 }
 
+void game_scene1::link_parts() {
+    auto* mm = MonsterManager::Instance();
+    monster = mm ? mm->obj_monster : nullptr;
+    // The boss countdown sits on the boss button.
+    if (GameObject* countdown = txt_boss_coolTime.get(); countdown && mm && mm->bt_boss)
+        countdown->set_parent(*mm->bt_boss);
+    // The boss-button group: the button, its label and its dark strip, the two switches and their
+    // labels.
+    auto part = [](GameObject* o, const char* child) { return o ? o->find_child(child) : nullptr; };
+    GameObject* boss = mm ? mm->bt_boss : nullptr;
+    auto* am = auto_mode::Instance();
+    GameObject* repeat = am ? am->bt_boss_repeat : nullptr;
+    GameObject* autob = am ? am->bt_boss_auto : nullptr;
+    grp_bossbt = {boss,   part(boss, "txt_boss"), part(boss, "img_dim"), repeat, autob,
+                  part(repeat, "txt_bt_boss_repeat"), part(autob, "txt_bt_boss_auto")};
+}
+
 void game_scene1::setStart() {
-    auto& prefs = engine::app().prefs;
-    if (!prefs.has_key("step")) {
-        prefs.set_int("step", 1);
-        prefs.set_int("stage", 1);
-        prefs.set_int("substage", 1);
-        prefs.save();
+    if (!store::has(keys::step)) {
+        store::set(keys::step, 1);
+        store::set(keys::stage, 1);
+        store::set(keys::substage, 1);
+        store::save();
     }
     for (int i = 0; i < kDamageTexts; ++i) show(entry(txt_damage, i), false);
     count_damageTxt = 0;
     count_damageTxt_enemy = 0;
     setMaxStage();
     isBosstime = false;
-    battle::set_text(txt_boss_count, "");
+    ui::set_text(txt_boss_count, "");
     start_boss_countdown();
     if (auto* c = cooltime::Instance()) c->UseSkill();
     first_run_items();
 }
 
 void game_scene1::first_run_items() {
-    auto& prefs = engine::app().prefs;
-    if (!prefs.has_key("e_helmet")) {
-        for (const char* k : kBasicKinds) prefs.set_int(std::string("e_") + k, 0);
-        prefs.save();
+    if (!store::has(keys::equipped(keys::Kind::helmet))) {
+        for (keys::Kind k : keys::kBaseKinds) store::set(keys::equipped(k), 0);
+        store::save();
     }
-    for (const char* family : {"cnt_", "has_"}) {
-        if (prefs.has_key(std::string(family) + "helmet1")) continue;
-        for (const char* k : kBasicKinds) {
-            prefs.set_int(std::string(family) + k + "1", 1);
-            for (int n = 2; n <= 50; ++n) prefs.set_int(std::string(family) + k + std::to_string(n), 0);
+    for (const auto& family : {keys::cnt, keys::has}) {
+        if (store::has(family(keys::Kind::helmet, 1))) continue;
+        for (keys::Kind k : keys::kBaseKinds) {
+            store::set(family(k, 1), 1);
+            for (int n = 2; n <= 50; ++n) store::set(family(k, n), 0);
         }
-        prefs.save();
+        store::save();
     }
 }
 
@@ -177,7 +191,7 @@ void game_scene1::show_muzzle() {
     if (gun_effect_idx < 0 || static_cast<std::size_t>(gun_effect_idx) >= ani.size()) gun_effect_idx = 0;
     GameObject* fx = ani[static_cast<std::size_t>(gun_effect_idx)];
     show(fx, true);
-    battle::play_effect(fx);
+    ui::play_effect(fx);
     ++gun_effect_idx;
     if (gun_effect_idx > static_cast<int>(ani.size()) - 1) gun_effect_idx = 0;
 }
@@ -189,12 +203,12 @@ engine::Routine game_scene1::shot() {
             start_routine("shot_motion", shot_motion());
             sound(&Sound::PlayGunRifleShotSound);
             GameObject* b = entry(bullet, cnt);
-            show(b, pref("lowpower_mode2") != 1);
+            show(b, store::get(keys::lowpower_mode2) != 1);
             load_bullet(b, spr_bllet, location);
             auto& rnd = engine::app().random;
             ranX = rnd.range_float(147, 170);
             ranY = rnd.range_float(-70, 15);
-            if (pref("lowpower_mode2") == 0) fly(b, ranX, ranY);
+            if (store::get(keys::lowpower_mode2) == 0) fly(b, ranX, ranY);
             start_routine("goal", goal(b, ranX, ranY));
             cnt = cnt + 1 >= kBullets ? 0 : cnt + 1;
         }
@@ -203,24 +217,24 @@ engine::Routine game_scene1::shot() {
     }
 }
 
-engine::Routine game_scene1::goal(GameObject* b, float x, float y) {
+engine::Routine game_scene1::goal(engine::ObjectHandle b, float x, float y) {
     if (isGameover) co_return;
     co_await engine::wait(0.18);
     // Nothing is tested again: the hit lands even if the target died or a mode started meanwhile.
-    if (pref("lowpower_mode2") == 1) battle::set_local_position(b, {x, y, 0});
+    if (store::get(keys::lowpower_mode2) == 1) ui::set_local_position(b, {x, y, 0});
     auto* sm = spec_manager::Instance();
     auto* mm = MonsterManager::Instance();
     if (sm) sm->setSpec();
-    if (sm && pref("lowpower") == 0 && pref("lowpower_mode1") == 0 && mm && mm->isalive)
-        showDamage(entry(txt_damage, count_damageTxt), b, sm->isCritical, sm->criticalStep);
+    if (sm && !store::low_power() && store::get(keys::lowpower_mode1) == 0 && mm && mm->isalive)
+        showDamage(entry(txt_damage, count_damageTxt), b.get(), sm->isCritical, sm->criticalStep);
     start_routine("destroyBullet", destroyBullet(b));
     // The number shown above is the damage applied here: nothing can roll in between.
     if (mm) mm->getDamage();
 }
 
-engine::Routine game_scene1::destroyBullet(GameObject* b) {
+engine::Routine game_scene1::destroyBullet(engine::ObjectHandle b) {
     if (!b) co_return;
-    if (pref("lowpower_mode2") == 1) {
+    if (store::get(keys::lowpower_mode2) == 1) {
         show(b, false);
         co_return;
     }
@@ -230,17 +244,20 @@ engine::Routine game_scene1::destroyBullet(GameObject* b) {
         show(b, false);
         co_return;
     }
-    b->scale.x = b->scale.y = 0.7f;
-    b->rect.size = {70, 86};
-    battle::set_sprite(b, spr_bllet_trace);
+    GameObject* o = b.get();
+    if (!o) co_return;
+    o->scale.x = o->scale.y = 0.7f;
+    o->rect.size = {70, 86};
+    ui::set_sprite(o, spr_bllet_trace);
     co_await engine::wait(0.1);
+    if (!(o = b.get())) co_return;
     float s = engine::app().random.range_float(0.25f, 0.55f);
-    b->scale.x = b->scale.y = s;
-    b->rect.size = {150, 67};
-    tweens().to(*b, TweenProp::PosY, b->rect.position.y + 20, 0.5);
+    o->scale.x = o->scale.y = s;
+    o->rect.size = {150, 67};
+    tweens().to(*o, TweenProp::PosY, o->rect.position.y + 20, 0.5);
     for (int frame : {0, 1, 7, 8}) {
         if (auto i = static_cast<std::size_t>(frame); i < spr_bllet_smoke.size())
-            battle::set_sprite(b, spr_bllet_smoke[i]);
+            ui::set_sprite(b, spr_bllet_smoke[i]);
         co_await engine::wait(0.05);
     }
     show(b, false);
@@ -268,29 +285,34 @@ void game_scene1::showDamage_me_atk(GameObject* t, GameObject* b, bool isCritica
     if (count_damageTxt_enemy >= kDamageTexts) count_damageTxt_enemy = 0;
 }
 
-engine::Routine game_scene1::damageMotion(GameObject* t, bool critical, int step) {
-    engine::Text& text = t->add_text();
+engine::Routine game_scene1::damageMotion(engine::ObjectHandle h, bool critical, int step) {
+    GameObject* t = h.get();
+    if (!t) co_return;
     if (step >= 0 && step <= 4) {
         const DamageLook& look = kDamageLooks[step];
-        text.color = look.color;
+        t->add_text().color = look.color;
         t->scale = {look.scale_at_once, look.scale_at_once, look.scale_at_once};
         tweens().to(*t, TweenProp::Scale, look.scale_to, look.seconds);
     }
     co_await engine::wait(critical ? 0.35 : 0.2);
+    if (!(t = h.get())) co_return;
     tweens().to(*t, TweenProp::PosY, t->rect.position.y + (critical ? 225.0f : 200.0f),
                 critical ? 0.35 : 0.45);
+    engine::Text& text = t->add_text();
     Color c = text.color;
     tweens().to(*t, TweenProp::TextColor, Color{c.r, c.g, c.b, 0}, 0.55);
     Color o = text.outline_color;
     tweens().to(*t, TweenProp::TextOutlineColor, Color{o.r, o.g, o.b, 0}, 0.65);
     text.shadow_color = {0, 0, 0, 0};
     co_await engine::wait(1.0);
+    if (!(t = h.get())) co_return;
     // Ready for its next use.
     float s = critical ? 2.5f : 1.6f;
     t->scale = {s, s, s};
-    text.color = {1, 1, 1, 1};
-    text.outline_color = {0, 0, 0, 1};
-    text.shadow_color = {0, 0, 0, 1};
+    engine::Text& ready = t->add_text();
+    ready.color = {1, 1, 1, 1};
+    ready.outline_color = {0, 0, 0, 1};
+    ready.shadow_color = {0, 0, 0, 1};
     show(t, false);
 }
 
@@ -303,7 +325,7 @@ engine::Routine game_scene1::shot_motion() {
         invoke("motionDelay", 0.1, [this] { isMotion = true; });
     }
     co_await engine::wait(interval(player_speed()) / 10);
-    if (monster) tweens().to(*monster, TweenProp::Rotation, Vec3{0, 0, 0}, 0.02);
+    if (GameObject* m = monster.get()) tweens().to(*m, TweenProp::Rotation, Vec3{0, 0, 0}, 0.02);
 }
 
 // ---- the walk between two targets ----
@@ -316,7 +338,7 @@ engine::Routine game_scene1::move_motion() {
 void game_scene1::move_motion_dash() {
     show(char_shot, false);
     show(char_walk, true);
-    if (pref("lowpower") == 0) {
+    if (!store::low_power()) {
         for (auto* line : array_dash_line) show(line, true);
         if (dash_line)
             tweens().to(*dash_line, TweenProp::PosX, dash_line->rect.position.x - 3200, 0.5, linear());
@@ -343,16 +365,16 @@ void game_scene1::playStart() {
 }
 
 int game_scene1::refreshStagestep() {
-    if (pref("boss_repeat") == 1) return pref("now_boss_stg");
-    return stage_chk::to_step(pref("stage"), pref("substage"));
+    if (store::get(keys::boss_repeat) == 1) return store::get(keys::now_boss_stg);
+    return stage_chk::to_step(store::get(keys::stage), store::get(keys::substage));
 }
 
 void game_scene1::setTitle() {
-    int stage = pref("stage");
-    battle::set_text(txt_title_stage,
-                     "STAGE " + std::to_string(stage) + "-" + std::to_string(pref("substage")));
-    battle::set_text(txt_title_name, stage_in ? stage_in->row(stage - 1).name : std::string());
-    if (pref("lowpower") != 0)
+    int stage = store::get(keys::stage);
+    ui::set_text(txt_title_stage,
+                     "STAGE " + std::to_string(stage) + "-" + std::to_string(store::get(keys::substage)));
+    ui::set_text(txt_title_name, stage_in ? stage_in->row(stage - 1).name : std::string());
+    if (store::low_power())
         if (auto* t = lowpower_tallies::Instance()) t->setText_LwPwr();
 }
 
@@ -363,18 +385,17 @@ void game_scene1::setMaxStage() {
 
 void game_scene1::moveStage(int _stage, int _substage) {
     if (!stageChageChk || isBosstime) return;
-    auto& prefs = engine::app().prefs;
-    if (pref("boss_repeat") == 1) {
-        prefs.set_int("now_boss_stg", stage_chk::to_step(_stage, _substage));
-        prefs.save();
+    if (store::get(keys::boss_repeat) == 1) {
+        store::set(keys::now_boss_stg, stage_chk::to_step(_stage, _substage));
+        store::save();
     }
-    prefs.set_int("stage", _stage);
-    prefs.set_int("substage", _substage);
-    prefs.save();
+    store::set(keys::stage, _stage);
+    store::set(keys::substage, _substage);
+    store::save();
     stageChageChk = false;
     setTitle();
     reStart();
-    if (auto* bg = background::Instance()) bg->setBg(pref("stage"));
+    if (auto* bg = background::Instance()) bg->setBg(store::get(keys::stage));
 }
 
 void game_scene1::reStart() {
@@ -397,14 +418,14 @@ void game_scene1::reStart() {
 engine::Routine game_scene1::stage_change() {
     if (txt_boss_count) {
         txt_boss_count->scale = {0.5f, 0.5f, 0.5f};
-        battle::set_text(txt_boss_count,
-                         std::to_string(pref("stage")) + "-" + std::to_string(pref("substage")));
+        ui::set_text(txt_boss_count, std::to_string(store::get(keys::stage)) + "-" +
+                                             std::to_string(store::get(keys::substage)));
         tweens().to(*txt_boss_count, TweenProp::Scale, 1.2f, 0.3);
     }
     co_await engine::wait(0.3);
     if (txt_boss_count) {
         tweens().kill_all(*txt_boss_count);
-        battle::set_text(txt_boss_count, "");
+        ui::set_text(txt_boss_count, "");
         txt_boss_count->scale = {1, 1, 1};
     }
     // A boss started during the banner owns the field now: its intro spawns the boss.
@@ -412,7 +433,7 @@ engine::Routine game_scene1::stage_change() {
 }
 
 void game_scene1::setADbuff() {
-    bool on = pref("item_advertise") <= 0;
+    bool on = store::get(keys::item_advertise) <= 0;
     show(adButton1, on);
     show(adButton2, on);
     show(adButton3, on);
@@ -445,21 +466,21 @@ engine::Routine game_scene1::shot_enemy() {
     }
 }
 
-engine::Routine game_scene1::me_atk_goal(GameObject* b, float x, float y) {
+engine::Routine game_scene1::me_atk_goal(engine::ObjectHandle b, float x, float y) {
     if (isGameover) co_return;
     co_await engine::wait(0.18);
-    if (pref("lowpower_mode2") == 1) battle::set_local_position(b, {x, y, 0});
+    if (store::get(keys::lowpower_mode2) == 1) ui::set_local_position(b, {x, y, 0});
     auto* sm = pvp_usr_spec_manager::Instance();
     auto* mm = MonsterManager::Instance();
     if (sm) sm->setSpec();
-    if (sm && pref("lowpower") == 0 && pref("lowpower_mode1") == 0 && mm && mm->isalive)
-        showDamage_me_atk(entry(txt_damage_me_atk, count_damageTxt_enemy), b, sm->isCritical,
+    if (sm && !store::low_power() && store::get(keys::lowpower_mode1) == 0 && mm && mm->isalive)
+        showDamage_me_atk(entry(txt_damage_me_atk, count_damageTxt_enemy), b.get(), sm->isCritical,
                           sm->criticalStep);
     start_routine("destroyBullet", destroyBullet(b));
     auto* pvp = game_pvp::Instance();
     if (sm && pvp) {
         pvp->int_total_dam += sm->power;
-        battle::set_text(pvp->txt_total_dam_enemy, numToStr::format(pvp->int_total_dam));
+        ui::set_text(pvp->txt_total_dam_enemy, numToStr::format(pvp->int_total_dam));
     }
 }
 
@@ -471,7 +492,7 @@ engine::Routine game_scene1::shot_motion_enemy() {
         invoke("motionDelayEnemy", 0.1, [this] { isMotion_enemy = true; });
     }
     co_await engine::wait(interval(opponent_speed()) / 10);
-    if (monster) tweens().to(*monster, TweenProp::Rotation, Vec3{0, 0, 0}, 0.02);
+    if (GameObject* m = monster.get()) tweens().to(*m, TweenProp::Rotation, Vec3{0, 0, 0}, 0.02);
 }
 
 // ---- the boss fight ----
@@ -490,7 +511,7 @@ void game_scene1::playBossStart() {
     if (mm) {
         show(mm->obj_monster_hp, false);
         show(mm->bt_boss, false);
-        battle::stop_effect(mm->bt_boss_effect);
+        ui::stop_effect(mm->bt_boss_effect);
         mm->stopDelay();
     }
     isGameover = true;
@@ -506,19 +527,18 @@ void game_scene1::playBossStart() {
 engine::Routine game_scene1::playBoss() {
     constexpr Color kBlack = {0, 0, 0, 1};
     auto black = [kBlack](int alpha) { return Color{kBlack.r, kBlack.g, kBlack.b, alpha / 255.0f}; };
-    if (pref("lowpower") == 0) {
+    if (!store::low_power()) {
         show(boss_effect, true);
         show(boss_effect_title, true);
         if (boss_effect_bg) {
-            battle::set_image_color(boss_effect_bg, black(165));
+            ui::set_image_color(boss_effect_bg, black(165));
             tweens().to(*boss_effect_bg, TweenProp::ImageColor, black(230), 1.0);
         }
     }
     co_await engine::wait(1.0);
-    if (pref("lowpower") == 0 && boss_effect_bg)
-        tweens().to(*boss_effect_bg, TweenProp::ImageColor, black(125), 1.0);
+    if (!store::low_power() && boss_effect_bg) tweens().to(*boss_effect_bg, TweenProp::ImageColor, black(125), 1.0);
     co_await engine::wait(0.3);
-    if (pref("lowpower") == 0) show(boss_effect_title, false);
+    if (!store::low_power()) show(boss_effect_title, false);
     co_await engine::wait(0.7);
     // The fight was ended during the intro (the world boss's start): nothing begins.
     if (!isBosstime) co_return;
@@ -527,8 +547,9 @@ engine::Routine game_scene1::playBoss() {
     if (mm) {
         mm->setMonster(true, refreshStagestep());
         // Single precision, as the clock counts: 10 s and 0.05 s per supply-9 item.
-        mm->boss_nowtime = mm->boss_MaxTime = 10.0f + 0.05f * static_cast<float>(pref("supply9_cnt"));
-        battle::set_bar(mm->obj_monster_time, 1);
+        mm->boss_nowtime = mm->boss_MaxTime =
+            10.0f + 0.05f * static_cast<float>(store::get(keys::supply_cnt(9)));
+        ui::set_bar(mm->obj_monster_time, 1);
         mm->stop_routine("bossTimer");
         mm->start_routine("bossTimer", mm->bossTimer());
     }
@@ -552,23 +573,23 @@ void game_scene1::stopBoss() {
 void game_scene1::bossBtOn() {
     auto paint = [this](std::size_t part, bool is_text, Color c) {
         if (is_text)
-            battle::set_text_color(grp_bossbt[part], c);
+            ui::set_text_color(grp_bossbt[part], c);
         else
-            battle::set_image_color(grp_bossbt[part], c);
+            ui::set_image_color(grp_bossbt[part], c);
     };
     paint(0, false, Color::rgba8(255, 255, 255, 200));
     paint(1, true, Color::rgba8(255, 255, 255, 255));
     paint(2, false, Color::rgba8(0, 0, 0, 127));
-    paint(3, false, pref("boss_repeat") == 1 ? auto_mode::kOn : auto_mode::kOff);
-    paint(4, false, pref("boss_auto") == 1 ? auto_mode::kOn : auto_mode::kOff);
+    paint(3, false, store::get(keys::boss_repeat) == 1 ? auto_mode::kOn : auto_mode::kOff);
+    paint(4, false, store::get(keys::boss_auto) == 1 ? auto_mode::kOn : auto_mode::kOff);
     paint(5, true, Color::rgba8(255, 255, 255, 255));
     paint(6, true, Color::rgba8(255, 255, 255, 255));
 }
 
 void game_scene1::bossBtOff() {
     constexpr Color kClear = {0, 0, 0, 0};
-    for (std::size_t part : {0u, 2u, 3u, 4u}) battle::set_image_color(grp_bossbt[part], kClear);
-    for (std::size_t part : {1u, 5u, 6u}) battle::set_text_color(grp_bossbt[part], kClear);
+    for (std::size_t part : {0u, 2u, 3u, 4u}) ui::set_image_color(grp_bossbt[part], kClear);
+    for (std::size_t part : {1u, 5u, 6u}) ui::set_text_color(grp_bossbt[part], kClear);
 }
 
 void game_scene1::start_boss_countdown() {
@@ -580,7 +601,7 @@ engine::Routine game_scene1::bossCoolTime() {
     for (;;) {
         char text[24];
         std::snprintf(text, sizeof text, "00:%02d", boss_coolTime);
-        battle::set_text(txt_boss_coolTime, text);
+        ui::set_text(txt_boss_coolTime, text);
         if (boss_coolTime <= 0) co_return;
         --boss_coolTime;
         co_await engine::wait(1.0);
@@ -590,23 +611,20 @@ engine::Routine game_scene1::bossCoolTime() {
 // ---- the scene's objects ----
 
 game_scene1& game_scene1::create(GameObject& parent) {
-    GameObject& obj = battle::make_full(parent, "game_scene1");
-    auto* mm = MonsterManager::Instance();
+    GameObject& obj = ui::full(parent, "game_scene1");
 
     // The soldier, left of the field: walking between two targets, shooting otherwise.
-    GameObject& walk = battle::make(obj, "char_walk", -190, -60, 190, 250);
-    walk.add_image("battle/char_walk");
+    GameObject& walk = build_doll<char_move_controler>(obj, "char_walk", -190, -60, 190, 250).object();
     walk.set_active(false);
-    GameObject& shoot = battle::make(obj, "char_shot", -190, -60, 190, 250);
-    shoot.add_image("battle/char_shot");
+    GameObject& shoot = build_doll<char_shot_ani_controler>(obj, "char_shot", -190, -60, 190, 250).object();
 
     // Speed lines, at rest over the field; a walk pulls them off to the left.
-    GameObject& dash_parent = battle::make(obj, "grp_dash", -662, 321.5f, 0, 0);
-    GameObject& dash = battle::make(dash_parent, "dash_line", 662, -321.5f, 720, 560);
+    GameObject& dash_parent = ui::place(obj, "grp_dash", -662, 321.5f, 0, 0);
+    GameObject& dash = ui::place(dash_parent, "dash_line", 662, -321.5f, 720, 560);
     std::vector<GameObject*> lines;
     for (int i = 0; i < 6; ++i) {
         GameObject& l =
-            battle::make(dash, "dash_" + std::to_string(i), 120.0f * (i % 3) - 60, 180 - 70.0f * i, 260, 6);
+            ui::place(dash, "dash_" + std::to_string(i), 120.0f * (i % 3) - 60, 180 - 70.0f * i, 260, 6);
         l.add_image("battle/dash_line");
         l.set_active(false);
         lines.push_back(&l);
@@ -615,20 +633,23 @@ game_scene1& game_scene1::create(GameObject& parent) {
     // Muzzle effects and the two bullet pools; entry 0 of each pool marks its muzzle.
     constexpr Vec3 kMuzzle = {-95, -25, 0};
     constexpr Vec3 kMuzzleEnemy = {95, -25, 0};
-    GameObject& fx = battle::make_full(obj, "grp_gun_effect");
+    GameObject& fx = ui::full(obj, "grp_gun_effect");
     std::vector<GameObject*> effects;
     for (int i = 0; i < 3; ++i) {
         // A burst that ends by itself: showing it again replays it.
-        GameObject& e = battle::make(fx, "ani_" + std::to_string(i), kMuzzle.x + 10, kMuzzle.y, 60, 40);
-        e.add_particle();
+        GameObject& e = ui::place(fx, "ani_" + std::to_string(i), kMuzzle.x + 10, kMuzzle.y, 60, 40);
+        auto& flash = e.add_particle();
+        flash.count = 7;
+        flash.lifetime = 0.12f;
+        flash.color = Color::rgba8(255, 214, 90);
         e.set_active(false);
         effects.push_back(&e);
     }
     auto pool = [&obj](const char* name, Vec3 muzzle) {
-        GameObject& g = battle::make_full(obj, name);
+        GameObject& g = ui::full(obj, name);
         std::vector<GameObject*> out;
         for (int i = 0; i < kBullets; ++i) {
-            GameObject& b = battle::make(g, "bullet_" + std::to_string(i), muzzle.x, muzzle.y, 43, 21);
+            GameObject& b = ui::place(g, "bullet_" + std::to_string(i), muzzle.x, muzzle.y, 43, 21);
             b.add_image("battle/bullet");
             b.set_active(false);
             out.push_back(&b);
@@ -641,10 +662,10 @@ game_scene1& game_scene1::create(GameObject& parent) {
     // Damage numbers: at x 269 of their group, which puts them over the target (the opponent's
     // over the soldier).
     auto numbers = [&obj](const char* name, float x) {
-        GameObject& g = battle::make(obj, name, x, 230, 0, 0);
+        GameObject& g = ui::place(obj, name, x, 230, 0, 0);
         std::vector<GameObject*> out;
         for (int i = 0; i < kDamageTexts; ++i) {
-            GameObject& t = battle::make(g, "txt_damage_" + std::to_string(i), 269, -230, 360, 90);
+            GameObject& t = ui::place(g, "txt_damage_" + std::to_string(i), 269, -230, 360, 90);
             auto& text = t.add_text("");
             text.font_size = 30;
             text.outline_color = {0, 0, 0, 1};
@@ -659,38 +680,47 @@ game_scene1& game_scene1::create(GameObject& parent) {
     std::vector<GameObject*> damage_enemy = numbers("grp_damage_me_atk", -460);
 
     // Titles and the stage banner.
-    GameObject& title = battle::make(obj, "txt_title_stage", 0, 245, 420, 40);
-    title.add_text("").font_size = 32;
-    GameObject& name = battle::make(obj, "txt_title_name", 0, 208, 420, 32);
-    name.add_text("").font_size = 22;
-    GameObject& banner = battle::make(obj, "txt_boss_count", 0, 80, 520, 90);
+    // Outlined and shadowed: the titles stand over sky, sun and hills alike.
+    GameObject& title = ui::place(obj, "txt_title_stage", 0, 245, 420, 40);
+    auto& title_text = title.add_text("");
+    title_text.font_size = 32;
+    title_text.outline_color = Color::rgba8(20, 30, 50, 230);
+    title_text.shadow_color = Color::rgba8(0, 0, 0, 120);
+    GameObject& name = ui::place(obj, "txt_title_name", 0, 208, 420, 32);
+    auto& name_text = name.add_text("");
+    name_text.font_size = 24;
+    name_text.outline_color = Color::rgba8(20, 30, 50, 230);
+    name_text.shadow_color = Color::rgba8(0, 0, 0, 120);
+    GameObject& banner = ui::place(obj, "txt_boss_count", 0, 80, 520, 90);
     banner.add_text("").font_size = 56;
 
-    // The boss countdown sits on the boss button.
-    GameObject& countdown =
-        battle::make(mm && mm->bt_boss ? *mm->bt_boss : obj, "txt_boss_coolTime", 0, -38, 110, 32);
+    // The boss countdown; the scene start puts it on the boss button.
+    GameObject& countdown = ui::place(obj, "txt_boss_coolTime", 0, -38, 110, 32);
     countdown.add_text("00:30").font_size = 22;
-
-    // The boss intro: a darkened field and its banner.
-    GameObject& intro = battle::make_full(obj, "boss_effect");
-    GameObject& intro_bg = battle::make_full(intro, "boss_effect_bg");
-    intro_bg.add_image("battle/boss_effect_bg").color = Color::rgba8(0, 0, 0, 165);
-    GameObject& intro_title = battle::make(intro, "boss_effect_title", 0, 40, 520, 140);
-    intro_title.add_image("battle/boss_effect_title");
-    intro.set_active(false);
 
     // The three ad-buff buttons down the left edge; the shop binds them.
     std::array<GameObject*, 3> ads{};
     for (int i = 0; i < 3; ++i) {
-        GameObject& a = battle::make(obj, "adButton" + std::to_string(i + 1), -315, 150 - 78.0f * i, 66, 66);
+        GameObject& a = ui::place(obj, "adButton" + std::to_string(i + 1), -315, 150 - 78.0f * i, 66, 66);
         a.add_image("shop/ad_buff" + std::to_string(i + 1));
         ads[static_cast<std::size_t>(i)] = &a;
     }
 
+    // The boss intro, over everything of the field made before it: a darkened field and its banner.
+    GameObject& intro = ui::full(obj, "boss_effect");
+    GameObject& intro_bg = ui::full(intro, "boss_effect_bg");
+    intro_bg.add_image("battle/boss_effect_bg").color = Color::rgba8(0, 0, 0, 165);
+    GameObject& intro_title = ui::place(intro, "boss_effect_title", 0, 40, 520, 140);
+    intro_title.add_image("battle/boss_effect_title");
+    auto& intro_text = ui::place(intro_title, "txt_boss_effect_title", 0, 0, 500, 120).add_text("보스 출현!");
+    intro_text.font_size = 64;
+    intro_text.outline_color = Color::rgba8(90, 10, 10, 255);
+    intro_text.shadow_color = Color::rgba8(0, 0, 0, 150);
+    intro.set_active(false);
+
     game_scene1& sc = obj.add_component<game_scene1>();
     sc.bullet = std::move(bullets);
     sc.bullet_enemy = std::move(bullets_enemy);
-    sc.monster = mm ? mm->obj_monster : nullptr;
     sc.ani = std::move(effects);
     sc.location = kMuzzle;
     sc.location_enemy = kMuzzleEnemy;
@@ -710,19 +740,6 @@ game_scene1& game_scene1::create(GameObject& parent) {
     sc.boss_effect = &intro;
     sc.boss_effect_title = &intro_title;
     sc.boss_effect_bg = &intro_bg;
-    // The boss-button group: the button, its label and its dark strip, the two switches and
-    // their labels.
-    if (mm && mm->bt_boss) {
-        sc.grp_bossbt[0] = mm->bt_boss;
-        sc.grp_bossbt[1] = mm->bt_boss->find_child("txt_boss");
-        sc.grp_bossbt[2] = mm->bt_boss->find_child("img_dim");
-    }
-    if (auto* am = auto_mode::Instance()) {
-        sc.grp_bossbt[3] = am->bt_boss_repeat;
-        sc.grp_bossbt[4] = am->bt_boss_auto;
-        if (am->bt_boss_repeat) sc.grp_bossbt[5] = am->bt_boss_repeat->find_child("txt_bt_boss_repeat");
-        if (am->bt_boss_auto) sc.grp_bossbt[6] = am->bt_boss_auto->find_child("txt_bt_boss_auto");
-    }
     return sc;
 }
 

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/bigint.hpp"
+#include "engine/base/bigint.hpp"
 #include "engine/component.hpp"
 #include "engine/math.hpp"
-#include "game/data/loader.hpp"
+#include "common/data/loader.hpp"
 
 namespace game {
 
@@ -37,7 +37,7 @@ public:
     bool isBosstime = false;
     std::vector<engine::GameObject*> bullet;        // the player's pool; entry 0 marks the muzzle
     std::vector<engine::GameObject*> bullet_enemy;  // the duel opponent's pool
-    engine::GameObject* monster = nullptr;          // turned back to rotation 0 by every shot
+    engine::ObjectHandle monster;                   // MonsterManager's; turned back to rotation 0 by a shot
     std::vector<engine::GameObject*> ani;           // muzzle effects, one per shot in turn
     std::string spr_bllet = "battle/bullet";
     std::string spr_bllet_trace = "battle/bullet_trace";
@@ -51,7 +51,7 @@ public:
     const data::stage_info* stage_in;
     int gun_effect_idx = 0;  // shared by both fire loops
     int boss_coolTime = 30;  // seconds before a boss may be started
-    engine::GameObject* txt_boss_coolTime = nullptr;
+    engine::ObjectHandle txt_boss_coolTime;  // on MonsterManager's boss button once the scene starts
     engine::GameObject* txt_boss_count = nullptr;  // the stage banner of a stage change
     engine::GameObject* txt_title_stage = nullptr;
     engine::GameObject* txt_title_name = nullptr;
@@ -76,14 +76,18 @@ public:
     bool isPvP = false;
     bool isTop = false;
     bool isWeekDungeon = false;
+    // A side mode (dungeon, world boss, duel, tower, weekday dungeon) is running.
+    bool side_mode() const { return isDungeon || isWorldboss || isPvP || isTop || isWeekDungeon; }
     engine::GameObject* boss_effect = nullptr;
     engine::GameObject* boss_effect_title = nullptr;
     engine::GameObject* boss_effect_bg = nullptr;
-    std::array<engine::GameObject*, 7> grp_bossbt{};
+    // The boss button and its switches, MonsterManager's and auto_mode's.
+    std::array<engine::ObjectHandle, 7> grp_bossbt{};
 
     // Builds the battle scene's own objects under `parent` (pools, figures, texts, the boss intro,
-    // the ad-buff buttons) and adds the component. The monster, the boss button and the switches
-    // are made by MonsterManager and auto_mode first; their parts are linked here when present.
+    // the ad-buff buttons) and adds the component. The parts of MonsterManager and auto_mode that it
+    // uses (the monster, the boss button and the switches) are linked at the scene start, whatever
+    // the order the scene builds them in.
     static game_scene1& create(engine::GameObject& parent);
 
     // The scene start.
@@ -111,14 +115,14 @@ public:
 
     // Timed routines.
     engine::Routine shot();
-    engine::Routine goal(engine::GameObject* b, float x, float y);
-    engine::Routine destroyBullet(engine::GameObject* b);
-    engine::Routine damageMotion(engine::GameObject* t, bool critical, int step);
+    engine::Routine goal(engine::ObjectHandle b, float x, float y);
+    engine::Routine destroyBullet(engine::ObjectHandle b);
+    engine::Routine damageMotion(engine::ObjectHandle t, bool critical, int step);
     engine::Routine shot_motion();
     engine::Routine move_motion();
     engine::Routine stage_change();
     engine::Routine shot_enemy();
-    engine::Routine me_atk_goal(engine::GameObject* b, float x, float y);
+    engine::Routine me_atk_goal(engine::ObjectHandle b, float x, float y);
     engine::Routine shot_motion_enemy();
     engine::Routine playBoss();
     engine::Routine bossCoolTime();
@@ -127,6 +131,8 @@ public:
     void showDamage_me_atk(engine::GameObject* t, engine::GameObject* b, bool isCritical, int criticalStep);
 
 private:
+    // The parts of other components this one uses, found at the scene start.
+    void link_parts();
     void setStart();
     void first_run_items();
     void move_motion_dash();

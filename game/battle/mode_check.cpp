@@ -8,6 +8,8 @@
 #include "game/battle/game_scene1.hpp"
 #include "game/core/Sound.hpp"
 #include "game/core/alert_toast.hpp"
+#include "game/ui/kit.hpp"
+#include "game/core/store.hpp"
 
 namespace game {
 
@@ -32,7 +34,7 @@ bool modes_gate() { return gate({R::tower, R::dungeon, R::world_boss, R::duel, R
 }  // namespace
 
 mode_check& mode_check::create(engine::GameObject& parent) {
-    return battle::make_full(parent, "mode_check").add_component<mode_check>();
+    return ui::full(parent, "mode_check").add_component<mode_check>();
 }
 
 bool mode_check::holds(Reason r) {
@@ -51,7 +53,7 @@ bool mode_check::holds(Reason r) {
         case Reason::boss_fight:
             return sc && sc->isBosstime;
         case Reason::repeat_or_auto:
-            return battle::pref("boss_repeat") == 1 || battle::pref("boss_auto") == 1;
+            return store::get(keys::boss_repeat) == 1 || store::get(keys::boss_auto) == 1;
     }
     return false;
 }
@@ -107,13 +109,13 @@ bool mode_check::modeCheck_world_start() {
     auto* sc = game_scene1::Instance();
     if (sc && sc->isBosstime) sc->stopBoss();
     auto* am = auto_mode::Instance();
-    if (battle::pref("boss_repeat") == 1) {
-        battle::set_pref("boss_repeat", 0);
+    if (store::get(keys::boss_repeat) == 1) {
+        store::save(keys::boss_repeat, 0);
         auto_mode::paint(am ? am->bt_boss_repeat : nullptr, false);
         if (auto* t = alert_toast::Instance()) t->alarm_msg3("보스 반복이 취소되었습니다.");
     }
-    if (battle::pref("boss_auto") == 1) {
-        battle::set_pref("boss_auto", 0);
+    if (store::get(keys::boss_auto) == 1) {
+        store::save(keys::boss_auto, 0);
         auto_mode::paint(am ? am->bt_boss_auto : nullptr, false);
         if (auto* t = alert_toast::Instance()) t->alarm_msg3("자동 진행이 취소되었습니다.");
     }
@@ -121,13 +123,13 @@ bool mode_check::modeCheck_world_start() {
 }
 
 void mode_check::actfalse() {
-    battle::show(obj_myinfo, false);
-    battle::show(obj_rullet, false);
+    ui::show(obj_myinfo, false);
+    ui::show(obj_rullet, false);
 }
 
 void mode_check::acttrue() {
-    battle::show(obj_myinfo, true);
-    battle::show(obj_rullet, true);
+    ui::show(obj_myinfo, true);
+    ui::show(obj_rullet, true);
 }
 
 }  // namespace game

@@ -10,11 +10,11 @@ class mode_check : public engine::Component, public engine::Single<mode_check> {
 public:
     enum class Reason { tower, dungeon, world_boss, duel, week_dungeon, boss_fight, repeat_or_auto };
 
-    engine::GameObject* obj_myinfo = nullptr;  // the player-info panel
-    engine::GameObject* obj_rullet = nullptr;  // the roulette button
+    engine::ObjectHandle obj_myinfo;  // the player-info panel
+    engine::ObjectHandle obj_rullet;  // the roulette button
 
-    // Adds the component under `parent`; the panel and the button are the main screen's, linked by
-    // the scene.
+    // Adds the component under `parent`; the panel and the button are the main screen's, linked
+    // when the scene starts.
     static mode_check& create(engine::GameObject& parent);
 
     bool modeCheck();

@@ -11,10 +11,12 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/base/int32.hpp"
+#include "engine/base/log.hpp"
 #include "engine/engine.hpp"
-#include "engine/log.hpp"
 #include "game/collection/collection.hpp"
-#include "game/data/cell.hpp"
+#include "common/data/cell.hpp"
+#include "game/core/store.hpp"
 #include "game/growth/game_enhence.hpp"
 #include "game/shop/game_package.hpp"
 
@@ -61,11 +63,17 @@ enum Key : int {
     kKeyCount
 };
 
-constexpr std::array<std::string_view, kKeyCount> kKeyNames = {
-#define SPEC_KEY_NAME(name) #name,
-    SPEC_KEYS(SPEC_KEY_NAME)
-#undef SPEC_KEY_NAME
+// Each an int key of the key tables, or the build stops.
+constexpr std::array<keys::Key<std::int32_t>, kKeyCount> kKeys = {
+#define SPEC_KEY_OF(name) keys::declared<std::int32_t>(#name),
+    SPEC_KEYS(SPEC_KEY_OF)
+#undef SPEC_KEY_OF
 };
+constexpr std::array<std::string_view, kKeyCount> kKeyNames = [] {
+    std::array<std::string_view, kKeyCount> n{};
+    for (std::size_t i = 0; i < n.size(); ++i) n[i] = kKeys[i].name();
+    return n;
+}();
 #undef SPEC_KEYS
 // clang-format on
 
@@ -100,14 +108,6 @@ void read_keys(const engine::Prefs& prefs, std::array<std::int32_t, kKeyCount>& 
 
 // "collect_1" to "collect_40": the register counts of the stat sheet's attack.
 constexpr int kCollectTerms = 40;
-const std::array<std::string, kCollectTerms>& collect_keys() {
-    static const auto keys = [] {
-        std::array<std::string, kCollectTerms> k;
-        for (int n = 1; n <= kCollectTerms; ++n) k[n - 1] = "collect_" + std::to_string(n);
-        return k;
-    }();
-    return keys;
-}
 
 constexpr std::array<float, spec_manager::kSpeedSteps> kSpeedTable = {
     0.75f, 0.7f,  0.65f, 0.6f,  0.55f, 0.5f, 0.45f, 0.4f,  0.35f, 0.34f, 0.33f, 0.32f, 0.3f,  0.28f,  0.26f,
@@ -115,34 +115,36 @@ constexpr std::array<float, spec_manager::kSpeedSteps> kSpeedTable = {
 
 // Percentages built from counts are 32-bit; absurd counts saturate instead of wrapping into a
 // negative bonus.
-std::int32_t pct32(std::int64_t x) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(x, std::numeric_limits<std::int32_t>::min(),
-                                                              std::numeric_limits<std::int32_t>::max()));
-}
-std::int32_t times(std::int32_t count, std::int32_t weight) {
-    return pct32(static_cast<std::int64_t>(count) * weight);
-}
+std::int32_t pct32(std::int64_t x) { return engine::clamp_int32(x); }
+// A negative count from a corrupt store counts as none.
+std::int32_t times(std::int32_t count, std::int32_t weight) { return spec_manager::count_percent(count, weight); }
 
 // The chains run on one GMP integer in place: step() is BigInt::percent_step (exact product,
-// division truncating toward zero) without its temporaries, as the roll runs every shot.
+// division truncating toward zero) without its temporaries, as the roll runs every shot. A bonus
+// is never a loss: a negative percentage or multiplier (a corrupt store or table) counts as none,
+// so a hit never heals its target.
 struct Chain {
     mpz_class v;
     mpz_class t;
 
     void step(std::int32_t p) {
-        if (p == 0) return;
+        if (p <= 0) return;
         mpz_mul_si(t.get_mpz_t(), v.get_mpz_t(), p);
         mpz_tdiv_q_ui(t.get_mpz_t(), t.get_mpz_t(), 100);
         mpz_add(v.get_mpz_t(), v.get_mpz_t(), t.get_mpz_t());
     }
     void step(const BigInt& p) {
-        if (p.is_zero()) return;
+        if (p.sign() <= 0) return;
         mpz_mul(t.get_mpz_t(), v.get_mpz_t(), p.raw().get_mpz_t());
         mpz_tdiv_q_ui(t.get_mpz_t(), t.get_mpz_t(), 100);
         mpz_add(v.get_mpz_t(), v.get_mpz_t(), t.get_mpz_t());
     }
     // A tier multiplier m as its numerator n = 10 m: v * n / 10.
     void mult(const BigInt& n) {
+        if (n.sign() < 0) {
+            v = 0;
+            return;
+        }
         mpz_mul(v.get_mpz_t(), v.get_mpz_t(), n.raw().get_mpz_t());
         mpz_tdiv_q_ui(v.get_mpz_t(), v.get_mpz_t(), 10);
     }
@@ -244,7 +246,7 @@ struct spec_manager::Impl {
     // anything in the store was written since the last look, so every change counts from the
     // next hit on.
     void read_store() {
-        const auto& prefs = engine::app().prefs;
+        const auto& prefs = store::prefs();
         if (seen_store == &prefs && seen_revision == prefs.revision()) return;
         std::array<std::int32_t, kKeyCount> now;
         read_keys(prefs, now);
@@ -370,7 +372,10 @@ struct spec_manager::Impl {
 
     std::int32_t food(Key count, const Inputs& in) { return times(st[count], in.foodbf); }
 
-    void base(Chain& c, const Inputs& in) { c.v = base_atk.rounded(in.atk).raw(); }
+    void base(Chain& c, const Inputs& in) {
+        c.v = base_atk.rounded(in.atk).raw();
+        if (c.v < 0) c.v = 0;
+    }
 
     // Attack chain steps 2 to 11.
     void attack_steps(Chain& c, const Inputs& in) {
@@ -453,7 +458,7 @@ struct spec_manager::Impl {
     std::int32_t weighted(Key first, std::initializer_list<std::int32_t> weights) {
         std::int64_t sum = 0;
         int i = 0;
-        for (std::int32_t w : weights) sum += static_cast<std::int64_t>(st[first + i++]) * w;
+        for (std::int32_t w : weights) sum += static_cast<std::int64_t>(std::max(st[first + i++], 0)) * w;
         return pct32(sum);
     }
 
@@ -536,6 +541,7 @@ struct spec_manager::Impl {
         gather(in);
         Chain c;
         c.v = x.raw();
+        if (c.v < 0) c.v = 0;
         fn(c, in);
         return BigInt(c.v);
     }
@@ -602,12 +608,11 @@ BigInt spec_manager::getDamage() {
     m.base(c, in);
     // The register's term belongs to the stat sheet alone: plain additions, no percent.
     if (auto* reg = collection::Instance()) {
-        const auto& prefs = engine::app().prefs;
-        const auto& keys = collect_keys();
         for (int n = 0; n < kCollectTerms; ++n) {
-            std::int32_t count = prefs.get_int(keys[static_cast<std::size_t>(n)]);
-            if (count == 0) continue;
-            c.v += mpz_class(static_cast<long>(count)) * reg->collect_attr[static_cast<std::size_t>(n)].raw();
+            std::int32_t count = store::get(keys::collect(n + 1));
+            const BigInt& attr = reg->collect_attr[static_cast<std::size_t>(n)];
+            if (count <= 0 || attr.sign() <= 0) continue;
+            c.v += mpz_class(static_cast<long>(count)) * attr.raw();
         }
     }
     m.attack_steps(c, in);
@@ -640,11 +645,10 @@ int spec_manager::getItemCollectDamage3() { return impl_->set_sum(2); }
 
 void spec_manager::setItemCollect(int idx) {
     if (idx < 0 || idx > 2) return;
-    static constexpr std::array<std::string_view, 3> kWords = {"gun", "helmet", "knife"};
+    static constexpr std::array<keys::Kind, 3> kKinds = {keys::Kind::gun, keys::Kind::helmet,
+                                                         keys::Kind::knife};
     std::vector<int>& flags =
         idx == 0 ? arr_item_collect1 : (idx == 1 ? arr_item_collect2 : arr_item_collect3);
-    const auto& prefs = engine::app().prefs;
-    std::string key;
     for (std::size_t i = 0; i < flags.size(); ++i) {
         const row::item_collect* r =
             item_collect ? item_collect->find(idx, static_cast<std::int64_t>(i)) : nullptr;
@@ -657,12 +661,16 @@ void spec_manager::setItemCollect(int idx) {
         for (double slot : {r->item1, r->item2, r->item3, r->item4, r->item5, r->item6}) {
             std::int32_t grade = data::to_int(slot);
             if (grade == 0) continue;  // an empty slot: there is no grade 0
-            key.assign("has_").append(kWords[static_cast<std::size_t>(idx)]).append(std::to_string(grade));
-            if (prefs.get_int(key) == 1) ++owned;
+            if (store::get(keys::has(kKinds[static_cast<std::size_t>(idx)], grade)) == 1) ++owned;
         }
         // Exactly the count asked for, not at least.
         flags[i] = owned == data::to_int(r->item_need_cnt) ? 1 : 0;
     }
+}
+
+std::int32_t spec_manager::count_percent(std::int32_t count, std::int32_t weight) {
+    if (count <= 0 || weight <= 0) return 0;
+    return pct32(static_cast<std::int64_t>(count) * weight);
 }
 
 std::optional<std::int32_t> spec_manager::ad_buff_percent(std::int32_t flag, std::int32_t advertise) {
@@ -673,7 +681,7 @@ std::optional<std::int32_t> spec_manager::ad_buff_percent(std::int32_t flag, std
 }
 
 BigInt spec_manager::package_percent(double data::row::exl_package::*column) {
-    std::int32_t step = engine::app().prefs.get_int("package_step");
+    std::int32_t step = store::get(keys::package_step);
     if (step < 1) return BigInt();
     auto* pkg = game_package::Instance();
     if (!pkg || !pkg->exl_pack || pkg->exl_pack->row_count(0) == 0) return BigInt();

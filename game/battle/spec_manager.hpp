@@ -11,9 +11,9 @@
 #include <optional>
 #include <vector>
 
-#include "engine/bigint.hpp"
+#include "engine/base/bigint.hpp"
 #include "engine/component.hpp"
-#include "game/data/loader.hpp"
+#include "common/data/loader.hpp"
 
 namespace game {
 
@@ -73,6 +73,10 @@ public:
     // Recomputes the set flags of 0 guns, 1 helmets, 2 knives; any other value does nothing.
     void setItemCollect(int idx);
 
+    // A percentage built from a count of the store and its weight (food count x 30, say), as a
+    // 32-bit integer: a count below 0 (a corrupt or hostile store) counts as none, and absurd
+    // counts saturate.
+    static std::int32_t count_percent(std::int32_t count, std::int32_t weight);
     // The ad-buff percentage of buff flag `flag` ("ad1On" for attack, "ad2On" for kill gold) at
     // bought level `advertise` ("item_advertise"); none means no step.
     static std::optional<std::int32_t> ad_buff_percent(std::int32_t flag, std::int32_t advertise);

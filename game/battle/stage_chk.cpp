@@ -5,6 +5,7 @@
 #include "engine/engine.hpp"
 #include "game/battle/background.hpp"
 #include "game/battle/game_scene1.hpp"
+#include "game/core/store.hpp"
 
 namespace game {
 
@@ -15,16 +16,15 @@ stage_chk::Pos stage_chk::convert(int step) {
 }
 
 int stage_chk::write_pair() {
-    auto& prefs = engine::app().prefs;
-    Pos p = convert(prefs.get_int("step"));
-    prefs.set_int("stage", p.stage);
-    prefs.set_int("substage", p.substage);
-    prefs.save();
+    Pos p = convert(store::get(keys::step));
+    store::set(keys::stage, p.stage);
+    store::set(keys::substage, p.substage);
+    store::save();
     return p.stage;
 }
 
 void stage_chk::setStage() {
-    int before = engine::app().prefs.get_int("stage");
+    int before = store::get(keys::stage);
     int now = write_pair();
     auto* scene = game_scene1::Instance();
     bool mode_backdrop = scene && (scene->isDungeon || scene->isWorldboss);
@@ -38,8 +38,8 @@ void stage_chk::setStage_start() { write_pair(); }
 void stage_chk::setRecentStage() {
     auto* scene = game_scene1::Instance();
     if (!scene) return;
-    if (scene->isDungeon || scene->isWorldboss || scene->isTop || scene->isWeekDungeon || scene->isPvP) {
-        if (auto* bg = background::Instance()) bg->setBg(engine::app().prefs.get_int("stage"));
+    if (scene->side_mode()) {
+        if (auto* bg = background::Instance()) bg->setBg(store::get(keys::stage));
     }
 }
 

@@ -3,7 +3,7 @@
 // sheet's attack reads; the register, its pages and the registration come with the collection.
 #include <array>
 
-#include "engine/bigint.hpp"
+#include "engine/base/bigint.hpp"
 #include "engine/component.hpp"
 
 namespace game {

@@ -2,12 +2,15 @@
 
 #include <utility>
 
+#include "game/core/game_settings.hpp"
 #include "engine/device.hpp"
 #include "engine/engine.hpp"
-#include "engine/log.hpp"
-#include "engine/md5.hpp"
+#include "engine/base/log.hpp"
+#include "engine/base/md5.hpp"
 #include "game/core/Sound.hpp"
 #include "game/core/alertMessage.hpp"
+#include "game/ui/kit.hpp"
+#include "game/core/store.hpp"
 
 namespace game {
 
@@ -82,23 +85,12 @@ void play_refusal() {
 }  // namespace
 
 Communicator& Communicator::create(engine::GameObject& parent) {
-    engine::GameObject& obj = parent.add_child("Communicator");
-    obj.rect.anchor_min = {0, 0};
-    obj.rect.anchor_max = {1, 1};
-    obj.rect.size = {0, 0};
+    engine::GameObject& obj = ui::full(parent, "Communicator");
 
-    engine::GameObject& win = obj.add_child("win_alert_inet_Message");
-    win.rect.size = {560, 360};
-    win.add_image("popup_bg");
-    engine::GameObject& txt = win.add_child("txt_alert_inet_Message");
-    txt.rect.position = {0, 40, 0};
-    txt.rect.size = {500, 200};
-    txt.add_text(std::string(kInetMessage)).font_size = 26;
-    engine::GameObject& close = win.add_child("bt_close");
-    close.rect.position = {0, -120, 0};
-    close.rect.size = {200, 72};
-    close.add_image("bt_ok");
-    close.add_child("txt").add_text("확인");
+    // The low-power screen's own no-internet notice: a plain panel, no dim.
+    engine::GameObject& win = ui::image(obj, "win_alert_inet_Message", "popup_bg", 0, 0, 560, 360);
+    ui::text(win, "txt_alert_inet_Message", std::string(kInetMessage), 40, 500, 200, 26);
+    engine::GameObject& close = ui::button(win, "bt_close", "확인", 0, -120, {}, 200, 72);
     win.set_active(false);
 
     Communicator& c = obj.add_component<Communicator>();
@@ -126,7 +118,7 @@ void Communicator::setInit() {
 }
 
 void Communicator::fill_table() {
-    urlName = engine::app().settings.get_string("server_address");
+    urlName = game::settings::server_address();
     if (!urlName.empty() && urlName.back() != '/') urlName += '/';
     urlFolder = "zelk/";
     for (const Endpoint& e : endpoints()) {
@@ -138,7 +130,7 @@ void Communicator::fill_table() {
 int Communicator::chkInternet() {
     if (engine::app().device().network_reachable()) return 1;
     play_refusal();
-    if (engine::app().prefs.get_int("lowpower") != 0) {
+    if (store::low_power()) {
         low_showMessage_inet();
     } else if (auto* alert = alertMessage::Instance()) {
         alert->showMessage_inet(std::string(kInetMessage));
@@ -147,24 +139,23 @@ int Communicator::chkInternet() {
 }
 
 void Communicator::low_showMessage_inet() {
-    if (win_alert_inet_Message) win_alert_inet_Message->set_active(true);
+    ui::show(win_alert_inet_Message, true);
 }
 
 void Communicator::low_closeMessage_inet() {
-    if (chkInternet() == 1 && win_alert_inet_Message) win_alert_inet_Message->set_active(false);
+    if (chkInternet() == 1) ui::show(win_alert_inet_Message, false);
 }
 
 std::string Communicator::getMD5(std::string_view text) { return engine::md5_hex(text); }
 
 RequestHead Communicator::head(bool with_device_id) const {
-    auto& prefs = engine::app().prefs;
     RequestHead h;
     h.base = urlName + urlFolder;
-    h.gid = prefs.get_text("gid");
-    h.ruby = prefs.get_text("ruby");
-    h.login_code = prefs.get_text("login_code");
-    h.nickname = prefs.get_text("nickname");
-    h.usertag = prefs.get_text("usertag");
+    h.gid = store::get(keys::gid);
+    h.ruby = store::text(keys::ruby);
+    h.login_code = store::get(keys::login_code);
+    h.nickname = store::get(keys::nickname);
+    h.usertag = store::get(keys::usertag);
     if (with_device_id) h.device_id = engine::app().device().unique_id();
     h.keyNum = keyNum;
     return h;

@@ -2,22 +2,19 @@
 // Where the server is and how to talk to it: the base address and folder, the endpoint fields
 // (one script name each), the per-scene number, the reachability check and the request builder.
 //
-// A request from a routine of any feature:
+// A feature's routine sends its request through call() (game/core/server_call.hpp), which runs
+// the check, the overlay, the builder and "dup" of this component in their order:
 //
-//   auto* com = Communicator::Instance();
-//   if (!com || com->chkInternet() == 0) co_return;          // it gave the feedback itself
-//   std::string text = co_await engine::app().http().get(
-//       com->request_url(com->fn_chkDunKey, {{"now_sub", sub}, {"now_tab", tab}}));
-//   if (Communicator::handle_dup(text)) co_return;           // "dupScene" is on its way
-//   Reply reply(text);                                        // fields split on "."
+//   auto r = co_await call(&Communicator::fn_chkDunKey, {{"now_sub", sub}, {"now_tab", tab}});
+//   if (!r) co_return;
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "engine/component.hpp"
-#include "game/core/reply.hpp"
-#include "game/core/request.hpp"
+#include "common/protocol/reply.hpp"
+#include "common/protocol/request.hpp"
 
 namespace game {
 

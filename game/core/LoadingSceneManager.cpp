@@ -4,12 +4,10 @@
 #include <cmath>
 
 #include "engine/engine.hpp"
-#include "game/core/title_layout.hpp"
 #include "game/core/touchToStart.hpp"
+#include "game/ui/kit.hpp"
 
 namespace game {
-
-namespace ui = title_layout;
 
 namespace {
 // The weight is clamped to 0..1, and a full weight lands on the target exactly.
@@ -17,21 +15,14 @@ float lerp(float a, float b, float t) { return t >= 1.0f ? b : a + (b - a) * std
 }  // namespace
 
 LoadingSceneManager& LoadingSceneManager::create(engine::GameObject& parent) {
-    engine::GameObject& obj = parent.add_child("LoadingSceneManager");
-    ui::stretch(obj);
-    engine::GameObject& icon = obj.add_child("touchIcon");
+    engine::GameObject& obj = ui::full(parent, "LoadingSceneManager");
+    engine::GameObject& icon = ui::place(obj, "touchIcon", 0, 240, 600, 120);
     icon.rect.anchor_min = icon.rect.anchor_max = {0.5f, 0.0f};
-    icon.rect.position = {0, 240, 0};
-    icon.rect.size = {600, 120};
 
-    engine::GameObject& bar = obj.add_child("img_loadingBar");
+    engine::GameObject& bar = ui::image(obj, "img_loadingBar", "loading_bar_bg", 0, 200, 620, 60);
     bar.rect.anchor_min = bar.rect.anchor_max = {0.5f, 0.0f};
-    bar.rect.position = {0, 200, 0};
-    bar.rect.size = {620, 60};
-    bar.add_image("loading_bar_bg");
-    engine::GameObject& fill = bar.add_child("progressBar");
-    fill.rect.size = {600, 44};
-    engine::Image& img = fill.add_image("loading_bar");
+    engine::GameObject& fill = ui::image(bar, "progressBar", "loading_bar", 0, 0, 600, 44);
+    engine::Image& img = *fill.image();
     img.fill = engine::Image::Fill::Horizontal;
     img.fill_amount = 0.0f;
     engine::GameObject& txt = ui::text(bar, "txt_loadingBar", loading_text(0.0f), 70, 600, 60, 26);
@@ -60,12 +51,11 @@ engine::Routine LoadingSceneManager::LoadScene() {
     op_->allow_activation = false;
     float timer = 0.0f;
     if (!op_->done) {
-        if (touchIcon) touchIcon->set_active(false);
+        ui::show(touchIcon, false);
         if (auto* blink = touchToStart::Instance()) blink->stop_blink();
-        if (img_loadingBar) img_loadingBar->set_active(true);
+        ui::show(img_loadingBar, true);
     }
-    engine::Image* bar = progressBar ? progressBar->image() : nullptr;
-    float fill = bar ? bar->fill_amount : 0.0f;
+    float fill = ui::bar(progressBar);
     while (!op_->done) {
         co_await engine::next_frame();
         timer += static_cast<float>(eng.frame_time());
@@ -78,8 +68,8 @@ engine::Routine LoadingSceneManager::LoadScene() {
             fill = lerp(fill, 1.0f, timer);
             activate = fill == 1.0f;
         }
-        if (bar) bar->fill_amount = fill;
-        if (txt_loadingBar) txt_loadingBar->add_text().text = loading_text(fill);
+        ui::set_bar(progressBar, fill);
+        ui::set_text(txt_loadingBar, loading_text(fill));
         if (activate) {
             // The main scene replaces this one at the next frame; this routine goes with it.
             op_->allow_activation = true;

@@ -2,6 +2,7 @@
 
 #include "engine/engine.hpp"
 #include "engine/services.hpp"
+#include "game/core/store.hpp"
 
 namespace game {
 
@@ -50,10 +51,7 @@ void Sound::start() {
     audioSource_bt->set_volume(0.75f);
 }
 
-bool Sound::effects_allowed() {
-    const engine::Prefs& p = engine::app().prefs;
-    return p.get_int("lowpower") == 0 && p.get_int("efs_on") == 1;
-}
+bool Sound::effects_allowed() { return !store::low_power() && store::get(keys::efs_on) == 1; }
 
 void Sound::play_throttled(engine::AudioSource* src, const std::string& clip, bool Sound::*flag,
                            double rearm) {
@@ -106,8 +104,7 @@ void Sound::PlayBossAlert() {
 }
 
 void Sound::playBgmTitle() {
-    if (engine::app().prefs.get_int("bgm_on") == 1)
-        audioSource_start_title->play_one_shot(audioClipeBgm_start_title);
+    if (store::get(keys::bgm_on) == 1) audioSource_start_title->play_one_shot(audioClipeBgm_start_title);
     audioSource_title->play();
 }
 

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "engine/engine.hpp"
+#include "game/ui/kit.hpp"
+#include "game/core/store.hpp"
 
 namespace game {
 
@@ -20,19 +22,13 @@ engine::GameObject* at(engine::GameObject* root, std::initializer_list<std::size
 
 engine::GameObject& banner(engine::GameObject& parent, const char* name, float y, float w, float h,
                            const char* sprite) {
-    engine::GameObject& b = parent.add_child(name);
-    b.rect.position = {0, y, 0};
-    b.rect.size = {w, h};
-    b.add_image(sprite);
+    engine::GameObject& b = ui::image(parent, name, sprite, 0, y, w, h);
     b.scale = {1, 0, 1};  // folded until its first message
     return b;
 }
 
 engine::GameObject& text(engine::GameObject& parent, const char* name, float w, float h) {
-    engine::GameObject& t = parent.add_child(name);
-    t.rect.size = {w, h};
-    t.add_text().font_size = 28;
-    return t;
+    return ui::text(parent, name, "", 0, w, h);
 }
 
 // A frame with its decorations, the text last (fifth).
@@ -40,23 +36,29 @@ void framed(engine::GameObject& b, float w, float h, const char* icon) {
     engine::GameObject& frame = b.add_child("frame");
     frame.rect.size = {w, h};
     frame.add_image("toast_frame");
-    frame.add_child("glow").add_image("toast_glow");
-    frame.add_child("line_top").add_image("toast_line");
-    frame.add_child("line_bottom").add_image("toast_line");
+    // The glow behind the icon at the left end, the lines along the top and bottom edges, the
+    // text right of the icon.
+    engine::GameObject& glow = frame.add_child("glow");
+    glow.rect.position = {-w / 2 + 50, 0, 0};
+    glow.rect.size = {84, 84};
+    glow.add_image("toast_glow").color = engine::Color{1, 1, 1, 0.35f};
+    for (auto [name, y] : {std::pair{"line_top", h / 2 - 2}, std::pair{"line_bottom", -h / 2 + 2}}) {
+        engine::GameObject& line = frame.add_child(name);
+        line.rect.position = {0, y, 0};
+        line.rect.size = {w - 40, 2};
+        line.add_image("toast_line").color = engine::Color{1, 1, 1, 0.5f};
+    }
     engine::GameObject& ic = frame.add_child("icon");
     ic.rect.position = {-w / 2 + 50, 0, 0};
     ic.rect.size = {56, 56};
     ic.add_image(icon);
-    text(frame, "txt", w - 140, h - 20).rect.position = {30, 0, 0};
+    text(frame, "txt", w - 140, h - 20).rect.position = {40, 0, 0};
 }
 
 }  // namespace
 
 alert_toast& alert_toast::create(engine::GameObject& parent) {
-    engine::GameObject& obj = parent.add_child("alert_toast");
-    obj.rect.anchor_min = {0, 0};
-    obj.rect.anchor_max = {1, 1};
-    obj.rect.size = {0, 0};
+    engine::GameObject& obj = ui::full(parent, "alert_toast");
 
     engine::GameObject& toast1 = banner(obj, "img_toast1", -180, 640, 110, "toast_bg");
     text(toast1, "txt", 600, 90);
@@ -65,7 +67,10 @@ alert_toast& alert_toast::create(engine::GameObject& parent) {
     framed(guide, 660, 120, "icon_guide");
 
     engine::GameObject& stage = banner(obj, "img_stage", 180, 720, 150, "toast_stage_bg");
-    stage.add_child("ribbon").add_image("toast_stage_ribbon");
+    // The ribbon runs behind the whole text.
+    engine::GameObject& ribbon = stage.add_child("ribbon");
+    ribbon.rect.size = {680, 104};
+    ribbon.add_image("toast_stage_ribbon");
     text(stage, "txt", 660, 100).text()->font_size = 40;
 
     engine::GameObject& system = banner(obj, "img_system", 0, 640, 120, "toast_system_bg");
@@ -75,8 +80,11 @@ alert_toast& alert_toast::create(engine::GameObject& parent) {
     text(toast2, "txt", 600, 90);
 
     engine::GameObject& toast3 = banner(obj, "img_toast3", 60, 600, 90, "toast_bg");
-    toast3.add_child("icon").add_image("icon_boss");
-    text(toast3, "txt", 520, 70);
+    engine::GameObject& boss_icon = toast3.add_child("icon");
+    boss_icon.rect.position = {-600 / 2 + 45, 0, 0};
+    boss_icon.rect.size = {64, 64};
+    boss_icon.add_image("icon_boss");
+    text(toast3, "txt", 500, 70).rect.position = {40, 0, 0};
 
     alert_toast& a = obj.add_component<alert_toast>();
     a.img_toast1 = &toast1;
@@ -91,7 +99,7 @@ alert_toast& alert_toast::create(engine::GameObject& parent) {
 void alert_toast::pop(engine::GameObject* banner, engine::GameObject* txt, const std::string& msg,
                       double hold) {
     // Dropped, not queued, while the low-power screen is up.
-    if (engine::app().prefs.get_int("lowpower") == 1) return;
+    if (store::low_power()) return;
     if (!banner) return;
     auto& tweens = engine::app().tweens;
     banner->scale = {1, 0, banner->scale.z};

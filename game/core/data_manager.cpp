@@ -2,14 +2,15 @@
 
 #include "engine/device.hpp"
 #include "engine/engine.hpp"
+#include "game/core/store.hpp"
 
 namespace game {
 
 void data_manager::start() {
     if (!engine::has_app()) return;
     auto& eng = engine::app();
-    rank = eng.prefs.get_int("rank");
-    mark = eng.prefs.get_int("mark");
+    rank = store::get(keys::rank);
+    mark = store::get(keys::mark);
     setRankDrop(mark);
     dei = eng.device().unique_id();
 }

@@ -7,25 +7,21 @@
 #include "game/core/Sound.hpp"
 #include "game/core/initData.hpp"
 #include "game/core/make_nickname.hpp"
-#include "game/core/title_layout.hpp"
+#include "game/ui/kit.hpp"
+#include "game/core/store.hpp"
 
 namespace game {
 
-namespace ui = title_layout;
-
 namespace {
 
-void show(engine::GameObject* obj, bool on) {
-    if (obj) obj->set_active(on);
-}
+using ui::show;
 
 engine::GameObject& contents(engine::GameObject& parent, const char* name, const char* title,
                              const char* body, std::function<void()> close) {
-    engine::GameObject& win = ui::window(parent, name, 660, 1000);
+    engine::GameObject& win = ui::window(parent, name, 660, 1000, ui::Back::popup);
     engine::GameObject& panel = ui::panel_of(win);
     ui::text(panel, "txt_title", title, 440, 600, 70, 32);
-    engine::GameObject& scroll = panel.add_child("scroll");
-    scroll.rect.size = {600, 760};
+    engine::GameObject& scroll = ui::place(panel, "scroll", 0, 0, 600, 760);
     scroll.add_scroll_list();
     ui::text(scroll, "txt_contents", body, 0, 580, 740, 22).text()->align = engine::Text::Align::Left;
     ui::button(panel, "bt_close", "닫기", 0, -440, std::move(close));
@@ -35,12 +31,10 @@ engine::GameObject& contents(engine::GameObject& parent, const char* name, const
 }  // namespace
 
 gameTerms& gameTerms::create(engine::GameObject& parent) {
-    engine::GameObject& obj = parent.add_child("gameTerms");
-    ui::stretch(obj);
+    engine::GameObject& obj = ui::full(parent, "gameTerms");
 
     // The whole title is the start button, under every window.
-    engine::GameObject& start = obj.add_child("startBt");
-    ui::stretch(start);
+    engine::GameObject& start = ui::full(obj, "startBt");
     start.add_image("").color = engine::Color{1, 1, 1, 0};
     start.add_button([] {
         if (auto* init = initData::Instance()) init->gameStart();
@@ -58,6 +52,11 @@ gameTerms& gameTerms::create(engine::GameObject& parent) {
         box.rect.size = {70, 70};
         box.add_image("check_box").color = kUnchecked;
         box.add_button([&t, idx] { t.checkBox(idx); });
+        // The tick shows what the colour alone does not tell at a glance.
+        engine::GameObject& tick = box.add_child("img_tick");
+        tick.rect.size = {60, 60};
+        tick.add_image("check_tick");
+        tick.set_active(false);
         engine::GameObject& txt = ui::text(panel, std::string(name) + "_label", label, y, 300, 70, 26);
         txt.rect.position.x = -20;
         ui::button(
@@ -87,11 +86,13 @@ gameTerms& gameTerms::create(engine::GameObject& parent) {
 }
 
 void gameTerms::paint(engine::GameObject* box, bool checked) {
-    if (box) box->add_image().color = checked ? kChecked : kUnchecked;
+    if (!box) return;
+    box->add_image().color = checked ? kChecked : kUnchecked;
+    if (auto* tick = box->find_child("img_tick")) tick->set_active(checked);
 }
 
 void gameTerms::start() {
-    if (engine::app().prefs.get_int("game_term") == 1) {
+    if (store::get(keys::game_term) == 1) {
         show(startBt, true);
         show(win_term, false);
     } else {
@@ -122,11 +123,10 @@ void gameTerms::bt_agree_() {
     if (sound) sound->PlayButtonClick();
     show(win_term, false);
     show(startBt, true);
-    auto& prefs = engine::app().prefs;
-    prefs.set_int("game_term", 1);
-    prefs.save();
+    store::set(keys::game_term, 1);
+    store::save();
     auto* nick = make_nickname::Instance();
-    if (nick && !nick->hasNickname && prefs.get_text("nickname").empty()) nick->open_window();
+    if (nick && !nick->hasNickname && store::get(keys::nickname).empty()) nick->open_window();
 }
 
 void gameTerms::openTerm1() { show(win_contents1, true); }

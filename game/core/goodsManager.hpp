@@ -5,12 +5,13 @@
 //
 //   if (auto* g = goodsManager::Instance()) g->calcRuby(-price);
 //
-// Currencies are big integers kept as decimal text. A stored text that does not parse (a broken
-// store) makes the operation change nothing, and it is logged. Counters are 32-bit: a sum past the
-// range stops at its end instead of wrapping.
+// Currencies are big integers kept as decimal text. A stored text that does not parse (missing, or
+// a broken store) makes the operation change nothing; a broken one is logged. Counters are 32-bit:
+// a sum past the range stops at its end instead of wrapping.
 #include <string_view>
 
-#include "engine/bigint.hpp"
+#include "common/keys/key.hpp"
+#include "engine/base/bigint.hpp"
 #include "engine/component.hpp"
 
 namespace game {
@@ -51,10 +52,11 @@ public:
 
 private:
     // Adds to a big-integer key and saves; false (nothing written) when the stored text is broken.
-    static bool add_big(std::string_view key, const engine::BigInt& amount);
-    static void add_counter(std::string_view key, int amount);
+    static bool add_big(const keys::Key<engine::BigInt>& key, const engine::BigInt& amount);
+    static void add_counter(const keys::Key<std::int32_t>& key, int amount);
     // The counter text of a big-integer key, when it parses.
-    static void show(engine::GameObject* txt, std::string_view key, std::string_view prefix = {});
+    static void show(engine::GameObject* txt, const keys::Key<engine::BigInt>& key,
+                     std::string_view prefix = {});
 };
 
 }  // namespace game

@@ -2,46 +2,36 @@
 
 #include <cmath>
 
+#include "game/core/game_settings.hpp"
 #include "engine/device.hpp"
+#include "engine/base/text.hpp"
 #include "engine/engine.hpp"
-#include "engine/http.hpp"
-#include "engine/log.hpp"
+#include "engine/base/log.hpp"
 #include "engine/services.hpp"
 #include "game/battle/stage_chk.hpp"
 #include "game/core/Communicator.hpp"
 #include "game/core/Sound.hpp"
 #include "game/core/make_nickname.hpp"
-#include "game/core/reply.hpp"
-#include "game/core/title_layout.hpp"
-#include "game/data/cell.hpp"
-#include "game/data/loader.hpp"
+#include "game/core/server_call.hpp"
+#include "common/protocol/reply.hpp"
+#include "game/core/store.hpp"
+#include "common/data/cell.hpp"
+#include "common/data/loader.hpp"
+#include "game/ui/kit.hpp"
 
 namespace game {
 
-namespace ui = title_layout;
-
 namespace {
 
-std::string replace_all(std::string text, std::string_view from, std::string_view to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
+using engine::replace_all;
 
-void set_text(engine::GameObject* obj, std::string_view text) {
-    if (obj) obj->add_text().text = std::string(text);
-}
-
-void show(engine::GameObject* obj, bool on) {
-    if (obj) obj->set_active(on);
-}
+using ui::set_text;
+using ui::show;
 
 engine::GameObject& status(engine::GameObject& parent, const char* name, const char* text) {
-    engine::GameObject& note = parent.add_child(name);
+    engine::GameObject& note = ui::image(parent, name, "status_bg", 0, 120, 520, 100);
     note.rect.anchor_min = note.rect.anchor_max = {0.5f, 0.0f};
-    note.rect.position = {0, 120, 0};
-    note.rect.size = {520, 100};
-    note.add_image("status_bg").color = engine::Color::rgba8(0, 0, 0, 150);
+    note.image()->color = engine::Color::rgba8(0, 0, 0, 150);
     ui::text(note, "txt", text, 15, 500, 50, 26);
     note.set_active(false);
     return note;
@@ -55,8 +45,7 @@ void quit() {
 }  // namespace
 
 gps_login& gps_login::create(engine::GameObject& parent) {
-    engine::GameObject& obj = parent.add_child("gps_login");
-    ui::stretch(obj);
+    engine::GameObject& obj = ui::full(parent, "gps_login");
 
     // The three progress notes sit low on the title and take no input, so the terms can be read
     // and agreed while the road runs.
@@ -79,7 +68,7 @@ gps_login& gps_login::create(engine::GameObject& parent) {
     engine::GameObject& inet = ui::window(obj, "win_alert_inet_Message", 560, 360);
     engine::GameObject& inet_txt =
         ui::text(ui::panel_of(inet), "txt_alert_inet_Message", std::string(kInetText), 40);
-    engine::GameObject& reaccess = ui::window(obj, "win_reaccess", 560, 360);
+    engine::GameObject& reaccess = ui::window(obj, "win_reaccess", 560, 360, ui::Back::popup);
     ui::text(ui::panel_of(reaccess), "txt", "인터넷 연결 후 다시 접속해 주세요.", 40);
 
     gps_login& g = obj.add_component<gps_login>();
@@ -114,7 +103,7 @@ gps_login& gps_login::create(engine::GameObject& parent) {
 }
 
 void gps_login::awake() {
-    versionCode = static_cast<int>(engine::app().settings.get_int("version_code"));
+    versionCode = game::settings::version_code();
     exl_grade = &data::tables().Entity_exl_grade_mark;
 }
 
@@ -123,9 +112,8 @@ bool gps_login::development() const {
 }
 
 void gps_login::start() {
-    auto& prefs = engine::app().prefs;
-    prefs.set_int("lowpower", 0);
-    prefs.save();
+    store::set(keys::lowpower, 0);
+    store::save();
     show(win_login, true);
     gid = "empty";
     if (!development()) {
@@ -133,20 +121,20 @@ void gps_login::start() {
         if (!signin.is_initialised()) signin.initialise();
     }
     if (auto* sound = Sound::Instance()) {
-        if (prefs.get_int("bgm_on") == 1)
+        if (store::get(keys::bgm_on) == 1)
             sound->BGSoundSpeedOn();
         else
             sound->BGSoundSpeedOff();
         sound->playBgmTitle();
     }
     nowVersion = false;
-    prefs.set_int("versionCode", versionCode);
-    prefs.save();
+    store::set(keys::versionCode, versionCode);
+    store::save();
     if (development()) {
         // No platform sign-in here: a fixed test account, and the version check at once.
-        prefs.set_text("gid", "pc_test");
-        prefs.set_text("nickname", engine::app().settings.get_string("test_nickname"));
-        prefs.save();
+        store::set(keys::gid, "pc_test");
+        store::set(keys::nickname, game::settings::test_nickname());
+        store::save();
         show(win_login, false);
         chkVersion();
     }
@@ -185,7 +173,7 @@ void gps_login::OnUserLoginSucceeded() {
 }
 
 void gps_login::OnUserLoginFailed() {
-    if (road_ != Road::signing_in && road_ != Road::failed) return;
+    // The player is told whenever the platform reports it, whatever the road is doing.
     set_text(txt_login_fail, kSignInFailText);
     show(win_login_fail, true);
 }
@@ -209,18 +197,16 @@ void gps_login::loadMyRank() {
 
 engine::Routine gps_login::version_routine() {
     show(win_login, false);
-    auto* com = Communicator::Instance();
-    if (!com) {
-        fail_road("no server link in the scene");
+    auto r = co_await call(&Communicator::fn_version, {}, CallOptions::title(reply_sep::comma));
+    if (r.failure() == CallFailure::not_built) {
+        fail_road("version check not sent");
         co_return;
     }
-    std::string text = co_await engine::app().http().get(com->request_url(com->fn_version));
-    apply_version(text);
+    apply_version(*r);
 }
 
-void gps_login::apply_version(const std::string& text) {
+void gps_login::apply_version(const Reply& r) {
     show(win_version_load, false);
-    Reply r(text, reply_sep::comma);
     auto maintenance = r.int_at(1);
     if (!maintenance) return fail_road("version reply without a maintenance flag");
     if (*maintenance != 0) {
@@ -253,93 +239,83 @@ void gps_login::set_gauge(int step) {
 engine::Routine gps_login::login_routine() {
     show(win_server, true);
     set_gauge(0);
-    auto& prefs = engine::app().prefs;
     std::string id = development() ? std::string("pc_test") : engine::app().signin().local_player_id();
     if (id.empty()) {
         fail_road("no signed-in player");
         co_return;
     }
     gid = id;
-    prefs.set_text("gid", id);
-    prefs.save();
-    auto* com = Communicator::Instance();
-    if (!com) {
-        fail_road("no server link in the scene");
+    store::set(keys::gid, id);
+    store::save();
+    // The ruby text and the Key are the ones stored now, before the restore.
+    auto r = co_await call(&Communicator::fn_login, {}, CallOptions::title());
+    if (r.failure() == CallFailure::not_built) {
+        fail_road("login not sent");
         co_return;
     }
-    // The ruby text and the Key are the ones stored now, before the restore.
-    std::string text = co_await engine::app().http().get(com->request_url(com->fn_login));
-    apply_login(text);
+    apply_login(r.text());
 }
 
 std::string gps_login::ban_text(std::string_view reason) {
     return "비정상적 이용으로 접속이 차단되었습니다.(" + std::string(reason) +
-           ")\n\n문의 : " + engine::app().settings.get_string("support_email");
+           ")\n\n문의 : " + game::settings::support_email();
 }
 
 void gps_login::apply_login(const std::string& text) {
-    auto& prefs = engine::app().prefs;
     Reply r(text);
     if (r.is_black()) {
         set_text(txt_black, ban_text(r.field(1)));
         show(win_server, false);
         show(win_black, true);
-        prefs.set_int("black", 1);
-        prefs.save();
+        store::set(keys::black, 1);
+        store::save();
         road_ = Road::stopped;
         return;
     }
     auto* nick = make_nickname::Instance();
     if (text == "0") {
         // The server holds nothing for this account: the defaults stand.
-        prefs.set_int("black", 0);
-        prefs.save();
+        store::set(keys::black, 0);
+        store::save();
     } else {
         std::string error;
         auto values = parse_login_record(text, &error);
         if (!values) return fail_road(error);
-        prefs.set_int("black", 0);
-        for (const auto& [key, value] : *values) {
-            if (const auto* i = std::get_if<std::int32_t>(&value))
-                prefs.set_int(key, *i);
-            else
-                prefs.set_text(key, std::get<std::string>(value));
-        }
-        prefs.save();
+        store::set(keys::black, 0);
+        // The layout is built from the key tables, so every value has its key's type.
+        for (const auto& [key, value] : *values) store::put(store::prefs(), key, value);
+        store::save();
         set_gauge(maxGauge);
         if (nick) {
-            nick->hasNickname = !prefs.get_text("nickname").empty();
+            nick->hasNickname = !store::get(keys::nickname).empty();
             // Opened by the terms before the account arrived: the account has its name already.
-            if (nick->hasNickname && nick->win_make_nickname) nick->win_make_nickname->set_active(false);
+            if (nick->hasNickname) show(nick->win_make_nickname, false);
         }
         if (auto* chk = stage_chk::Instance()) chk->setStage_start();
     }
-    if (nick && !nick->hasNickname && prefs.get_text("nickname").empty() && prefs.get_int("game_term") == 1)
+    if (nick && !nick->hasNickname && store::get(keys::nickname).empty() && store::get(keys::game_term) == 1)
         nick->open_window();
     loadMyRank();
 }
 
 engine::Routine gps_login::rank_routine() {
-    auto* com = Communicator::Instance();
-    if (!com) {
-        fail_road("no server link in the scene");
+    auto r = co_await call(&Communicator::fn_my_rank, {}, CallOptions::title(reply_sep::comma_tag));
+    if (r.failure() == CallFailure::not_built) {
+        fail_road("own rank not asked");
         co_return;
     }
-    std::string text = co_await engine::app().http().get(com->request_url(com->fn_my_rank));
-    apply_rank(text);
+    apply_rank(*r);
 }
 
-void gps_login::apply_rank(const std::string& text) {
-    Reply r(text, reply_sep::comma_tag);
+void gps_login::apply_rank(const Reply& r) {
     auto total = r.int_at(5);
     auto stage = r.int_at(2);
     auto rank = r.int_at(0);
     if (!total || !stage || !rank) return fail_road("own-rank reply is not six fields with numbers");
     int grade = getGrade(*stage, *rank, *total);
-    auto& prefs = engine::app().prefs;
-    prefs.set_int("rank", *rank);
-    prefs.set_int("mark", grade);
-    prefs.save();
+    store::set(keys::rank, *rank);
+    store::set(keys::mark, grade);
+    store::save();
     serverLoad = true;
     show(win_server, false);
     road_ = Road::ready;
@@ -355,9 +331,13 @@ void gps_login::fail_road(const std::string& why) {
 }
 
 int gps_login::getGrade(int stage, int rank, int totalUserCnt) const {
-    if (!exl_grade) return 0;
-    auto con = [this](int g, double data::row::Entity_exl_grade_mark::*column) {
-        return data::to_int(exl_grade->row(g).*column);
+    return grade_rule(exl_grade, stage, rank, totalUserCnt);
+}
+
+int gps_login::grade_rule(const data::Entity_exl_grade_mark* table, int stage, int rank, int totalUserCnt) {
+    if (!table) return 0;
+    auto con = [table](int g, double data::row::Entity_exl_grade_mark::*column) {
+        return data::to_int(table->row(g).*column);
     };
     for (int g = 19; g >= 15; --g)
         if (stage >= con(g, &data::row::Entity_exl_grade_mark::con1) &&
@@ -421,11 +401,11 @@ void gps_login::closeMessage_inet() {
 void gps_login::exitGame() { quit(); }
 
 void gps_login::moveCafe() {
-    engine::app().device().open_url(engine::app().settings.get_string("community_link"));
+    engine::app().device().open_url(game::settings::community_link());
 }
 
 void gps_login::moveMarket() {
-    engine::app().device().open_url(engine::app().settings.get_string("store_link"));
+    engine::app().device().open_url(game::settings::store_link());
 }
 
 }  // namespace game

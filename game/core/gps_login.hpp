@@ -13,7 +13,8 @@
 #include "engine/component.hpp"
 #include "engine/prefs.hpp"
 #include "engine/signin.hpp"
-#include "game/data/tables.hpp"
+#include "common/protocol/reply.hpp"
+#include "common/data/tables.hpp"
 
 namespace game {
 
@@ -86,6 +87,9 @@ public:
     // The rank grade 0 to 19: grades 19 to 15 by absolute rank, 14 to 1 by the rank's share of
     // all ranked players, each with its least stage counter; 0 when none fits.
     int getGrade(int stage, int rank, int totalUserCnt) const;
+    // The rank-grade rule over the grade table `table` (null: grade 0); the stage ranking applies
+    // it to its own copy of the table.
+    static int grade_rule(const data::Entity_exl_grade_mark* table, int stage, int rank, int totalUserCnt);
 
     // Every key a login reply writes, with its final value (a later field wins over an earlier
     // one for the same key). Nothing when the reply is not 79 well-formed fields.
@@ -101,9 +105,9 @@ private:
     engine::Routine login_routine();
     engine::Routine rank_routine();
     void start_sign_in();
-    void apply_version(const std::string& text);
+    void apply_version(const Reply& r);
     void apply_login(const std::string& text);
-    void apply_rank(const std::string& text);
+    void apply_rank(const Reply& r);
     // A reply that could not be used: the failure window with its retry, nothing written.
     void fail_road(const std::string& why);
     void set_gauge(int step);

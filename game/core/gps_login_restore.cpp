@@ -3,10 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/bigint.hpp"
+#include "common/keys/all.hpp"
+#include "engine/base/bigint.hpp"
 #include "game/core/gps_login.hpp"
-#include "game/core/reply.hpp"
-#include "server/shared/login_record.hpp"
+#include "common/protocol/reply.hpp"
+#include "common/account/login_record.hpp"
 
 namespace game {
 
@@ -15,7 +16,7 @@ namespace {
 using Values = gps_login::LoginValues;
 using rules::LoginParse;
 
-int staged_int(const Values& v, const std::string& key) {
+int staged_int(const Values& v, std::string_view key) {
     auto it = v.find(key);
     if (it == v.end()) return 0;
     const auto* i = std::get_if<std::int32_t>(&it->second);
@@ -100,9 +101,10 @@ std::optional<gps_login::LoginValues> gps_login::parse_login_record(std::string_
                     int v = got[e];
                     if (f.raise_zero_to_one && v == 0) v = 1;
                     out[f.keys[e]] = std::int32_t{v};
-                    // "cnt_<kind><g>" above 0 means the grade was owned.
-                    if (f.parse == LoginParse::count_list && v > 0)
-                        out["has_" + f.keys[e].substr(4)] = std::int32_t{1};
+                    // Copies held of a grade mean the grade was owned.
+                    if (f.kind && v > 0)
+                        out[std::string(keys::has(*f.kind, static_cast<std::int64_t>(e) + 1).name())] =
+                            std::int32_t{1};
                 }
                 break;
             }
@@ -135,13 +137,14 @@ std::optional<gps_login::LoginValues> gps_login::parse_login_record(std::string_
                     for (std::size_t e = 0; e < got.size(); ++e) out[f.keys[at + e]] = std::int32_t{got[e]};
                     at += f.groups[g];
                 }
-                // A grade with copies held counts as owned whatever the list said.
-                const std::pair<const char*, int> kinds[] = {
-                    {"helmet", 30}, {"jjokki", 30}, {"gun", 40}, {"hand", 30}, {"foot", 30}};
-                for (const auto& [kind, n] : kinds) {
-                    for (int g = 1; g <= n; ++g) {
-                        std::string grade = std::string(kind) + std::to_string(g);
-                        if (staged_int(out, "cnt_" + grade) > 0) out["has_" + grade] = std::int32_t{1};
+                // A grade with copies held counts as owned whatever the list said: the first five
+                // kinds here, the knife and the pistol by their own count fields later.
+                for (std::size_t k = 0; k < keys::kBaseKinds.size(); ++k) {
+                    keys::Kind kind = keys::kBaseKinds[k];
+                    for (std::size_t g = 1; g <= f.groups[k]; ++g) {
+                        auto grade = static_cast<std::int64_t>(g);
+                        if (staged_int(out, keys::cnt(kind, grade).name()) > 0)
+                            out[std::string(keys::has(kind, grade).name())] = std::int32_t{1};
                     }
                 }
                 break;

@@ -16,7 +16,8 @@ public:
     // already reads a full store.
     void awake() override { write_defaults(); }
 
-    // The default groups in their order, each followed by a save.
+    // The default groups in their order (common/account/first_run.hpp), each followed by a save,
+    // then the rules that run at every start.
     void write_defaults();
 
     // The title tap and its ban window (game/core/initData_title.cpp).

@@ -1,6 +1,7 @@
 // The title tap of initData: the title gate in front of the main scene, and its ban window.
 #include <string>
 
+#include "game/core/game_settings.hpp"
 #include "engine/device.hpp"
 #include "engine/engine.hpp"
 #include "engine/services.hpp"
@@ -9,11 +10,10 @@
 #include "game/core/gps_login.hpp"
 #include "game/core/initData.hpp"
 #include "game/core/make_nickname.hpp"
-#include "game/core/title_layout.hpp"
+#include "game/ui/kit.hpp"
+#include "game/core/store.hpp"
 
 namespace game {
-
-namespace ui = title_layout;
 
 void initData::create_ban_window(engine::GameObject& parent) {
     engine::GameObject& win = ui::window(parent, "win_black", 640, 560);
@@ -26,7 +26,6 @@ void initData::create_ban_window(engine::GameObject& parent) {
 
 void initData::gameStart() {
     if (chkInternet() == 0) return;
-    auto& prefs = engine::app().prefs;
     auto* loading = LoadingSceneManager::Instance();
     if (engine::app().device().platform() == engine::PlatformKind::development) {
         // The development sign-in has no gate; one load all the same.
@@ -38,20 +37,19 @@ void initData::gameStart() {
     auto* login = gps_login::Instance();
     auto* nick = make_nickname::Instance();
     bool ready = login && nick && login->gid != "empty" && login->serverLoad && nick->hasNickname &&
-                 login->nowVersion && prefs.get_int("black") == 0;
+                 login->nowVersion && store::get(keys::black) == 0;
     if (!isTouch && ready) {
         isTouch = true;
         if (loading) loading->CallScene();
         return;
     }
-    if (prefs.get_int("black") == 1) {
-        const std::string tag = prefs.get_text("usertag");
+    if (store::get(keys::black) == 1) {
+        const std::string tag = store::get(keys::usertag);
         if (txt_black)
             txt_black->add_text().text =
                 "게임 내 규정 위반으로 더 이상 게임을 이용하실 수 없습니다.\n\n<color=#FB0D0D>사유코드 " +
-                std::to_string(prefs.get_int("blackCode")) + "(#" + tag +
-                ")</color>\n<color=#F8C866>[문의]\n" + engine::app().settings.get_string("support_email") +
-                "</color>";
+                std::to_string(store::get(keys::blackCode)) + "(#" + tag +
+                ")</color>\n<color=#F8C866>[문의]\n" + game::settings::support_email() + "</color>";
         if (txt2_black) txt2_black->add_text().text = "#" + tag;
         if (win_black) win_black->set_active(true);
     }

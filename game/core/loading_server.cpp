@@ -1,35 +1,26 @@
 #include "game/core/loading_server.hpp"
 
-#include "engine/log.hpp"
+#include "engine/base/log.hpp"
+#include "game/ui/kit.hpp"
 
 namespace game {
 
 namespace {
 
 engine::GameObject& overlay(engine::GameObject& parent, const char* name) {
-    engine::GameObject& w = parent.add_child(name);
-    w.rect.anchor_min = {0, 0};
-    w.rect.anchor_max = {1, 1};
-    w.rect.size = {0, 0};
+    engine::GameObject& w = ui::full(parent, name);
     w.add_image().color = engine::Color{0, 0, 0, 0.5f};
-    engine::GameObject& spin = w.add_child("img_loading");
-    spin.rect.size = {120, 120};
-    spin.add_image("loading");
+    ui::image(w, "img_loading", "loading", 0, 0, 120, 120);
     w.set_active(false);
     return w;
 }
 
-void show(engine::GameObject* w, bool on) {
-    if (w) w->set_active(on);
-}
+using ui::show;
 
 }  // namespace
 
 loading_server& loading_server::create(engine::GameObject& parent) {
-    engine::GameObject& obj = parent.add_child("loading_server");
-    obj.rect.anchor_min = {0, 0};
-    obj.rect.anchor_max = {1, 1};
-    obj.rect.size = {0, 0};
+    engine::GameObject& obj = ui::full(parent, "loading_server");
 
     engine::GameObject& loading = overlay(obj, "win_loading");
     loading.blocks_input = true;

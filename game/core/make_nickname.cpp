@@ -4,27 +4,21 @@
 
 #include "engine/device.hpp"
 #include "engine/engine.hpp"
-#include "engine/http.hpp"
 #include "engine/services.hpp"
 #include "game/core/Communicator.hpp"
 #include "game/core/Sound.hpp"
+#include "game/core/server_call.hpp"
+#include "game/core/store.hpp"
 #include "game/core/swear_word_chk.hpp"
-#include "game/core/title_layout.hpp"
-#include "server/shared/nickname_rule.hpp"
+#include "common/account/nickname_rule.hpp"
+#include "game/ui/kit.hpp"
 
 namespace game {
 
-namespace ui = title_layout;
-
 namespace {
 
-void set_text(engine::GameObject* obj, std::string_view text) {
-    if (obj) obj->add_text().text = std::string(text);
-}
-
-void show(engine::GameObject* obj, bool on) {
-    if (obj) obj->set_active(on);
-}
+using ui::set_text;
+using ui::show;
 
 void refusal() {
     if (auto* s = Sound::Instance()) s->PlayButtonArt2();
@@ -74,26 +68,22 @@ std::string make_nickname::trim(std::string_view text) {
 }
 
 make_nickname& make_nickname::create(engine::GameObject& parent) {
-    engine::GameObject& obj = parent.add_child("make_nickname");
-    ui::stretch(obj);
+    engine::GameObject& obj = ui::full(parent, "make_nickname");
 
     engine::GameObject& win = ui::window(obj, "win_make_nickname", 620, 520);
     engine::GameObject& panel = ui::panel_of(win);
     ui::text(panel, "txt_title", "닉네임 만들기", 190, 560, 60, 34);
     ui::text(panel, "txt_info", "한글, 영어, 숫자로 10글자까지 만들 수 있습니다.", 110, 560, 60, 24);
-    engine::GameObject& field = panel.add_child("txt_field");
-    field.rect.position = {0, 10, 0};
-    field.rect.size = {520, 90};
-    field.add_image("input_bg");
+    engine::GameObject& field = ui::image(panel, "txt_field", "input_bg", 0, 10, 520, 90);
     field.add_input_field().placeholder = "닉네임을 입력해 주세요.";
     engine::GameObject& shown = ui::text(field, "txt_nickname", "", 0, 500, 80);
 
-    engine::GameObject& err = ui::window(obj, "win_err_nickname", 560, 360);
+    engine::GameObject& err = ui::window(obj, "win_err_nickname", 560, 360, ui::Back::popup);
     engine::GameObject& err_txt = ui::text(ui::panel_of(err), "txt_err_nickname", "", 40);
     engine::GameObject& inet = ui::window(obj, "win_alert_inet_Message", 560, 360);
     engine::GameObject& inet_txt =
         ui::text(ui::panel_of(inet), "txt_alert_inet_Message", std::string(kInetText), 40);
-    engine::GameObject& reaccess = ui::window(obj, "win_reaccess", 560, 360);
+    engine::GameObject& reaccess = ui::window(obj, "win_reaccess", 560, 360, ui::Back::popup);
     ui::text(ui::panel_of(reaccess), "txt", "인터넷 연결 후 다시 접속해 주세요.", 40);
 
     make_nickname& m = obj.add_component<make_nickname>();
@@ -146,19 +136,14 @@ void make_nickname::bt_make_nickname() {
 }
 
 engine::Routine make_nickname::getDupliNickname() {
-    auto* com = Communicator::Instance();
-    std::string reply;
     // The Key is made from the stored gid and the trimmed entry, both unescaped.
-    if (com)
-        reply = co_await engine::app().http().get(
-            com->request_url(com->fn_nickname_chk, {{"nickname", inputText}}));
-    if (reply == "true") {
+    auto r = co_await call(&Communicator::fn_nickname_chk, {{"nickname", inputText}}, CallOptions::title());
+    if (r && r->is("true")) {
         if (auto* s = Sound::Instance()) s->PlayButtonClick();
         show_nicknameMessage("닉네임이 생성되었습니다.\n>> <color=#FFAA00>" + inputText + "</color>");
         show(win_make_nickname, false);
-        auto& prefs = engine::app().prefs;
-        prefs.set_text("nickname", inputText);
-        prefs.save();
+        store::set(keys::nickname, inputText);
+        store::save();
         hasNickname = true;
     } else {
         refusal();

@@ -1,87 +1,72 @@
 #include "game/core/saveData.hpp"
 
-#include <span>
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
+#include "game/core/game_settings.hpp"
+#include "engine/base/text.hpp"
 #include "engine/engine.hpp"
-#include "engine/log.hpp"
+#include "engine/base/log.hpp"
 #include "game/core/Communicator.hpp"
 #include "game/core/alert_toast.hpp"
 #include "game/core/loading_server.hpp"
-#include "game/core/reply.hpp"
+#include "common/protocol/reply.hpp"
+#include "game/core/server_call.hpp"
 #include "game/core/server_inspect.hpp"
-#include "game/core/title_layout.hpp"
+#include "game/core/store.hpp"
 #include "game/meta/guide_quest.hpp"
 #include "game/meta/ruby_rwd.hpp"
+#include "game/ui/kit.hpp"
 
 namespace game {
 
 namespace {
 
-namespace ui = title_layout;
+using engine::replace_all;
 
 constexpr double kUploadTimeout = 3.0;
 constexpr double kRetryDelay = 1.0;
 
 // The kinds as the upload lists them, with their grade counts.
 struct Kind {
-    const char* word;
+    keys::Kind kind;
     int grades;
 };
-constexpr Kind kKinds[] = {{"helmet", 30}, {"jjokki", 30}, {"gun", 40},      {"hand", 30},
-                           {"foot", 30},   {"knife", 30},  {"small_gun", 30}};
+constexpr Kind kKinds[] = {{keys::Kind::helmet, 30},   {keys::Kind::jjokki, 30}, {keys::Kind::gun, 40},
+                           {keys::Kind::hand, 30},     {keys::Kind::foot, 30},   {keys::Kind::knife, 30},
+                           {keys::Kind::small_gun, 30}};
 
-// prefix + k + suffix for k in [from, to], as stored integers joined by `sep`.
-std::string int_list(std::string_view prefix, int from, int to, std::string_view suffix,
-                     std::string_view sep) {
-    const auto& prefs = engine::app().prefs;
+// The stored integers of key_of(n) for n in [from, to], joined by `sep`.
+template <class KeyOf>
+std::string int_list(int from, int to, std::string_view sep, const KeyOf& key_of) {
     std::string out;
-    for (int k = from; k <= to; ++k) {
-        if (k != from) out += sep;
-        std::string key(prefix);
-        key += std::to_string(k);
-        key += suffix;
-        out += std::to_string(prefs.get_int(key));
+    for (int n = from; n <= to; ++n) {
+        if (n != from) out += sep;
+        out += std::to_string(store::get(key_of(n)));
     }
     return out;
 }
 
-const Kind& kind(std::string_view word) {
-    for (const Kind& k : kKinds)
-        if (word == k.word) return k;
-    return kKinds[0];
-}
-
-void show(engine::GameObject* obj, bool on) {
-    if (obj) obj->set_active(on);
-}
+using ui::show;
 
 void hide_loading() {
     if (auto* l = loading_server::Instance()) l->hidenLoading();
 }
 
-std::string replace_all(std::string text, std::string_view from, std::string_view to) {
-    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 }  // namespace
 
 saveData& saveData::create(engine::GameObject& parent) {
-    engine::GameObject& obj = parent.add_child("saveData");
-    ui::stretch(obj);
+    engine::GameObject& obj = ui::full(parent, "saveData");
 
     // A small spinner in the top corner while a failed upload waits for its retry.
-    engine::GameObject& inter = obj.add_child("loadInterChk");
+    engine::GameObject& inter = ui::image(obj, "loadInterChk", "loading", -20, -20, 64, 64);
     inter.rect.anchor_min = inter.rect.anchor_max = {1.0f, 1.0f};
     inter.rect.pivot = {1.0f, 1.0f};
-    inter.rect.position = {-20, -20, 0};
-    inter.rect.size = {64, 64};
-    inter.add_image("loading");
     inter.set_active(false);
 
-    engine::GameObject& err = ui::window(obj, "win_internetErr", 560, 360);
+    engine::GameObject& err = ui::window(obj, "win_internetErr", 560, 360, ui::Back::popup);
     engine::GameObject& panel = ui::panel_of(err);
     ui::text(panel, "txt_internetErr", std::string(Communicator::kInetMessage), 40, 500, 200, 26);
     ui::button(
@@ -94,9 +79,8 @@ saveData& saveData::create(engine::GameObject& parent) {
 }
 
 void saveData::awake() {
-    const auto& settings = engine::app().settings;
-    saveTimeTrem = static_cast<float>(settings.get_double("upload_cooldown"));
-    autoSaveTimeTrem = static_cast<float>(settings.get_double("upload_period"));
+    saveTimeTrem = static_cast<float>(game::settings::upload_cooldown());
+    autoSaveTimeTrem = static_cast<float>(game::settings::upload_period());
 }
 
 void saveData::start() {
@@ -117,6 +101,7 @@ saveData::Asked saveData::save_item() {
     currentAutoCoolTime = 0;
     start_routine("CoolTimeCounter", CoolTimeCounter());
     start_routine("SaveUserData_item", SaveUserData_item());
+    if (queued_) queued_overlay_ = true;
     if (auto* l = loading_server::Instance()) l->showLoading();
     engine::log("saved");
     return Asked::started;
@@ -155,54 +140,55 @@ engine::Routine saveData::Auto_CoolTimeCounter() {
 
 std::vector<Arg> saveData::user_state(int guide_ruby, int ruby_achievement, std::int64_t str_r1,
                                       std::int64_t str_r2) {
-    const auto& prefs = engine::app().prefs;
-    auto counts = [](const char* word) {
-        return int_list(std::string("cnt_") + word, 1, kind(word).grades, "", ", ");
+    auto counts = [](const Kind& k) {
+        return int_list(1, k.grades, ", ", [&k](int g) { return keys::cnt(k.kind, g); });
     };
     std::string equip;
     std::string has;
     for (const Kind& k : kKinds) {
         if (!equip.empty()) equip += ", ";
-        equip += std::to_string(prefs.get_int(std::string("e_") + k.word));
+        equip += std::to_string(store::get(keys::equipped(k.kind)));
         if (!has.empty()) has += ".";
-        has += int_list(std::string("has_") + k.word, 1, k.grades, "", ", ");
+        has += int_list(1, k.grades, ", ", [&k](int g) { return keys::has(k.kind, g); });
     }
-    auto text = [&prefs](const char* key) { return prefs.get_text(key); };
-    auto number = [&prefs](const char* key) { return prefs.get_int(key); };
+    // Texts as they are stored, numbers as the store reads them.
+    auto text = [](const keys::Key<engine::BigInt>& key) { return store::text(key); };
+    auto number = [](const keys::Key<std::int32_t>& key) { return store::get(key); };
 
     std::vector<Arg> a;
     a.reserve(37);
-    a.push_back(Arg::raw("item_helmet", counts("helmet")));
-    a.push_back(Arg::raw("item_jjokki", counts("jjokki")));
-    a.push_back(Arg::raw("item_gun", counts("gun")));
-    a.push_back(Arg::raw("item_hand", counts("hand")));
-    a.push_back(Arg::raw("item_foot", counts("foot")));
-    a.push_back(Arg::raw("item_knife", counts("knife")));
-    a.push_back(Arg::raw("item_small_gun", counts("small_gun")));
+    a.push_back(Arg::raw("item_helmet", counts(kKinds[0])));
+    a.push_back(Arg::raw("item_jjokki", counts(kKinds[1])));
+    a.push_back(Arg::raw("item_gun", counts(kKinds[2])));
+    a.push_back(Arg::raw("item_hand", counts(kKinds[3])));
+    a.push_back(Arg::raw("item_foot", counts(kKinds[4])));
+    a.push_back(Arg::raw("item_knife", counts(kKinds[5])));
+    a.push_back(Arg::raw("item_small_gun", counts(kKinds[6])));
     a.push_back(Arg::raw("item_equip", equip));
     a.push_back(Arg::raw("item_has", has));
-    a.push_back(Arg::raw("item_enhence", int_list("enhence", 1, 7, "_lv", ",")));
-    a.emplace_back("gold", text("gold"));
-    a.emplace_back("step", number("step"));
-    a.push_back(Arg::raw("item_collection", int_list("collect_", 1, 90, "", ",")));
+    a.push_back(Arg::raw("item_enhence", int_list(1, 7, ",", keys::enhence_lv)));
+    a.emplace_back("gold", text(keys::gold));
+    a.emplace_back("step", number(keys::step));
+    a.push_back(Arg::raw("item_collection", int_list(1, 90, ",", keys::collect)));
     a.emplace_back("ruby_achievement", ruby_achievement);
-    a.push_back(Arg::raw("achievement", int_list("mission_", 1, 8, "", ",")));
-    a.emplace_back("version", number("versionCode"));
-    a.emplace_back("guide", number("guide"));
-    a.emplace_back("guide_amount", number("guide_amount"));
+    a.push_back(Arg::raw("achievement", int_list(1, 8, ",", keys::mission)));
+    a.emplace_back("version", number(keys::versionCode));
+    a.emplace_back("guide", number(keys::guide));
+    a.emplace_back("guide_amount", number(keys::guide_amount));
     a.emplace_back("guide_ruby", guide_ruby);
-    a.emplace_back("kills", number("kills"));
-    a.emplace_back("black", number("black"));
-    a.emplace_back("black_code", number("blackCode"));
-    a.push_back(Arg::raw("item_order", int_list("order_num", 1, 10, "", ",")));
-    for (const char* key :
-         {"total_kills", "total_boss_kills", "total_dunclear", "total_worldclear", "total_kills_mis_now",
-          "total_boss_kills_mis_now", "total_dunclear_mis_now", "total_worldclear_mis_now"})
-        a.emplace_back(key, text(key));
-    a.push_back(Arg::raw("item_enhence2", int_list("enhence", 8, 9, "_lv", ",")));
+    a.emplace_back("kills", number(keys::kills));
+    a.emplace_back("black", number(keys::black));
+    a.emplace_back("black_code", number(keys::blackCode));
+    a.push_back(Arg::raw("item_order", int_list(1, 10, ",", keys::order_num)));
+    // The totals go under their own spellings.
+    for (const auto& key : {keys::total_kills, keys::total_boss_kills, keys::total_dunclear,
+                            keys::total_worldclear, keys::total_kills_mis_now, keys::total_boss_kills_mis_now,
+                            keys::total_dunclear_mis_now, keys::total_worldclear_mis_now})
+        a.emplace_back(key.name(), text(key));
+    a.push_back(Arg::raw("item_enhence2", int_list(8, 9, ",", keys::enhence_lv)));
     a.emplace_back("strR1", str_r1);
     a.emplace_back("strR2", str_r2);
-    a.push_back(Arg::raw("item_order4", int_list("order_num", 16, 20, "", ",")));
+    a.push_back(Arg::raw("item_order4", int_list(16, 20, ",", keys::order_num)));
     return a;
 }
 
@@ -213,8 +199,7 @@ engine::Routine saveData::SaveUserData_item() {
         queued_ = true;
         co_return;
     }
-    auto* com = Communicator::Instance();
-    if (!com) {
+    if (!Communicator::Instance()) {
         engine::log("upload: no server link in this scene");
         co_return;
     }
@@ -229,23 +214,20 @@ engine::Routine saveData::SaveUserData_item() {
     r1 = random.range_int(10000000, 1500000000);
     r2 = random.range_int(10000000, 1500000000);
 
-    // The rubies to report stay with their owners until a reply confirms them, so a failed
-    // attempt's retry still carries them.
-    const int guide_ruby = guide_quest::Instance() ? guide_quest::Instance()->guideRuby : 0;
-    const int ruby_achievement = ruby_rwd::Instance() ? ruby_rwd::Instance()->rwdRuby : 0;
-    const std::vector<Arg> args = user_state(guide_ruby, ruby_achievement, r1, r2);
-    const std::string url = com->request_url(com->fn_item_update, std::span<const Arg>(args), signature);
-    if (url.empty()) {
-        // The builder has logged why; sending again would fail the same way.
-        in_flight_ = false;
-        saveed = true;
-        hide_loading();
-        co_return;
-    }
-
-    engine::HttpResult result = co_await engine::app().http().get_timed(url, kUploadTimeout);
+    // The rubies to report go with this upload; they come back to their owners if it fails, so a
+    // newer report made meanwhile is never mistaken for this one.
+    const int guide_ruby = guide_quest::Instance() ? std::exchange(guide_quest::Instance()->guideRuby, 0) : 0;
+    const int ruby_achievement = ruby_rwd::Instance() ? std::exchange(ruby_rwd::Instance()->rwdRuby, 0) : 0;
+    Args args;
+    args.list = user_state(guide_ruby, ruby_achievement, r1, r2);
+    const CallResult reply = co_await call(&Communicator::fn_item_update, std::move(args),
+                                           {.overlay = Overlay::none,
+                                            .check = false,
+                                            .dup = Dup::silent,
+                                            .timeout = kUploadTimeout,
+                                            .signature = signature});
     in_flight_ = false;
-    handle_reply(result, guide_ruby, ruby_achievement);
+    handle_reply(reply, guide_ruby, ruby_achievement);
 }
 
 void saveData::schedule_retry() {
@@ -255,30 +237,47 @@ void saveData::schedule_retry() {
     invoke("reTry", kRetryDelay, [this] { reTry(); });
 }
 
-void saveData::handle_reply(const engine::HttpResult& result, int guide_ruby, int ruby_achievement) {
+void saveData::give_back(int guide_ruby, int ruby_achievement) {
+    auto add = [](int& owner, int amount) {
+        owner = static_cast<int>(std::clamp<std::int64_t>(std::int64_t{owner} + amount,
+                                                          std::numeric_limits<int>::min(),
+                                                          std::numeric_limits<int>::max()));
+    };
+    if (auto* g = guide_quest::Instance()) add(g->guideRuby, guide_ruby);
+    if (auto* r = ruby_rwd::Instance()) add(r->rwdRuby, ruby_achievement);
+}
+
+void saveData::next_upload(bool ended) {
+    const bool next = std::exchange(queued_, false) && !ended;
+    // A requested upload that waited keeps the overlay it showed until its own reply.
+    const bool keep_overlay = std::exchange(queued_overlay_, false) && next;
+    if (!keep_overlay) hide_loading();
+    if (next) start_routine("SaveUserData_item", SaveUserData_item());
+}
+
+void saveData::handle_reply(const CallResult& reply, int guide_ruby, int ruby_achievement) {
     saveed = true;
-    const std::string& text = result.text;
+    const std::string& text = reply.text();
+    // Only "ok" (or the empty reply) confirms what was sent; otherwise the rubies wait for the
+    // next upload.
+    if (!reply || (text != "ok" && !text.empty())) give_back(guide_ruby, ruby_achievement);
+    if (reply.failure() == CallFailure::not_built) {
+        // The builder has logged why; sending again would fail the same way.
+        next_upload(true);
+        return;
+    }
     engine::log(text);
 
     if (text == kReplyDbFailure) {
-        hide_loading();
         if (auto* t = alert_toast::Instance()) t->alarm_msg("데이터 저장에 실패하였습니다.");
-        if (queued_) {
-            queued_ = false;
-            start_routine("SaveUserData_item", SaveUserData_item());
-        }
+        next_upload(false);
         return;
     }
-    if (result.network_error || result.http_error) {
+    if (reply.failure() == CallFailure::no_reply) {
         show(loadInterChk, true);
         // A newer upload waiting for this one goes now and serves as the retry.
-        if (queued_) {
-            queued_ = false;
-            start_routine("SaveUserData_item", SaveUserData_item());
-        } else {
-            schedule_retry();
-        }
-        hide_loading();
+        if (!queued_) schedule_retry();
+        next_upload(false);
         return;
     }
 
@@ -288,17 +287,12 @@ void saveData::handle_reply(const engine::HttpResult& result, int guide_ruby, in
     cancel_invoke("reTry");
 
     bool ended = false;
-    const Reply reply(text);
-    if (Communicator::handle_dup(text, false)) {
+    if (reply.failure() == CallFailure::dup) {
         ended = true;
-    } else if (reply.is_black()) {
+    } else if (reply->is_black()) {
         engine::app().scenes.load("blackScene");
         ended = true;
-    } else if (text == "ok" || text.empty()) {
-        // Reported: clear what was sent, unless a newer value has replaced it meanwhile.
-        if (auto* g = guide_quest::Instance(); g && g->guideRuby == guide_ruby) g->guideRuby = 0;
-        if (auto* r = ruby_rwd::Instance(); r && r->rwdRuby == ruby_achievement) r->rwdRuby = 0;
-    } else {
+    } else if (text != "ok" && !text.empty()) {
         const Reply fields(text, reply_sep::comma);
         engine::log(fields[0]);
         // A maintenance notice needs its message and time; anything short of that is not one.
@@ -306,20 +300,12 @@ void saveData::handle_reply(const engine::HttpResult& result, int guide_ruby, in
             const std::string message = replace_all(fields[1], "<br>", "\n");
             const std::string& time = fields[2];
             if (auto* inspect = server_inspect::Instance()) inspect->showInspectMsg(message, time);
-            auto& prefs = engine::app().prefs;
-            prefs.set_text("server_ins_msg", message);
-            prefs.set_text("server_ins_txt", time);
-            prefs.save();
+            store::set(keys::server_ins_msg, message);
+            store::set(keys::server_ins_txt, time);
+            store::save();
         }
     }
-    hide_loading();
-
-    if (queued_ && !ended) {
-        queued_ = false;
-        start_routine("SaveUserData_item", SaveUserData_item());
-    } else if (ended) {
-        queued_ = false;
-    }
+    next_upload(ended);
 }
 
 }  // namespace game

@@ -11,15 +11,17 @@
 //
 // One upload is on the wire at a time: a newer one is built from the store once the older one's
 // reply is in, so an older state never lands on the server after a newer one. A transport failure
-// tries again 1 s later, with at most one such retry waiting.
+// tries again 1 s later, with at most one such retry waiting. The rubies waiting to be reported
+// (guideRuby, rwdRuby) leave their owners with the upload that carries them and come back unless
+// its reply is "ok" (or empty).
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/component.hpp"
-#include "engine/http.hpp"
-#include "game/core/request.hpp"
+#include "common/protocol/request.hpp"
+#include "game/core/server_call.hpp"
 
 namespace game {
 
@@ -66,11 +68,17 @@ public:
                                        std::int64_t str_r2);
 
 private:
-    void handle_reply(const engine::HttpResult& result, int guide_ruby, int ruby_achievement);
+    void handle_reply(const CallResult& reply, int guide_ruby, int ruby_achievement);
     void schedule_retry();
+    // The rubies of an upload that the server did not take, back to their owners.
+    static void give_back(int guide_ruby, int ruby_achievement);
+    // After a reply: the waiting upload goes unless the game ended; the overlay is hidden unless
+    // that one was requested.
+    void next_upload(bool ended);
 
     bool in_flight_ = false;
     bool queued_ = false;
+    bool queued_overlay_ = false;  // the waiting upload was requested and showed the overlay
 };
 
 }  // namespace game

@@ -3,15 +3,13 @@
 #include "engine/device.hpp"
 #include "engine/engine.hpp"
 #include "engine/services.hpp"
-#include "game/core/title_layout.hpp"
+#include "game/ui/kit.hpp"
+#include "game/core/store.hpp"
 
 namespace game {
 
-namespace ui = title_layout;
-
 scene_inspect& scene_inspect::create(engine::GameObject& parent) {
-    engine::GameObject& obj = parent.add_child("scene_inspect");
-    ui::stretch(obj);
+    engine::GameObject& obj = ui::full(parent, "scene_inspect");
     const float h = 560;
     engine::GameObject& win = ui::window(obj, "window", 640, h);
     engine::GameObject& panel = ui::panel_of(win);
@@ -31,10 +29,9 @@ scene_inspect& scene_inspect::create(engine::GameObject& parent) {
 }
 
 void scene_inspect::start() {
-    const auto& prefs = engine::app().prefs;
     if (window) window->set_active(true);
-    if (txt_contents) txt_contents->add_text().text = prefs.get_text("server_ins_msg");
-    if (txt_time) txt_time->add_text().text = prefs.get_text("server_ins_txt");
+    if (txt_contents) txt_contents->add_text().text = store::get(keys::server_ins_msg);
+    if (txt_time) txt_time->add_text().text = store::get(keys::server_ins_txt);
 }
 
 }  // namespace game

@@ -1,6 +1,6 @@
 #include "game/core/swear_word_chk.hpp"
 
-#include "server/shared/nickname_rule.hpp"
+#include "common/account/nickname_rule.hpp"
 
 namespace game {
 

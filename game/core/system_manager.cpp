@@ -1,19 +1,20 @@
 #include "game/core/system_manager.hpp"
 
+#include <algorithm>
+
 #include "engine/device.hpp"
 #include "engine/engine.hpp"
-#include "engine/log.hpp"
+#include "engine/base/log.hpp"
 #include "engine/services.hpp"
 #include "game/core/Sound.hpp"
 #include "game/core/saveData.hpp"
-#include "game/core/title_layout.hpp"
+#include "game/core/store.hpp"
 #include "game/core/toastMessage.hpp"
+#include "game/ui/kit.hpp"
 
 namespace game {
 
 namespace {
-
-namespace ui = title_layout;
 
 // How long quitting waits at most for the upload: the one that may still be on the wire and the
 // forced one after it, each ending by its own 3 s time-out.
@@ -28,8 +29,7 @@ void keep_screen_on() { engine::app().device().set_screen_never_sleep(true); }
 }  // namespace
 
 system_manager& system_manager::create(engine::GameObject& parent) {
-    engine::GameObject& obj = parent.add_child("system_manager");
-    ui::stretch(obj);
+    engine::GameObject& obj = ui::full(parent, "system_manager");
     engine::GameObject& win = ui::window(obj, "exit_winodw", 600, 420);
     engine::GameObject& panel = ui::panel_of(win);
     ui::text(panel, "txt_exit", "게임을 종료하시겠습니까?", 80, 540, 160);
@@ -47,7 +47,21 @@ system_manager& system_manager::create(engine::GameObject& parent) {
 
 void system_manager::awake() { keep_screen_on(); }
 
-void system_manager::start() { keep_screen_on(); }
+void system_manager::start() {
+    keep_screen_on();
+    collect_windows();
+}
+
+void system_manager::collect_windows() {
+    for (auto* list : {&windows_dep1, &windows_dep2})
+        std::erase_if(*list, [](const engine::ObjectHandle& h) { return !h; });
+    engine::app().scenes.visit([this](engine::GameObject& o) {
+        const ui::Back level = ui::back_of(o);
+        if (level == ui::Back::stays) return;
+        auto& list = level == ui::Back::main ? windows_dep1 : windows_dep2;
+        if (std::find(list.begin(), list.end(), engine::ObjectHandle(&o)) == list.end()) list.push_back(&o);
+    });
+}
 
 void system_manager::update() {
     if (engine::app().input.back_down()) back_key();
@@ -55,10 +69,11 @@ void system_manager::update() {
 
 void system_manager::back_key() {
     if (quitting_) return;  // the dialog waits for the upload to quit
+    collect_windows();
     bool closed = false;
-    for (engine::GameObject* w : windows_dep2) {
-        if (w && w->shown()) {
-            w->set_active(false);
+    for (const engine::ObjectHandle& w : windows_dep2) {
+        if (ui::shown(w)) {
+            ui::show(w, false);
             closed = true;
         }
     }
@@ -66,9 +81,9 @@ void system_manager::back_key() {
         click();
         return;
     }
-    for (engine::GameObject* w : windows_dep1) {
-        if (w && w->shown()) {
-            w->set_active(false);
+    for (const engine::ObjectHandle& w : windows_dep1) {
+        if (ui::shown(w)) {
+            ui::show(w, false);
             closed = true;
         }
     }
@@ -81,7 +96,7 @@ void system_manager::back_key() {
         }
         return;
     }
-    if (engine::app().prefs.get_int("lowpower") == 0) oepn_exit_winodw();
+    if (!store::low_power()) oepn_exit_winodw();
 }
 
 void system_manager::oepn_exit_winodw() {
@@ -89,7 +104,7 @@ void system_manager::oepn_exit_winodw() {
     click();
     engine::log("oepn_exit_winodw");
     isPopup = !isPopup;
-    if (exit_winodw) exit_winodw->set_active(isPopup);
+    ui::show(exit_winodw, isPopup);
 }
 
 void system_manager::bt_exitOk() {
@@ -123,7 +138,7 @@ void system_manager::bt_exitNosave() { quit(); }
 void system_manager::bt_exitCancle() {
     if (quitting_) return;
     click();
-    if (exit_winodw) exit_winodw->set_active(false);
+    ui::show(exit_winodw, false);
     isPopup = false;
 }
 

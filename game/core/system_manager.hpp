@@ -3,8 +3,14 @@
 // save of the settings window.
 //
 // The back key closes the inner pop-ups first (`windows_dep2`), then the main windows
-// (`windows_dep1`, sending a pending upload), and otherwise toggles the exit dialog. The scenes
-// and the features that own the windows put them in the two lists.
+// (`windows_dep1`, sending a pending upload), and otherwise toggles the exit dialog. A window
+// joins a list by its mark, given where it is built:
+//
+//   ui::window(obj, "win_settings", 640, 900, ui::Back::main);
+//   ui::window(obj, "win_coupon", 560, 360, ui::Back::popup);
+//
+// The marked windows of the scene are gathered at its start and again at each press (windows
+// built since), so no scene needs to know them.
 #include <vector>
 
 #include "engine/component.hpp"
@@ -15,9 +21,9 @@ class system_manager : public engine::Component, public engine::Single<system_ma
 public:
     engine::GameObject* exit_winodw = nullptr;
     bool saved = false;  // the next manual save may upload; armed by the settings window's opening
-    std::vector<engine::GameObject*> windows_dep1;  // main windows
-    std::vector<engine::GameObject*> windows_dep2;  // inner pop-ups
-    bool isPopup = false;                           // the exit dialog is shown
+    std::vector<engine::ObjectHandle> windows_dep1;  // main windows
+    std::vector<engine::ObjectHandle> windows_dep2;  // inner pop-ups
+    bool isPopup = false;                            // the exit dialog is shown
 
     // Makes the component's object under `parent` with the exit dialog (hidden) and its buttons.
     static system_manager& create(engine::GameObject& parent);
@@ -35,6 +41,9 @@ public:
 
     // The confirm button was pressed and the game waits for its upload to quit.
     bool quitting() const { return quitting_; }
+
+    // Adds the scene's marked windows that the lists do not hold yet.
+    void collect_windows();
 
 private:
     void back_key();

@@ -1,6 +1,7 @@
 #include "game/core/toastMessage.hpp"
 
 #include "engine/engine.hpp"
+#include "game/ui/kit.hpp"
 
 namespace game {
 
@@ -11,13 +12,9 @@ constexpr engine::Color kText{1, 1, 1, 1};
 constexpr engine::Color kGone{0, 0, 0, 0};
 
 engine::GameObject& toast(engine::GameObject& parent, const char* img, const char* txt, float y) {
-    engine::GameObject& bg = parent.add_child(img);
-    bg.rect.position = {0, y, 0};
-    bg.rect.size = {600, 90};
-    bg.add_image("toast_round").color = kBackdrop;
-    engine::GameObject& t = bg.add_child(txt);
-    t.rect.size = {560, 70};
-    t.add_text().font_size = 28;
+    engine::GameObject& bg = ui::image(parent, img, "toast_round", 0, y, 600, 90);
+    bg.image()->color = kBackdrop;
+    ui::text(bg, txt, "", 0, 560, 70);
     bg.set_active(false);
     return bg;
 }
@@ -25,10 +22,7 @@ engine::GameObject& toast(engine::GameObject& parent, const char* img, const cha
 }  // namespace
 
 toastMessage& toastMessage::create(engine::GameObject& parent) {
-    engine::GameObject& obj = parent.add_child("toastMessage");
-    obj.rect.anchor_min = {0, 0};
-    obj.rect.anchor_max = {1, 1};
-    obj.rect.size = {0, 0};
+    engine::GameObject& obj = ui::full(parent, "toastMessage");
     engine::GameObject& t1 = toast(obj, "img_toast1", "txt_toast1", -360);
     engine::GameObject& t2 = toast(obj, "img_toast2", "txt_toast2", -460);
     toastMessage& m = obj.add_component<toastMessage>();
@@ -51,13 +45,13 @@ void toastMessage::paint(engine::GameObject* img, engine::GameObject* txt, const
     }
 }
 
-engine::Routine toastMessage::fade(engine::GameObject* img, engine::GameObject* txt, bool& showing) {
+engine::Routine toastMessage::fade(engine::ObjectHandle img, engine::ObjectHandle txt, bool& showing) {
     co_await engine::wait(0.5);
     auto& tweens = engine::app().tweens;
-    if (img) tweens.to(*img, engine::TweenProp::ImageColor, kGone, 2.0);
-    if (txt) tweens.to(*txt, engine::TweenProp::TextColor, kGone, 2.0);
+    if (auto* i = img.get()) tweens.to(*i, engine::TweenProp::ImageColor, kGone, 2.0);
+    if (auto* t = txt.get()) tweens.to(*t, engine::TweenProp::TextColor, kGone, 2.0);
     co_await engine::wait(2.0);
-    if (img) img->set_active(false);
+    ui::show(img, false);
     showing = false;
 }
 

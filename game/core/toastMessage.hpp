@@ -27,7 +27,7 @@ private:
     engine::Routine show1();
     engine::Routine show2();
     static void paint(engine::GameObject* img, engine::GameObject* txt, const std::string& str);
-    static engine::Routine fade(engine::GameObject* img, engine::GameObject* txt, bool& showing);
+    static engine::Routine fade(engine::ObjectHandle img, engine::ObjectHandle txt, bool& showing);
 };
 
 }  // namespace game

@@ -1,7 +1,9 @@
 #include "game/core/touchToStart.hpp"
 
 #include "engine/engine.hpp"
+#include "game/core/LoadingSceneManager.hpp"
 #include "game/core/initData.hpp"
+#include "game/ui/kit.hpp"
 
 namespace game {
 
@@ -17,29 +19,22 @@ bool touched() {
 
 engine::GameObject& image(engine::GameObject& parent, const char* name, const char* sprite, float x, float w,
                           engine::Color color) {
-    engine::GameObject& o = parent.add_child(name);
-    o.rect.position = {x, 0, 0};
-    o.rect.size = {w, 100};
-    o.add_image(sprite).color = color;
+    engine::GameObject& o = ui::image(parent, name, sprite, x, 0, w, 100);
+    o.image()->color = color;
     return o;
 }
 
 }  // namespace
 
 touchToStart& touchToStart::create(engine::GameObject& parent) {
-    engine::GameObject& obj = parent.add_child("touchToStart");
-    obj.rect.anchor_min = {0, 0};
-    obj.rect.anchor_max = {1, 1};
-    obj.rect.size = {0, 0};
+    engine::GameObject& obj = ui::full(parent, "touchToStart");
     engine::Color light = kLight, dark = kDark;
     light.a = 1;
     dark.a = 71 / 255.0f;
     engine::GameObject& back = image(obj, "img3", "touch_bg", 0, 600, dark);
     engine::GameObject& left = image(obj, "img1", "touch_deco_left", -250, 60, light);
     engine::GameObject& right = image(obj, "img2", "touch_deco_right", 250, 60, light);
-    engine::GameObject& text = obj.add_child("txt");
-    text.rect.size = {420, 80};
-    text.add_text("화면을 터치해 주세요").font_size = 34;
+    engine::GameObject& text = ui::text(obj, "txt", "화면을 터치해 주세요", 0, 420, 80, 34);
 
     touchToStart& t = obj.add_component<touchToStart>();
     t.img1 = &left;
@@ -49,7 +44,11 @@ touchToStart& touchToStart::create(engine::GameObject& parent) {
     return t;
 }
 
-void touchToStart::start() { blink = start_routine("start_", start_()); }
+void touchToStart::start() {
+    if (auto* loading = LoadingSceneManager::Instance(); loading && loading->touchIcon)
+        object().set_parent(*loading->touchIcon);
+    blink = start_routine("start_", start_());
+}
 
 void touchToStart::stop_blink() {
     if (blink) stop_routine(blink);

@@ -15,9 +15,11 @@ public:
     float delayTime = 0.55f;  // the wait between phases
     engine::RoutineId blink = 0;
 
-    // Makes the prompt's images and text under `parent` (the loading manager's tap prompt).
+    // Makes the prompt's images and text under `parent`; the scene start moves them onto the
+    // loading manager's tap prompt, so they go when it hides.
     static touchToStart& create(engine::GameObject& parent);
 
+    // Moves onto the tap prompt and starts the blink.
     void start() override;
     // Stops the blink routine if it runs.
     void stop_blink();

@@ -2,7 +2,7 @@
 // The enhancement screen. For now only the final-equipment table that the battle's damage reads;
 // the screen itself comes with enhancement and refining.
 #include "engine/component.hpp"
-#include "game/data/loader.hpp"
+#include "common/data/loader.hpp"
 
 namespace game {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The duel opponent's damage model. For now only the rolled hit and the shot interval that the
 // battle's opponent fire loop reads; the roll itself comes with the side modes.
-#include "engine/bigint.hpp"
+#include "engine/base/bigint.hpp"
 #include "engine/component.hpp"
 
 namespace game {

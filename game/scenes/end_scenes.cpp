@@ -3,18 +3,17 @@
 // button; the maintenance scene's window is scene_inspect's.
 #include <string>
 
+#include "game/core/game_settings.hpp"
 #include "engine/device.hpp"
 #include "engine/engine.hpp"
 #include "engine/services.hpp"
 #include "game/core/scene_inspect.hpp"
-#include "game/core/title_layout.hpp"
 #include "game/scenes/scenes.hpp"
+#include "game/ui/kit.hpp"
 
 namespace game {
 
 namespace {
-
-namespace ui = title_layout;
 
 engine::GameObject& end_window(engine::GameObject& root, const std::string& title, float h = 560) {
     engine::GameObject& canvas = make_canvas(root);
@@ -40,7 +39,7 @@ void build_black_scene(engine::GameObject& root) {
     engine::GameObject& panel = end_window(root, "접속 차단");
     ui::text(panel, "txt_contents",
              "비정상적 이용으로 접속이 차단되었습니다.\n\n문의 : " +
-                 engine::app().settings.get_string("support_email"),
+                 game::settings::support_email(),
              20, 580, 240);
 }
 

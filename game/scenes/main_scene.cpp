@@ -1,19 +1,25 @@
 // "MainScene": the game. For now the canvas with the shared services; the battle and the main
 // screen add their components below.
 #include "engine/engine.hpp"
+#include "game/battle/Drop_item.hpp"
+#include "game/battle/Game_order.hpp"
+#include "game/battle/Game_stage.hpp"
 #include "game/battle/MonsterManager.hpp"
 #include "game/battle/auto_mode.hpp"
 #include "game/battle/background.hpp"
+#include "game/battle/char_shot_ani_controler.hpp"
 #include "game/battle/cooltime.hpp"
 #include "game/battle/game_scene1.hpp"
 #include "game/battle/mode_check.hpp"
 #include "game/battle/spec_manager.hpp"
 #include "game/battle/stage_chk.hpp"
+#include "game/collection/collection.hpp"
 #include "game/core/Communicator.hpp"
 #include "game/core/LVManaver.hpp"
 #include "game/core/alertMessage.hpp"
 #include "game/core/alert_toast.hpp"
 #include "game/core/data_manager.hpp"
+#include "game/core/game_setting.hpp"
 #include "game/core/goodsManager.hpp"
 #include "game/core/itemSpriManager.hpp"
 #include "game/core/loading_server.hpp"
@@ -22,7 +28,33 @@
 #include "game/core/server_inspect.hpp"
 #include "game/core/system_manager.hpp"
 #include "game/core/toastMessage.hpp"
+#include "game/items/tab_controler.hpp"
+#include "game/ui/kit.hpp"
+#include "game/meta/Game_mission.hpp"
+#include "game/meta/Game_rank.hpp"
+#include "game/meta/buttonMotion.hpp"
+#include "game/meta/chatting_controler.hpp"
+#include "game/meta/guide_quest.hpp"
+#include "game/meta/mark_controler.hpp"
+#include "game/meta/menu_lock.hpp"
+#include "game/meta/system_message.hpp"
+#include "game/meta/tab_manager.hpp"
+#include "game/meta/tab_win_controler.hpp"
+#include "game/meta/ui_controler.hpp"
 #include "game/scenes/scenes.hpp"
+// Settings, nickname change and the low-power screen.
+#include "game/core/game_setting.hpp"
+#include "game/core/lowmodeChk.hpp"
+#include "game/core/nick_chg_controler.hpp"
+#include "game/growth/game_enhence.hpp"
+#include "game/meta/ruby_rwd.hpp"
+#include "game/modes/Game_dungeon.hpp"
+#include "game/modes/Game_top.hpp"
+#include "game/modes/Game_week_dungeon.hpp"
+#include "game/modes/Game_worldboss.hpp"
+#include "game/modes/game_pvp.hpp"
+#include "game/modes/pvp_usr_spec_manager.hpp"
+#include "game/shop/game_package.hpp"
 
 namespace game {
 
@@ -48,6 +80,79 @@ void build_battle(engine::GameObject& canvas) {
     systyem_effect::create(canvas);
 }
 
+// The main screen around the battle: the side groups above it; below it the guide panel, the
+// windows of the bottom tabs and the tab bar with its locks; then the windows the screen opens.
+void build_main_screen(engine::GameObject& canvas) {
+    ui_controler& side = ui_controler::create(canvas);
+    engine::GameObject& guide_strip = ui::place(canvas, "grp_guide", 0, -100, 720, 80);
+    engine::GameObject& tab_area = ui::place(canvas, "grp_tab_area", 0, -335, 720, 390);
+    engine::GameObject& bar = ui::place(canvas, "grp_bottom", 0, -585, 720, 110);
+    tab_manager& tabs = tab_manager::create(tab_area, bar);
+    menu_lock::create(canvas, tabs);
+    mark_controler::create(canvas, side.side_button("bt_post"), side.side_button("bt_attend"));
+    canvas.add_child("Game_mission").add_component<Game_mission>();
+    canvas.add_child("chatting_controler").add_component<chatting_controler>();
+    canvas.add_child("tab_win_controler").add_component<tab_win_controler>();
+    canvas.add_child("buttonMotion").add_component<buttonMotion>();
+
+    Game_rank& rank = Game_rank::create(canvas);
+    system_message& sys = system_message::create(canvas);
+    game_help& help = game_help::create(canvas);
+    guide_quest::create(canvas, guide_strip);
+    if (auto* bt = side.side_button("bt_rank")) bt->button()->on_click = [&rank] { rank.openWindow(); };
+    if (auto* bt = side.side_button("bt_system")) bt->button()->on_click = [&sys] { sys.openWin(); };
+    if (auto* bt = side.side_button("bt_help")) bt->button()->on_click = [&help] { help.open_helpWin(); };
+}
+
+// The item window and the gacha's windows, opened by the main screen's item and gacha tabs.
+void build_items(engine::GameObject& canvas) { tab_controler::create(canvas); }
+
+// The settings button at the top right of the battle field, the settings window with its pop-ups,
+// the nickname change and the low-power screen, which covers everything but the overlays and
+// messages.
+void build_settings(engine::GameObject& canvas) {
+    if (engine::GameObject* field = canvas.find_child("grp_battle")) {
+        engine::GameObject& bt = ui::button(*field, "bt_setting", "설정", 300, 240, [] {
+            if (auto* g = game_setting::Instance()) g->openWindow();
+        }, 90, 46);
+        if (auto* t = bt.find_child("txt")) t->text()->font_size = 22;
+    }
+    lowmodeChk::create(canvas);
+    game_setting::create(canvas);
+    nick_chg_controler::create(canvas);
+}
+
+// The drops over the battle field, the stage and medal windows, and their buttons at the top left
+// of the field.
+void build_drops_and_windows(engine::GameObject& canvas) {
+    engine::GameObject* field = canvas.find_child("grp_battle");
+    if (field) Drop_item::create(*field);
+    Game_stage& stages = Game_stage::create(canvas);
+    Game_order& medals = Game_order::create(canvas);
+    if (!field) return;
+    auto small = [](engine::GameObject& b) {
+        if (auto* t = b.find_child("txt")) t->text()->font_size = 22;
+    };
+    small(ui::button(*field, "bt_stage", "스테이지", -300, 240, [&stages] { stages.open_stage(); }, 100, 46));
+    small(ui::button(*field, "bt_order", "훈장", -195, 240, [&medals] { medals.open_order(); }, 100, 46));
+}
+
+// The features still to come, with what the battle, the damage model and the uploader already
+// reach of them through Instance(); each takes its place here as it lands.
+void build_stand_ins(engine::GameObject& canvas) {
+    engine::GameObject& battle = *canvas.find_child("grp_battle");
+    battle.add_child("pvp_usr_spec_manager").add_component<pvp_usr_spec_manager>();
+    canvas.add_child("game_enhence").add_component<game_enhence>();
+    canvas.add_child("collection").add_component<collection>();
+    canvas.add_child("Game_dungeon").add_component<Game_dungeon>();
+    canvas.add_child("Game_top").add_component<Game_top>();
+    canvas.add_child("Game_week_dungeon").add_component<Game_week_dungeon>();
+    canvas.add_child("Game_worldboss").add_component<Game_worldboss>();
+    canvas.add_child("game_pvp").add_component<game_pvp>();
+    canvas.add_child("ruby_rwd").add_component<ruby_rwd>();
+    canvas.add_child("game_package").add_component<game_package>();
+}
+
 }  // namespace
 
 void build_main_scene(engine::GameObject& root) {
@@ -64,6 +169,19 @@ void build_main_scene(engine::GameObject& root) {
 
     // Battle and main-screen components go here, in drawing order (later ones draw on top).
     build_battle(canvas);
+    build_main_screen(canvas);
+
+    build_items(canvas);
+    // The item and gacha windows lie between the tab windows and the tab bar: the bar stays in
+    // reach while they are open.
+    if (auto* items = canvas.find_child("tab_controler"))
+        if (auto* bar = canvas.find_child("grp_bottom")) items->set_sibling_index(bar->sibling_index());
+
+    build_settings(canvas);
+
+    build_drops_and_windows(canvas);
+
+    build_stand_ins(canvas);
 
     // The exit dialog and the maintenance notice over the game.
     system_manager::create(canvas);

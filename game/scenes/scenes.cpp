@@ -1,14 +1,10 @@
 #include "game/scenes/scenes.hpp"
 
+#include "game/ui/kit.hpp"
+
 namespace game {
 
-engine::GameObject& make_canvas(engine::GameObject& root) {
-    engine::GameObject& canvas = root.add_child("Canvas");
-    canvas.rect.anchor_min = {0, 0};
-    canvas.rect.anchor_max = {1, 1};
-    canvas.rect.size = {0, 0};
-    return canvas;
-}
+engine::GameObject& make_canvas(engine::GameObject& root) { return ui::full(root, "Canvas"); }
 
 void register_scenes(engine::Engine& eng) {
     eng.scenes.register_scene("StartScene", build_start_scene);

@@ -39,10 +39,11 @@ void build_start_scene(engine::GameObject& root) {
     swear_word_chk::create(canvas);
     Communicator::create(canvas);
 
-    // Drawn in this order: the start area at the bottom, the windows above it.
+    // Drawn in this order, later ones over earlier ones (input sees them the same way): the tap
+    // prompt and the loading bar on the title, then the start area and every window above them.
+    LoadingSceneManager::create(canvas);
+    touchToStart::create(canvas);
     gameTerms::create(canvas);
-    LoadingSceneManager& loading = LoadingSceneManager::create(canvas);
-    touchToStart::create(*loading.touchIcon);
     gps_login::create(canvas);
     make_nickname::create(canvas);
     init.create_ban_window(canvas);

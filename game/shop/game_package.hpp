@@ -2,7 +2,7 @@
 // The step-package offer. For now only the package table that the battle's damage and kill gold
 // read; the offer window, its icon and the purchases come with the shop.
 #include "engine/component.hpp"
-#include "game/data/loader.hpp"
+#include "common/data/loader.hpp"
 
 namespace game {
 

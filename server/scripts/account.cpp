@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <stdexcept>
 
-#include "engine/log.hpp"
+#include "engine/base/log.hpp"
 #include "server/ranking.hpp"
-#include "server/shared/login_record.hpp"
-#include "server/shared/nickname_rule.hpp"
+#include "common/account/login_record.hpp"
+#include "common/account/nickname_rule.hpp"
 
 namespace server {
 
@@ -124,12 +124,10 @@ std::optional<std::string> account_record(Tx& tx, const Account& account, Record
 }
 
 void register_account_scripts(Routes& routes, const Settings& settings) {
-    routes.add_open("chk_version.php", KeyRecipe::none, version_check(settings));
-    routes.add_prepared("zelk_login_ver30_v8.php", {KeyRecipe::standard, Access::account_or_new, Mode::read},
-                        login);
-    routes.add("zelk_my_rank.php", {KeyRecipe::standard, Access::account, Mode::read}, my_rank);
-    routes.add_prepared("zelk_nickname.php", {KeyRecipe::nickname, Access::account, Mode::write},
-                        make_nickname);
+    routes.add_open("chk_version.php", version_check(settings));
+    routes.add_prepared("zelk_login_ver30_v8.php", {Access::account_or_new, Mode::read}, login);
+    routes.add("zelk_my_rank.php", {Access::account, Mode::read}, my_rank);
+    routes.add_prepared("zelk_nickname.php", {Access::account, Mode::write}, make_nickname);
 }
 
 }  // namespace server

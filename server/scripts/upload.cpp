@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/bigint.hpp"
-#include "engine/log.hpp"
-#include "server/shared/login_record.hpp"
+#include "engine/base/bigint.hpp"
+#include "engine/base/log.hpp"
+#include "common/account/login_record.hpp"
 
 namespace server {
 
@@ -303,8 +303,7 @@ std::optional<ValueList> upload_values(const Query& q, std::string* error) {
 }
 
 void register_upload_scripts(Routes& routes, const Settings& settings) {
-    routes.add_prepared(std::string(kScript), {KeyRecipe::signed_form, Access::session, Mode::read},
-                        upload(settings));
+    routes.add_prepared(kScript, {Access::session, Mode::read}, upload(settings));
 }
 
 }  // namespace server

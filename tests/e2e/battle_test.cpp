@@ -8,9 +8,8 @@
 
 #include "e2e/game_start.hpp"
 #include "engine/engine.hpp"
-#include "engine/headless.hpp"
-#include "game/battle/battle_report.hpp"
 #include "game/battle/game_scene1.hpp"
+#include "game/scenes/driver.hpp"
 
 namespace {
 
@@ -33,14 +32,7 @@ TEST(BattleEndToEnd, ANewAccountPlaysTenMinutesAndGetsPastTheFirstBoss) {
 
     std::FILE* out = std::tmpfile();
     ASSERT_NE(out, nullptr);
-    {
-        game::battle_report report(out, false);
-        engine::HeadlessRun run;
-        run.game_seconds = 600;
-        run.on_progress = [&report](double t) { report.on_progress(t); };
-        EXPECT_NEAR(engine::run_headless(eng, run), 600, 1e-6);
-        report.summary(600, 1);
-    }
+    EXPECT_NEAR(game::play_battle(eng, 600, out, false), 600, 1e-6);
     std::string log = read_all(out);
     std::fclose(out);
 

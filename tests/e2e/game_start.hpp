@@ -3,19 +3,19 @@
 // the game against it with the real HTTP client and the encrypted store on disk.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "engine/engine.hpp"
-#include "engine/http.hpp"
+#include "engine/headless.hpp"
 #include "engine/services.hpp"
 #include "game/core/gps_login.hpp"
 #include "game/core/make_nickname.hpp"
-#include "game/data/loader.hpp"
+#include "game/core/saveData.hpp"
+#include "common/data/loader.hpp"
+#include "game/scenes/driver.hpp"
 #include "game/scenes/scenes.hpp"
 #include "server/server.hpp"
 #include "support/temp_dir.hpp"
@@ -54,15 +54,7 @@ struct Start {
     explicit Start(const World& w) : Start(w.data, w.base()) {}
 
     // Frames until `done`; while a request is on the wire the server gets real time to answer.
-    bool run_until(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > deadline) return false;
-            eng.step_frame();
-            if (eng.http().pending() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
+    bool run_until(const std::function<bool()>& done) { return engine::run_frames_until(eng, done, 30); }
     bool road_done() {
         auto* g = game::gps_login::Instance();
         return g && g->road() >= game::gps_login::Road::ready;
@@ -76,23 +68,26 @@ struct Start {
     game::gps_login& login() { return *game::gps_login::Instance(); }
     game::make_nickname& nick() { return *game::make_nickname::Instance(); }
 
-    // A first start's terms and nickname.
-    void agree_and_name(const std::string& nickname) {
-        ASSERT_TRUE(press("gameTerms/win_term/panel/bt_check1"));
-        ASSERT_TRUE(press("gameTerms/win_term/panel/bt_check2"));
-        ASSERT_TRUE(press("gameTerms/win_term/panel/bt_agree"));
-        eng.scenes.find("Canvas/make_nickname/win_make_nickname/panel/txt_field")->input_field()->text = nickname;
-        ASSERT_TRUE(press("make_nickname/win_make_nickname/panel/bt_make_nickname"));
-        ASSERT_TRUE(run_until([this] { return nick().hasNickname; }));
-        ASSERT_TRUE(press("make_nickname/win_err_nickname/panel/bt_err_nickname"));
+    // A forced upload, as the exit dialog makes it; true once its reply is in.
+    bool upload() {
+        auto* s = game::saveData::Instance();
+        s->compose = true;
+        s->save = true;
+        if (s->save_item() != game::saveData::Asked::started) return false;
+        return run_until([] {
+            auto* sd = game::saveData::Instance();
+            return !sd || (!sd->busy() && sd->saveed);
+        });
     }
 
-    // The title road into the main scene; on a first start (a nickname given) with terms and name.
+    // The title road into the main scene as the game's headless run takes it; on a first start
+    // (a nickname given) with the terms and the name.
     void enter(const std::string& first_nickname = {}) {
-        ASSERT_TRUE(run_until([this] { return road_done(); }));
-        if (!first_nickname.empty()) agree_and_name(first_nickname);
-        ASSERT_TRUE(press("gameTerms/startBt"));
-        ASSERT_TRUE(run_until([this] { return in_main_scene(); }));
+        std::string told;
+        game::road_driver road(eng, {true, !first_nickname.empty(), first_nickname},
+                               [&told](const std::string& line) { told += line + "\n"; });
+        ASSERT_TRUE(road.run(30)) << told;
+        ASSERT_EQ(road.state(), game::road_driver::State::in_main_scene) << told;
         eng.advance(0);
     }
 };

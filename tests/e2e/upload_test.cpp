@@ -8,34 +8,61 @@
 
 #include "e2e/game_start.hpp"
 #include "engine/headless.hpp"
-#include "engine/md5.hpp"
+#include "engine/base/md5.hpp"
 #include "game/core/Communicator.hpp"
 #include "game/core/saveData.hpp"
 
 namespace {
 
-// A start that can force an upload, as the exit dialog does.
-struct Start : e2e::Start {
-    using e2e::Start::Start;
-
-    // A forced upload, as the exit dialog makes it; true once its reply is in.
-    bool upload() {
-        auto* s = game::saveData::Instance();
-        s->compose = true;
-        s->save = true;
-        if (s->save_item() != game::saveData::Asked::started) return false;
-        return run_until([this] {
-            auto* sd = game::saveData::Instance();
-            return !sd || (!sd->busy() && sd->saveed);
-        });
-    }
-};
+using e2e::Start;
 
 std::string stored(server::EmbeddedServer& srv, const std::string& gid, const std::string& key) {
     std::string value;
     EXPECT_TRUE(srv.server().store().read(
         [&](server::Tx& tx) { value = tx.load_values(*tx.find_account(gid))[key]; }));
     return value;
+}
+
+// Every item kind's counts, ever-owned flags and equipped grade go up in the upload and come back
+// with the next login, each under its own kind and grade: a list sent or stored under another
+// kind shows. Counts sit on even grades (a count also marks its grade owned when it comes back),
+// the flags of odd grades in a pattern of their own for each kind.
+TEST(UploadEndToEnd, EveryItemKindRoundTripsUnderItsOwnKeys) {
+    struct Kind {
+        const char* word;
+        int grades;
+    };
+    const Kind kinds[] = {{"helmet", 30}, {"jjokki", 30}, {"gun", 40},      {"hand", 30},
+                          {"foot", 30},   {"knife", 30},  {"small_gun", 30}};
+    auto count = [](int k, int g) { return g % 2 == 0 ? 100 * (k + 1) + g : 0; };
+    auto owned = [&](int k, int g) { return g % 2 == 0 || ((g - 1) / 2 + k) % 7 == 0 ? 1 : 0; };
+
+    e2e::World w;
+    ASSERT_TRUE(w.ok()) << w.error;
+    {
+        Start s(w);
+        ASSERT_NO_FATAL_FAILURE(s.enter("종류왕"));
+        for (int k = 0; k < 7; ++k) {
+            const std::string word = kinds[k].word;
+            for (int g = 1; g <= kinds[k].grades; ++g) {
+                s.eng.prefs.set_int("cnt_" + word + std::to_string(g), count(k, g));
+                s.eng.prefs.set_int("has_" + word + std::to_string(g), owned(k, g));
+            }
+            s.eng.prefs.set_int("e_" + word, k + 3);
+        }
+        ASSERT_TRUE(s.upload());
+        ASSERT_EQ(s.eng.scenes.active_name(), "MainScene");
+    }
+    Start s(w);
+    ASSERT_NO_FATAL_FAILURE(s.enter());
+    for (int k = 0; k < 7; ++k) {
+        const std::string word = kinds[k].word;
+        for (int g = 1; g <= kinds[k].grades; ++g) {
+            EXPECT_EQ(s.eng.prefs.get_int("cnt_" + word + std::to_string(g)), count(k, g)) << word << g;
+            EXPECT_EQ(s.eng.prefs.get_int("has_" + word + std::to_string(g)), owned(k, g)) << word << g;
+        }
+        EXPECT_EQ(s.eng.prefs.get_int("e_" + word), k + 3) << word;
+    }
 }
 
 TEST(UploadEndToEnd, APlayedStateRoundTripsAndStaleOrTamperedUploadsChangeNothing) {

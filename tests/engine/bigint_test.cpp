@@ -1,4 +1,4 @@
-#include "engine/bigint.hpp"
+#include "engine/base/bigint.hpp"
 
 #include <gtest/gtest.h>
 

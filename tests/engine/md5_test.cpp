@@ -1,4 +1,4 @@
-#include "engine/md5.hpp"
+#include "engine/base/md5.hpp"
 
 #include <gtest/gtest.h>
 

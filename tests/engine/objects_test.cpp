@@ -37,6 +37,41 @@ TEST(Objects, TreeNamesAndVisibility) {
     EXPECT_EQ(eng.scenes.find("win"), nullptr);
 }
 
+TEST(Objects, AHandleReadsNullOnceItsObjectIsDestroyedOrFreed) {
+    Engine eng;
+    auto& a = eng.scenes.root().add_child("a");
+    auto& b = eng.scenes.root().add_child("b");
+    ObjectHandle ha = &a, hb = &b, none = nullptr;
+    EXPECT_EQ(ha.get(), &a);
+    EXPECT_EQ(ha->name(), "a");
+    EXPECT_FALSE(none);
+    EXPECT_EQ(none.get(), nullptr);
+    // Destroyed inside an event: null at once, though the object is freed only when it ends.
+    struct Killer : Component {
+        GameObject* victim;
+        ObjectHandle* h;
+        bool seen_null = false;
+        Killer(GameObject* v, ObjectHandle* hh) : victim(v), h(hh) {}
+        void start() override {
+            victim->destroy();
+            seen_null = h->get() == nullptr;
+        }
+    };
+    auto& k = eng.scenes.root().add_child("k").add_component<Killer>(&a, &ha);
+    eng.advance(0);
+    EXPECT_TRUE(k.seen_null);
+    EXPECT_EQ(ha.get(), nullptr);
+    EXPECT_EQ(GameObject::lookup_any(ha.id()), nullptr);  // freed now
+    // A new object never takes a dead one's id.
+    auto& c = eng.scenes.root().add_child("c");
+    EXPECT_NE(ObjectHandle(&c), ha);
+    EXPECT_EQ(ha.get(), nullptr);
+    // A scene load frees everything it built.
+    eng.scenes.register_scene("S", [](GameObject& root) { root.add_child("x"); });
+    eng.scenes.load("S");
+    EXPECT_EQ(hb.get(), nullptr);
+}
+
 TEST(Objects, HooksInOrder) {
     Engine eng;
     std::string log;
@@ -86,6 +121,25 @@ TEST(Input, PressRespectsVisibilityAndBlockingWindows) {
     EXPECT_FALSE(eng.input.press("bt"));
     EXPECT_FALSE(eng.input.press("nothing/here"));
     EXPECT_EQ(clicks, 11);
+}
+
+TEST(Input, AScrollListsRowsTakeTouchesOnlyInsideIt) {
+    Engine eng;
+    int clicks = 0;
+    auto& list = eng.scenes.root().add_child("list");  // centred, 200 x 200: 260..460 x 540..740
+    list.rect.size = {200, 200};
+    list.add_scroll_list();
+    auto& row = list.add_child("row");  // reaches 300 below the list
+    row.rect.position = {0, -200, 0};
+    row.rect.size = {200, 400};
+    row.add_button([&] { ++clicks; });
+    EXPECT_EQ(eng.input.hit_test({360, 600}), &row);
+    EXPECT_EQ(eng.input.hit_test({360, 400}), nullptr);  // on the row, outside the list
+    eng.input.pointer_down({360, 400});
+    eng.input.pointer_up({360, 400});
+    eng.input.pointer_down({360, 600});
+    eng.input.pointer_up({360, 600});
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST(Input, PointerUpReachesTheObjectThatGotTheDownEvenHidden) {

@@ -4,12 +4,15 @@
 
 #include <sys/stat.h>
 
+#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <limits>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "engine/engine.hpp"
 #include "engine/prefs_file.hpp"
@@ -385,4 +388,65 @@ TEST(PrefsAtQuit, AChangeNeverSavedIsStillWrittenWhenTheGameQuits) {
             EXPECT_EQ(eng.prefs.get_int("unsaved"), 2);
         }
     }
+}
+
+// A disk that takes its time: every fsync waits until the test lets it through.
+class SlowDisk : public FailingFiles {
+public:
+    bool sync(int h) override {
+        std::unique_lock<std::mutex> lock(m);
+        ++waiting;
+        cv.notify_all();
+        cv.wait(lock, [this] { return open_gate; });
+        --waiting;
+        return FailingFiles::sync(h);
+    }
+    void wait_for_a_sync() {
+        std::unique_lock<std::mutex> lock(m);
+        cv.wait(lock, [this] { return waiting > 0; });
+    }
+    void open() {
+        std::lock_guard<std::mutex> lock(m);
+        open_gate = true;
+        cv.notify_all();
+    }
+    std::mutex m;
+    std::condition_variable cv;
+    int waiting = 0;
+    bool open_gate = true;
+};
+
+TEST_F(StoreFixture, ASlowDiskNeverHoldsUpAFrameAndAFailedWriteIsTriedAgain) {
+    SlowDisk disk;
+    PrefsFile file(path, disk);
+    Prefs prefs;
+    file.open("", prefs);  // the key file's fsyncs go through; then the gate closes
+    {
+        std::lock_guard<std::mutex> lock(disk.m);
+        disk.open_gate = false;
+    }
+    PrefsWriter writer(file);
+    prefs.set_int("gold_lv", 3);
+    prefs.save();
+    writer.frame_end(prefs);  // hands the store over and returns while the disk is stuck
+    disk.wait_for_a_sync();
+    EXPECT_TRUE(writer.busy());
+    EXPECT_FALSE(prefs.dirty());
+    prefs.set_int("gold_lv", 4);
+    prefs.save();
+    writer.frame_end(prefs);  // a write is in flight: the change waits, still marked dirty
+    EXPECT_TRUE(prefs.dirty());
+    disk.open();
+    EXPECT_TRUE(writer.finish(prefs));  // the first write, then the rest at once
+    EXPECT_EQ(reopen().get_int("gold_lv"), 4);
+
+    // A write that fails leaves the store dirty for the next frame, and the old file stands.
+    disk.fail_at = disk.steps + 2;  // the temp file's write
+    prefs.set_int("gold_lv", 5);
+    prefs.save();
+    writer.frame_end(prefs);
+    while (writer.busy()) std::this_thread::yield();
+    writer.frame_end(prefs);  // takes the failure in and hands the store over again
+    EXPECT_TRUE(writer.finish(prefs));
+    EXPECT_EQ(reopen().get_int("gold_lv"), 5);
 }

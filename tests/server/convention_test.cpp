@@ -5,7 +5,7 @@
 #include <map>
 #include <set>
 
-#include "engine/md5.hpp"
+#include "engine/base/md5.hpp"
 #include "server/query.hpp"
 #include "server/settings.hpp"
 

@@ -6,7 +6,7 @@
 
 #include "server/scripts/account.hpp"
 #include "server/server.hpp"
-#include "server/shared/login_record.hpp"
+#include "common/account/login_record.hpp"
 #include "support.hpp"
 
 namespace {
@@ -97,7 +97,7 @@ TEST_F(ServerScripts, SecondLoginReturnsWhatWasStoredAndANewCodeOldCodeIsDup) {
     std::string error;
     auto own = server::Server::create(settings, error);
     ASSERT_TRUE(own) << error;
-    ASSERT_TRUE(own->routes().add("test_session.php", {server::KeyRecipe::standard, server::Access::session},
+    ASSERT_TRUE(own->routes().add_unlisted("test_session.php", server::KeyRecipe::standard, {server::Access::session},
                                   [](server::Call&) { return std::string("ok"); }));
     ASSERT_TRUE(own->start(error)) << error;
     int port = own->port();

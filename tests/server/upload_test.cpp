@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "server/server.hpp"
-#include "server/shared/login_record.hpp"
+#include "common/account/login_record.hpp"
 #include "support.hpp"
 
 namespace {
@@ -376,6 +376,52 @@ TEST_F(UploadScript, AnUploadRacingANewLoginNeverWritesWithTheStaleCode) {
         }
     }
     EXPECT_EQ(ok + dup, kTrials);
+}
+
+// Seen from the game: whatever an upload is refused for, the next login hands back the account as
+// the last accepted upload left it, nothing of the refused one in it.
+TEST_F(UploadScript, ARefusedUploadLeavesWhatTheNextLoginReturns) {
+    std::string code = login("g1");
+    ASSERT_EQ(call(Upload("g1", code).target()).body, "ok");
+    // The record without the login code and the offline time, which every login hands out anew.
+    auto record = [&](std::string* login_code) {
+        Got got = call(login_target("g1", "4321"));
+        auto fields = rules::split(got.body, ".");
+        EXPECT_EQ(fields.size(), 79u) << got.body.substr(0, 80);
+        std::vector<std::string> out(fields.begin(), fields.end());
+        if (out.size() == 79) {
+            *login_code = out[24];
+            out[24].clear();
+            out[61].clear();
+        }
+        return out;
+    };
+    const auto accepted = record(&code);
+    ASSERT_EQ(accepted.size(), 79u);
+    const std::string stale = code;
+    record(&code);  // logged in again: the last code is stale now
+
+    // Every value changed, and one that does not fit, read last.
+    Upload bad_value("g1", code, 3);
+    bad_value["gold"] = "5";
+    bad_value["item_enhence2"] = "21,x";
+    Upload bad_key("g1", code, 3);
+    bad_key["Key"] = engine::md5_hex("1g1123456");
+    Upload bad_session("g1", stale, 3);
+    struct Case {
+        const char* what;
+        Upload* up;
+        const char* reply;
+    } cases[] = {
+        {"a value that does not fit", &bad_value, "refused"},
+        {"a Key of another ruby balance", &bad_key, "refused"},
+        {"a stale login code", &bad_session, "dup"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(call(c.up->target()).body, c.reply) << c.what;
+    EXPECT_EQ(record(&code), accepted);
+    // The same changes, accepted, do show.
+    ASSERT_EQ(call(Upload("g1", code, 3).target()).body, "ok");
+    EXPECT_NE(record(&code), accepted);
 }
 
 TEST_F(UploadScript, TheQueryLimitAdmitsALargeUploadAndStillHoldsALimit) {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/md5.hpp"
+#include "engine/base/md5.hpp"
 
 namespace test_support {
 

@@ -226,6 +226,7 @@ TEST(Window, RunsFramesDrawsAndTakesEventsOnTheDummyDriver) {
     std::string err;
     sdl::WindowOptions opts;
     opts.hidden = true;
+    opts.allow_offscreen = true;
     ASSERT_TRUE(win.open(opts, err)) << err;
     EXPECT_GT(win.viewport().scale, 0);
 
@@ -238,6 +239,14 @@ TEST(Window, RunsFramesDrawsAndTakesEventsOnTheDummyDriver) {
     EXPECT_TRUE(win.tick(2.0));
     EXPECT_EQ(eng.frame_count(), 1u + 4u);
     EXPECT_GT(win.painter()->stats().objects, 0u);
+    // One picture per pass that ran a frame step: passes between two steps show nothing new.
+    std::uint64_t shown = win.presented();
+    EXPECT_TRUE(win.tick(1.0 / 480));
+    EXPECT_TRUE(win.tick(1.0 / 480));
+    EXPECT_EQ(win.presented(), shown);
+    EXPECT_GT(win.until_next_step(), 0.0);
+    EXPECT_TRUE(win.tick(1.0 / 60));
+    EXPECT_EQ(win.presented(), shown + 1);
     // What was drawn is in the window: the backdrop, not the black of an empty frame.
     Vec2 mid = win.viewport().to_pixels({360, 900});
     SDL_Rect one{static_cast<int>(mid.x), static_cast<int>(mid.y), 1, 1};

@@ -7,7 +7,12 @@
 #include <sstream>
 
 #include "engine/sdl/fonts.hpp"
+#include "engine/sdl/mixer.hpp"
 #include "engine/sdl/offscreen.hpp"
+#include "game/core/Sound.hpp"
+#include "common/data/loader.hpp"
+#include "game/scenes/scenes.hpp"
+#include "game/art/sprite_table.hpp"
 #include "window_util.hpp"
 
 using namespace engine;
@@ -22,7 +27,10 @@ const Color kRed{1, 0, 0, 1};
 
 class Render : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(off.open({}, err)) << err; }
+    void SetUp() override {
+        game::art::install_art(eng);
+        ASSERT_TRUE(off.open({}, err)) << err;
+    }
     GameObject& root() { return eng.scenes.root(); }
     void clear() {
         while (root().child_count() > 0) root().child(0)->destroy();
@@ -426,4 +434,136 @@ TEST_F(Render, TextCacheStaysBoundedWhenTextsKeepChanging) {
         off.render(eng);
     }
     EXPECT_LE(off.painter().text_cache_size(), 260u);
+}
+
+// Every clip the game plays is a committed file that SDL_mixer reads (on SDL's dummy audio
+// driver, so no sound card is needed).
+TEST(Mixer, EveryClipOfTheGameLoadsAndPlays) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    sdl::SdlMixer mixer;
+    std::string err;
+    ASSERT_TRUE(mixer.open((game::data::default_assets_folder() / "sounds").string(), err)) << err;
+    Engine eng;
+    game::Sound sound;
+    std::vector<std::string> clips{sound.audioClipSniperShot,   sound.audioClipeRifleShot,  sound.audioClipeShotgunShot,
+                                   sound.audioClipeRifleShot2,  sound.audioClipeFamus,      sound.audioClipeMashine,
+                                   sound.audioClipeButton1,     sound.audioClipeButtonArt1, sound.audioClipeButtonClick,
+                                   sound.audioClipeTankExplo,   sound.audioClipeDeath1,     sound.audioClipeDeath2,
+                                   sound.audioClipeDeath3,      sound.audioClipeDeath4,     sound.audioClibossAlert,
+                                   sound.audioClipeBgm_start_title, "bgm_title",            "bgm_ingame"};
+    for (const auto& clip : clips) {
+        int id = mixer.load(clip);
+        ASSERT_GE(id, 0) << clip;
+        int voice = mixer.play(id, false, 0.5f);
+        EXPECT_TRUE(mixer.active(voice)) << clip;
+        mixer.stop(voice);
+        EXPECT_FALSE(mixer.active(voice)) << clip;
+    }
+    EXPECT_LT(mixer.load("../tables/x"), 0);  // a clip name is never a path
+}
+
+// A shown full-screen window covers what lies before it in the tree, in the picture as for input;
+// what comes after it stays on top.
+TEST_F(Render, AShownFullScreenWindowHidesWhatLiesUnderIt) {
+    auto& under = place(root(), "under", 100, 100, 200, 200);
+    under.add_image("").color = kRed;
+    under.add_button([] {});
+    auto& win = place(root(), "win", 0, 0, 720, 1280);
+    win.blocks_input = true;
+    win.add_image("").color = Color{0, 0, 0, 1};
+    auto& above = place(root(), "above", 400, 100, 200, 200);
+    above.add_image("").color = Color{0, 1, 0, 1};
+    above.add_button([] {});
+    off.render(eng);
+    auto red = [](Color c) { return is_color(c, kRed); };
+    EXPECT_EQ(count_pixels(off, 100, 100, 200, 200, red), 0);
+    EXPECT_TRUE(eng.input.blocked(under));
+    EXPECT_TRUE(is_color(off.pixel(500, 1280 - 200), Color{0, 1, 0, 1}));
+    EXPECT_FALSE(eng.input.blocked(above));
+    win.set_active(false);
+    off.render(eng);
+    EXPECT_EQ(count_pixels(off, 100, 100, 200, 200, red), 200 * 200);
+}
+
+// Particle effects: a burst shows its sparks around the object and fades within its lifetime; a
+// looping one keeps going while it plays; however many play, the sparks stay bounded.
+TEST_F(Render, ParticleBurstsAreDrawnAndStayBounded) {
+    auto& fx = place(root(), "fx", 260, 540, 200, 200);
+    auto& p = fx.add_particle();
+    p.count = 12;
+    p.lifetime = 0.5f;
+    p.color = Color{1, 1, 0, 1};
+    off.render(eng);
+    EXPECT_EQ(off.painter().stats().sparks, 0u);  // never played
+    p.playing = true;
+    ++p.play_count;
+    p.started = eng.now();
+    eng.advance(0.2);
+    off.render(eng);
+    EXPECT_EQ(off.painter().stats().sparks, 12u);
+    auto yellowish = [](Color c) { return c.r > 0.4f && c.g > 0.4f && c.b < 0.3f; };
+    EXPECT_GT(count_pixels(off, 260, 540, 200, 200, yellowish), 50);
+    eng.advance(0.4);
+    off.render(eng);
+    EXPECT_EQ(off.painter().stats().sparks, 0u);  // faded out
+    p.loop = true;
+    eng.advance(3.1);
+    off.render(eng);
+    EXPECT_EQ(off.painter().stats().sparks, 12u);
+
+    // A crowd of effects asking for far more sparks than anyone can see.
+    for (int i = 0; i < 200; ++i) {
+        auto& e = place(root(), "many" + std::to_string(i), float(i % 20) * 36, float(i / 20) * 120, 30, 30);
+        auto& q = e.add_particle();
+        q.count = 100000;
+        q.playing = q.loop = true;
+        q.lifetime = 10;
+    }
+    off.render(eng);
+    EXPECT_LE(off.painter().stats().sparks, 12u + 200u * 32u);
+    EXPECT_GT(off.painter().stats().sparks, 200u * 30u);
+}
+
+// The title on a first start: the terms window covers the blinking "touch" prompt entirely.
+TEST(TitleLayers, TheTermsWindowCoversTheTouchPrompt) {
+    wtest::use_dummy_video();
+    Engine eng;
+    ASSERT_FALSE(game::data::ensure_tables().has_value());
+    game::register_scenes(eng);
+    game::art::install_art(eng);
+    eng.scenes.load("StartScene");
+    eng.advance(1.0);
+    GameObject* terms = eng.scenes.find("Canvas/gameTerms/win_term");
+    GameObject* prompt = eng.scenes.find("Canvas/LoadingSceneManager/touchIcon/touchToStart/txt");
+    ASSERT_TRUE(terms && prompt);
+    ASSERT_TRUE(terms->visible());
+    ASSERT_TRUE(prompt->visible());
+    sdl::Offscreen off;
+    std::string err;
+    ASSERT_TRUE(off.open({}, err)) << err;
+    prompt->text()->color = Color{1, 1, 1, 1};  // at the bright end of its blink
+    off.render(eng);
+    Rect r = prompt->world_rect();
+    auto bright = [](Color c) { return c.r > 0.8f && c.g > 0.8f && c.b > 0.8f; };
+    int covered = count_pixels(off, r.x, r.y, r.w, r.h, bright);
+    terms->set_active(false);
+    prompt->text()->color = Color{1, 1, 1, 1};
+    off.render(eng);
+    int open = count_pixels(off, r.x, r.y, r.w, r.h, bright);
+    EXPECT_GT(open, 500);  // the prompt's glyphs, once the window is gone
+    // Under the window only the panel's own bright pixels may lie there, never the prompt's.
+    EXPECT_LT(covered, open / 4);
+}
+
+// A banner folded to nothing (scale 0 on one axis) leaves no sliver behind, children included.
+TEST_F(Render, AnObjectScaledFlatDrawsNothing) {
+    auto& banner = place(root(), "banner", 60, 600, 600, 120);
+    banner.add_image("").color = kRed;
+    place(banner, "text_bg", 10, 10, 580, 100).add_image("").color = kRed;
+    banner.scale = {1, 0, 1};
+    off.render(eng);
+    EXPECT_EQ(count_pixels(off, 0, 500, 720, 300, [](Color c) { return is_color(c, kRed); }), 0);
+    banner.scale = {1, 0.5f, 1};
+    off.render(eng);
+    EXPECT_GT(count_pixels(off, 0, 500, 720, 300, [](Color c) { return is_color(c, kRed); }), 600 * 50);
 }

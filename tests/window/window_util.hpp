@@ -1,8 +1,11 @@
 #pragma once
 // Helpers of the window tests: objects placed by canvas rect, and counting drawn pixels.
 #include <cstdlib>
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/engine.hpp"
 #include "engine/sdl/offscreen.hpp"
@@ -38,6 +41,18 @@ inline int count_pixels(const engine::sdl::Offscreen& off, float x, float y, flo
 inline bool near(float a, float b, float tol = 0.08f) { return a > b - tol && a < b + tol; }
 inline bool is_color(engine::Color c, engine::Color want, float tol = 0.08f) {
     return near(c.r, want.r, tol) && near(c.g, want.g, tol) && near(c.b, want.b, tol);
+}
+
+// Every text drawn on the screen has its glyphs in the font (no missing-glyph boxes).
+inline void expect_all_glyphs(engine::Engine& eng, engine::sdl::Offscreen& off) {
+    int texts = 0;
+    eng.scenes.visit([&](engine::GameObject& o) {
+        if (!o.visible() || !o.text() || o.text()->text.empty()) return;
+        ++texts;
+        std::vector<char32_t> missing;
+        EXPECT_TRUE(off.fonts().provides_all(o.text()->text, &missing)) << o.name() << ": " << o.text()->text;
+    });
+    EXPECT_GT(texts, 3);
 }
 
 }  // namespace wtest

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/engine.hpp"
+#include "game/battle/Game_stage.hpp"
 #include "game/battle/MonsterManager.hpp"
 #include "game/battle/auto_mode.hpp"
 #include "game/battle/background.hpp"
@@ -16,7 +17,7 @@
 #include "game/battle/spec_manager.hpp"
 #include "game/core/Sound.hpp"
 #include "game/core/alert_toast.hpp"
-#include "game/data/loader.hpp"
+#include "common/data/loader.hpp"
 #include "game/scenes/scenes.hpp"
 
 namespace battle_test {
@@ -29,6 +30,9 @@ protected:
     engine::Prefs& prefs = eng.prefs;
     data::monster_hp monsters;
     data::item_table items;
+    // No boss drops a ticket unless a test says so: a ticket request would hold the loading
+    // overlay over the screen while no server answers.
+    data::exl_stage_drop_info ticket_drops;
     game::game_scene1* sc = nullptr;
     game::MonsterManager* mm = nullptr;
     game::cooltime* cool = nullptr;
@@ -51,6 +55,7 @@ protected:
         toasts = game::alert_toast::Instance();
         mm->mon_hp = &monsters;
         mm->itemTb = &items;
+        if (auto* st = game::Game_stage::Instance()) st->exl_stage_drop = &ticket_drops;
     }
 
     // Every step's ordinary and boss hit points and gold.

@@ -65,7 +65,9 @@ TEST_F(BattleBoss, CountdownFromTheSceneStartGatesTheFirstStart) {
     EXPECT_TRUE(sc->isBosstime);
 }
 
-// Ticks of 0.1 s counted down from 10 + 0.05 n in single precision until none is left.
+// Ticks of 0.1 s counted down from 10 + 0.05 n in single precision until none is left: every second
+// supply 9 adds a tick, until the single-precision sum drifts and an even count adds one of its own
+// (554, not 555, is the first of 378 ticks).
 class BattleBossClock : public BattleTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
 
 TEST_P(BattleBossClock, LastsItsTicksInSinglePrecision) {
@@ -88,8 +90,9 @@ TEST_P(BattleBossClock, LastsItsTicksInSinglePrecision) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Supply9, BattleBossClock,
-                         ::testing::Values(std::pair{0, 100}, std::pair{1, 101}, std::pair{3, 102},
-                                           std::pair{40, 120}));
+                         ::testing::Values(std::pair{0, 100}, std::pair{1, 101}, std::pair{2, 101},
+                                           std::pair{3, 102}, std::pair{4, 102}, std::pair{40, 120},
+                                           std::pair{553, 377}, std::pair{554, 378}));
 
 TEST_F(BattleBoss, AKillInTheLastTenthEndsTheClockWithoutADefeat) {
     begin();

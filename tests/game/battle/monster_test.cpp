@@ -3,10 +3,18 @@
 #include <string>
 
 #include "battle_fixture.hpp"
+#include <vector>
+
+#include "engine/http.hpp"
+#include "game/core/events.hpp"
 #include "game/core/goodsManager.hpp"
+#include "game/core/game_setting.hpp"
 #include "game/meta/guide_quest.hpp"
 #include "game/modes/Game_dungeon.hpp"
+#include "game/modes/Game_top.hpp"
+#include "game/modes/Game_week_dungeon.hpp"
 #include "game/modes/Game_worldboss.hpp"
+#include "game/modes/game_pvp.hpp"
 
 namespace battle_test {
 namespace {
@@ -90,11 +98,24 @@ TEST_F(BattleMonsters, KillGoldFollowsItsChainAndDoubles) {
     EXPECT_EQ(prefs.get_text("gold"), "200");
 }
 
+// A corrupt store or table never turns a gold bonus into a loss.
+TEST_F(BattleMonsters, NegativeCountsAndCellsGiveNoGoldBonus) {
+    begin();
+    for (int supply2 : {-10, -2000000000}) {
+        prefs.set_int("supply2_cnt", supply2);
+        EXPECT_EQ(mm->kill_gold(BigInt(100)), BigInt(200)) << supply2;
+    }
+    items.sheets[0].list[0].foot = -50;
+    EXPECT_EQ(mm->kill_gold(BigInt(100)), BigInt(200));
+    prefs.set_int("item_advertise", 1);
+    EXPECT_EQ(mm->kill_gold(BigInt(100)), BigInt(1200));
+}
+
 TEST_F(BattleMonsters, OrdinaryKillsCountAtAndBelowTheFrontier) {
     set_monsters(1, 1e30, 100);
     prefs.set_int("step", 5);
     prefs.set_int("guide", 1);
-    game::guide_quest* guide = &eng.scenes.root().add_child("guide").add_component<game::guide_quest>();
+    game::guide_quest* guide = game::guide_quest::Instance();
     begin();
     at(0.2);
     EXPECT_EQ(prefs.get_int("kills"), 1);
@@ -108,14 +129,37 @@ TEST_F(BattleMonsters, OrdinaryKillsCountAtAndBelowTheFrontier) {
     EXPECT_EQ(prefs.get_int("kills"), 2);  // below the frontier: no frontier kill
     EXPECT_EQ(prefs.get_text("total_kills"), "3");
     EXPECT_EQ(prefs.get_int("guide_amount"), 3);
-    // Without its owner the guide report is skipped.
+    // Without the guide chain in the scene the progress still counts.
     guide->object().destroy();
     at(3);
-    EXPECT_EQ(prefs.get_int("guide_amount"), 3);
+    EXPECT_EQ(prefs.get_int("guide_amount"), 4);
     EXPECT_EQ(prefs.get_text("total_kills"), "4");
     prefs.set_text("total_kills", "12x");  // a broken counter is left as it is
     at(4);
     EXPECT_EQ(prefs.get_text("total_kills"), "12x");
+}
+
+// A kill's coins leap off the target and land on the ground in front of it: inside the field, and
+// so under anything that covers the field (the boss intro).
+TEST_F(BattleMonsters, CoinBurstsStayOnTheField) {
+    set_monsters(1, 1e30, 100);
+    begin();
+    engine::Rect field = eng.scenes.find("Canvas/grp_battle")->world_rect();
+    engine::Rect target = mm->obj_monster->world_rect();
+    bool seen = false;
+    for (double t = 0.2; t < 1.5; t += 0.05) {
+        at(t);
+        for (auto* list : {&mm->gold_effect1, &mm->gold_effect2, &mm->gold_effect3})
+            for (auto* coin : *list) {
+                if (!coin->visible()) continue;
+                seen = true;
+                engine::Rect r = coin->world_rect();
+                engine::Vec2 centre{r.x + r.w / 2, r.y + r.h / 2};
+                EXPECT_TRUE(field.contains(centre)) << coin->name() << " at " << centre.x << "," << centre.y << " t " << t;
+                EXPECT_GT(centre.x, target.x - 150) << t;  // in front of the target, not off by the soldier
+            }
+    }
+    EXPECT_TRUE(seen);
 }
 
 TEST_F(BattleMonsters, OnlyAFrontierBossKillAdvancesTheStep) {
@@ -152,6 +196,51 @@ TEST_F(BattleMonsters, OnlyAFrontierBossKillAdvancesTheStep) {
     EXPECT_EQ(sc->txt_title_stage->text()->text, "STAGE 1-6");
 }
 
+// A boss kill pays 20 times the gold of the step fought (of the frontier step before it advances),
+// counts in both boss-kill keys and reports the guide on the guide steps of the first stage.
+TEST_F(BattleMonsters, ABossKillPaysItsStepsGoldCountsAndReportsTheGuide) {
+    set_monsters(1e30, 1, 0);  // bosses die of their first hit, ordinary targets never
+    for (std::size_t r = 0; r < monsters.sheets[0].list.size(); ++r)
+        monsters.sheets[0].list[r].gold = 1000.0 + r;
+    prefs.set_int("step", 120);
+    prefs.set_text("gold", "0");
+    begin();
+    // A guide step done forces an upload, which answers.
+    eng.fake_http()->reply_always("zelk_item_update_ver_s5.php", engine::FakeHttpTransport::body("ok"));
+    int reports = 0;
+    game::Subscription heard = game::events().on<game::GuideProgress>([&reports](const game::GuideProgress&) { ++reports; });
+    struct Case {
+        int stage, sub, guide;
+        int guide_reports;
+    } cases[] = {
+        {1, 5, 2, 1},  {1, 10, 8, 1}, {1, 20, 9, 1},  {1, 50, 12, 1}, {1, 20, 8, 0},
+        {2, 10, 8, 0}, {1, 30, 1, 0}, {1, 40, 11, 1}, {3, 20, 0, 0},  // the frontier, step 120
+    };
+    double t = 29;
+    int kills = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("STAGE " + std::to_string(c.stage) + "-" + std::to_string(c.sub));
+        const int step = (c.stage - 1) * 50 + c.sub;
+        at(t - 1);
+        sc->moveStage(c.stage, c.sub);
+        prefs.set_int("guide", c.guide);
+        prefs.set_int("guide_amount", 0);
+        const int reports_before = reports;
+        const BigInt gold = big(prefs.get_text("gold").c_str());
+        at(t);
+        press_boss();
+        at(t + 3);  // the boss fell at its first hit
+        ASSERT_FALSE(sc->isBosstime);
+        ++kills;
+        EXPECT_EQ(big(prefs.get_text("gold").c_str()) - gold, BigInt(20 * (1000 + step - 1)));
+        EXPECT_EQ(prefs.get_text("total_boss_kills"), std::to_string(kills));
+        EXPECT_EQ(prefs.get_text("total_boss_kills_mis_now"), std::to_string(kills));
+        EXPECT_EQ(reports - reports_before, c.guide_reports);
+        EXPECT_EQ(prefs.get_int("step"), step == 120 ? 121 : 120);
+        t += 8;
+    }
+}
+
 TEST_F(BattleMonsters, ALastStepClearPaysAndKeepsTheStep) {
     prefs.set_int("step", 1900);
     begin();
@@ -167,9 +256,8 @@ TEST_F(BattleMonsters, ALastStepClearPaysAndKeepsTheStep) {
 
 TEST_F(BattleMonsters, SideModesGetTheHitsAndKills) {
     set_monsters(1, 1e30, 100);
-    auto& modes = eng.scenes.root().add_child("modes");
-    auto& dun = modes.add_component<game::Game_dungeon>();
-    auto& wb = modes.add_component<game::Game_worldboss>();
+    auto& dun = *game::Game_dungeon::Instance();
+    auto& wb = *game::Game_worldboss::Instance();
     begin();
     at(1);
     // A dungeon takes the screen as every side mode does.
@@ -203,6 +291,117 @@ TEST_F(BattleMonsters, SideModesGetTheHitsAndKills) {
     mm->getDamage();
     mm->getDamage();
     EXPECT_EQ(wb.td, BigInt(80));
+}
+
+TEST_F(BattleMonsters, EveryStageKillIsReportedOnceItIsPaidAndCounted) {
+    set_monsters(1, 1, 100);
+    prefs.set_int("step", 3);
+    prefs.set_text("gold", "0");
+    ASSERT_NE(game::game_setting::Instance(), nullptr);
+    game::game_setting& screen = *game::game_setting::Instance();  // the scene's low-power screen
+    struct Heard {
+        game::Kill kill;
+        std::string total_kills, total_boss_kills;
+        int step;
+    };
+    std::vector<Heard> kills;
+    std::vector<game::StageCleared> clears;
+    game::Subscription on_kill = game::events().on<game::Kill>([&](const game::Kill& k) {
+        kills.push_back({k, prefs.get_text("total_kills"), prefs.get_text("total_boss_kills"), prefs.get_int("step")});
+    });
+    game::Subscription on_clear =
+        game::events().on<game::StageCleared>([&](const game::StageCleared& c) { clears.push_back(c); });
+    begin();
+    at(0.2);  // the first target of 1-3 fell at 0.18
+    ASSERT_EQ(kills.size(), 1u);
+    EXPECT_EQ(kills[0].kill.step, 3);
+    EXPECT_EQ(kills[0].kill.substage, 3);
+    EXPECT_FALSE(kills[0].kill.boss);
+    EXPECT_EQ(kills[0].total_kills, "1");
+    EXPECT_EQ(screen.cnt_kill_monster, 0);  // the low-power screen is not up
+
+    prefs.set_int("lowpower", 1);
+    at(29);
+    press_boss();
+    kills.clear();
+    screen.clear_tallies();
+    at(32);
+    ASSERT_FALSE(kills.empty());
+    const Heard& boss = kills.front();
+    EXPECT_TRUE(boss.kill.boss);
+    EXPECT_EQ(boss.kill.stage, 1);
+    EXPECT_EQ(boss.kill.substage, 3);  // the one fought, though the stage has moved on
+    EXPECT_EQ(boss.step, 4);
+    EXPECT_EQ(boss.total_boss_kills, "1");
+    ASSERT_EQ(clears.size(), 1u);
+    EXPECT_EQ(clears[0].substage, 3);
+    EXPECT_EQ(screen.cnt_kill_boss_monster, 1);
+    EXPECT_EQ(screen.cnt_kill_monster, static_cast<int>(kills.size()) - 1);
+    EXPECT_EQ(screen.txt_kill_boss_monster->text()->text, "보스 몬스터 킬 수 x1 마리");
+    EXPECT_TRUE(screen.cnt_gold.sign() > 0);  // the gold of the kills, heard from goodsManager
+}
+
+TEST_F(BattleMonsters, EachSideModeRunsOnItsOwnHandlersAndNothingRunsWithoutThem) {
+    set_monsters(1, 1e30, 100);
+    begin();
+    // The modes as the main scene holds them.
+    auto& top = *game::Game_top::Instance();
+    auto& week = *game::Game_week_dungeon::Instance();
+    auto& pvp = *game::game_pvp::Instance();
+    at(1);
+    auto* sm = game::spec_manager::Instance();
+    sm->power = BigInt(5);
+    auto take_over = [&](bool game::game_scene1::*flag) {
+        mm->stopDelay();
+        sc->isGameover = true;
+        mm->isalive = false;
+        for (auto* f : {&sc->isDungeon, &sc->isWorldboss, &sc->isTop, &sc->isWeekDungeon, &sc->isPvP}) *f = false;
+        sc->*flag = true;
+        sc->playStart();
+    };
+    prefs.set_text("gold", "0");
+    const std::string kills = prefs.get_text("total_kills");
+
+    // The tower and the weekday dungeon: a target with hit points, its death and its counter.
+    struct Case {
+        bool game::game_scene1::*flag;
+        engine::GameObject* target;
+        int* left;
+        int before;
+    } cases[] = {
+        {&game::game_scene1::isTop, mm->obj_monster_grp_top, &top.monster_now_count, 10},
+        {&game::game_scene1::isWeekDungeon, mm->obj_monster_grp_week_dun, &week.monster_now_count, 20},
+    };
+    for (const Case& c : cases) {
+        take_over(c.flag);
+        EXPECT_TRUE(c.target->shown());
+        EXPECT_FALSE(mm->obj_monster_hp->shown());
+        EXPECT_TRUE(mm->isalive);
+        mm->getDamage();
+        EXPECT_FALSE(c.target->shown());
+        EXPECT_FALSE(mm->isalive);
+        EXPECT_EQ(*c.left, c.before - 1);
+        mm->getDamage();  // a dead target takes nothing
+        EXPECT_EQ(*c.left, c.before - 1);
+    }
+
+    // The duel: the opponent instead of a target, and the player's total.
+    pvp.int_total_dam_enemy = BigInt(7);
+    take_over(&game::game_scene1::isPvP);
+    EXPECT_TRUE(mm->pvp_usr->shown());
+    EXPECT_EQ(pvp.int_total_dam_enemy, BigInt());
+    mm->getDamage();
+    mm->getDamage();
+    EXPECT_EQ(pvp.int_total_dam_enemy, BigInt(10));
+    EXPECT_TRUE(mm->isalive);
+
+    // A mode that is not in the scene: its flag stops the stage, and nothing else happens.
+    top.object().destroy();
+    take_over(&game::game_scene1::isTop);
+    EXPECT_FALSE(mm->isalive);
+    mm->getDamage();
+    EXPECT_EQ(prefs.get_text("gold"), "0");  // the modes pay their own rewards, and here none
+    EXPECT_EQ(prefs.get_text("total_kills"), kills);
 }
 
 }  // namespace

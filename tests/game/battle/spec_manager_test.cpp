@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/engine.hpp"
 #include "game/collection/collection.hpp"
 #include "game/growth/game_enhence.hpp"
+#include "game/scenes/scenes.hpp"
 #include "game/shop/game_package.hpp"
 
 using engine::BigInt;
@@ -28,7 +30,8 @@ data::row::enhence stat_row(double atk, float cri, double pass, double head, dou
 }
 
 // A small world: the worked fixture of the model (attack 100, multipliers 1.5 / 2 / 3 / 4, item
-// powers 10 / 20 / 30 / 40 / 50), every level 1, every count 0, every chance 0.
+// powers 10 / 20 / 30 / 40 / 50), every level 1, every count 0, every chance 0. The model and the
+// holders of its tables are those "MainScene" builds, given this world's tables.
 class SpecTest : public ::testing::Test {
 protected:
     engine::Engine eng;
@@ -40,7 +43,6 @@ protected:
     data::exl_level levels;
     data::exl_package pack;
     data::item_lv3 lv3;
-    spec_manager::Setup setup;
     spec_manager* sm = nullptr;
     game::collection* reg = nullptr;
 
@@ -80,15 +82,23 @@ protected:
         }
         for (int s = 0; s < 3; ++s) sets.sheets.push_back({"sets", {}});
         for (int k = 1; k <= 9; ++k) prefs.set_int("enhence" + std::to_string(k) + "_lv", 1);
-        setup = {&items, &en, &supply, &sets, &levels};
+        EXPECT_FALSE(data::ensure_tables().has_value());
+        eng.scenes.register_scene("MainScene", game::build_main_scene);
     }
 
+    // The scene is loaded, not started: nothing fires, the test calls the model.
     spec_manager& make() {
-        auto& o = eng.scenes.root().add_child("battle");
-        o.add_component<game::game_package>(&pack);
-        o.add_component<game::game_enhence>(&lv3);
-        reg = &o.add_component<game::collection>();
-        sm = &o.add_component<spec_manager>(setup);
+        eng.scenes.load("MainScene");
+        sm = spec_manager::Instance();
+        sm->itemTb_edit = &items;
+        sm->en_table = &en;
+        sm->exl_supply = &supply;
+        sm->item_collect = &sets;
+        sm->exl_level = &levels;
+        for (int idx = 0; idx < 3; ++idx) sm->setItemCollect(idx);  // over this world's sets
+        game::game_package::Instance()->exl_pack = &pack;
+        game::game_enhence::Instance()->exl_item_lv3 = &lv3;
+        reg = game::collection::Instance();
         return *sm;
     }
 
@@ -533,6 +543,69 @@ TEST_F(SpecTest, OutOfRangeKeysAreHeldToTheTable) {
     s.itemTb_edit = nullptr;
     s.setSpec();
     EXPECT_EQ(s.power, big(0));
+}
+
+// A corrupt or hostile store holds negative counts: each one counts as none, in every chain, so a
+// hit never heals its target and a weighted group keeps its sound counts.
+TEST_F(SpecTest, NegativeCountsAndCellsNeverTurnABonusIntoALoss) {
+    auto& s = make();
+    reg->collect_attr[0] = big(7);
+    const BigInt a = s.getDamage();
+    auto hits = [&] {
+        return std::vector<BigInt>{s.getDamage(),         s.getCriDamage(a),   s.getPassDamage(a),
+                                   s.getHeadDamage(a),    s.getSuperDamage(a), s.finalDamage(a),
+                                   s.finalDamage(big(1000))};
+    };
+    const auto clean = hits();
+    std::vector<std::string> corrupt = {"collect_1"};
+    auto numbered = [&](const std::string& prefix, int from, int to, const std::string& suffix = "") {
+        for (int n = from; n <= to; ++n) corrupt.push_back(prefix + std::to_string(n) + suffix);
+    };
+    numbered("supply", 4, 7, "_cnt");
+    numbered("food", 1, 9, "_cnt");
+    numbered("order_num", 1, 20);
+    numbered("cnt_bullet", 1, 5);
+    numbered("cnt_parch", 1, 19);
+    numbered("jr_level", 1, 3);
+    for (const char* kind : {"gun", "jjokki", "helmet", "small_gun", "knife"}) {
+        corrupt.push_back(std::string(kind) + "_enhence");
+        numbered(std::string(kind) + "_enhence", 2, 4);
+    }
+    for (const char* stat : {"atk", "cri", "pass", "head", "super"}) {
+        corrupt.push_back(std::string("ability_") + stat);
+        corrupt.push_back(std::string("ability_") + stat + "2");
+    }
+    for (const char* key : {"jjambab_lv", "jjam_tiger", "jjam_tiger2", "jjam_tiger3", "jjam_tiger4"})
+        corrupt.push_back(key);
+    for (const auto& key : corrupt) {
+        prefs.set_int(key, -10);
+        EXPECT_EQ(hits(), clean) << key;
+        prefs.set_int(key, -2000000000);
+        EXPECT_EQ(hits(), clean) << key;
+        prefs.set_int(key, 0);
+    }
+    // All at once, and the roll as well.
+    for (const auto& key : corrupt) prefs.set_int(key, -10);
+    EXPECT_EQ(hits(), clean);
+    chances(0, 0, 0, 100);
+    eng.random.script_floats({1.0f});
+    s.setSpec();
+    EXPECT_EQ(s.power, s.finalDamage(s.getSuperDamage(s.getDamage())));
+    EXPECT_GT(s.power, big(0));
+    // A weighted group keeps its sound counts: medal 2 still gives +20 % beside a broken medal 1.
+    prefs.set_int("order_num2", 1);
+    EXPECT_EQ(s.finalDamage(big(1000)), big(1200));
+
+    // Negative cells of a broken table give no bonus; a negative multiplier gives no damage.
+    for (auto& key : corrupt) prefs.set_int(key, 0);
+    prefs.set_int("supply4_cnt", 1);
+    supply.sheets[0].list[3].effect = -100;
+    items.sheets[0].list[0].gun = -50;
+    EXPECT_EQ(s.getDamage(), big(100));
+    en.sheets[0].list[0].cri = -1.5f;
+    EXPECT_EQ(s.getCriDamage(big(110)), big(0));
+    EXPECT_EQ(s.getSuperDamage(big(110)), big(0));
+    EXPECT_EQ(s.getCriDamage(big(-110)), big(0));
 }
 
 // The stat sheet's attack adds one register value per registration of entries 1 to 40; the

@@ -10,10 +10,11 @@
 #include "engine/device.hpp"
 #include "engine/engine.hpp"
 #include "engine/http.hpp"
-#include "engine/md5.hpp"
+#include "engine/base/md5.hpp"
 #include "game/core/Sound.hpp"
 #include "game/core/alertMessage.hpp"
 #include "game/core/loading_server.hpp"
+#include "game/core/server_call.hpp"
 #include "server/convention.hpp"
 #include "server/query.hpp"
 
@@ -506,19 +507,12 @@ namespace {
 struct Dungeon : engine::Component {
     std::vector<std::string> seen;
     engine::Routine chkKey(int sub, int tab) {
-        auto* com = Communicator::Instance();
-        if (!com || com->chkInternet() == 0) co_return;
-        if (auto* ls = loading_server::Instance()) ls->showLoading();
-        std::string text = co_await engine::app().http().get(
-            com->request_url(com->fn_chkDunKey, {{"now_sub", sub}, {"now_tab", tab}}));
-        if (auto* ls = loading_server::Instance()) ls->hidenLoading();
-        if (Communicator::handle_dup(text)) co_return;
-        Reply reply(text);
-        if (reply.first_is("ok") && reply.has(3)) {
-            if (auto a = reply.int_at(1), b = reply.int_at(2); a && b)
-                seen.push_back(std::to_string(*a + *b));
+        auto r = co_await call(&Communicator::fn_chkDunKey, {{"now_sub", sub}, {"now_tab", tab}});
+        if (r.failure() == CallFailure::offline || r.failure() == CallFailure::dup) co_return;
+        if (r && r->first_is("ok") && r->has(3)) {
+            if (auto a = r->int_at(1), b = r->int_at(2); a && b) seen.push_back(std::to_string(*a + *b));
         } else {
-            seen.push_back("refused:" + reply.text());
+            seen.push_back("refused:" + r.text());
         }
     }
 };
@@ -551,26 +545,134 @@ TEST_F(Link, RequestThroughTheFakeTransportEndToEnd) {
     EXPECT_EQ(fake->requests().size(), 2u);
 }
 
+// ---- the call's failures and options ----------------------------------------------------------
+
+namespace {
+struct Asker : engine::Component {
+    std::vector<CallResult> results;
+    std::vector<CallResult>* out = &results;  // one that outlives the scene, where "dup" ends it
+    engine::Routine ask(std::string Communicator::*endpoint, Args args = {}, CallOptions options = {}) {
+        out->push_back(co_await call(endpoint, std::move(args), options));
+    }
+};
+}  // namespace
+
+TEST_F(Link, ACallThatCannotGoOutSendsNothingAndShowsNoOverlay) {
+    auto* fake = eng.fake_http();
+    auto& asker = eng.scenes.root().add_child("asker").add_component<Asker>();
+    loading_server* ls = loading_server::Instance();
+    engine::GameObject* alert = alertMessage::Instance()->win_alert_inet_Message;
+
+    eng.device().set_network_reachable(false);
+    asker.start_routine(asker.ask(&Communicator::fn_rank));
+    ASSERT_EQ(asker.results.size(), 1u);  // at once, without a wait
+    EXPECT_EQ(asker.results[0].failure(), CallFailure::offline);
+    EXPECT_TRUE(alert->shown());  // the check's own feedback
+    alert->set_active(false);
+    // Without the check the request goes and fails in the transport.
+    asker.start_routine(asker.ask(&Communicator::fn_rank, {}, {.check = false}));
+    eng.advance(0.1);
+    ASSERT_EQ(asker.results.size(), 2u);
+    EXPECT_EQ(asker.results[1].failure(), CallFailure::no_reply);
+    EXPECT_FALSE(alert->shown());
+    eng.device().set_network_reachable(true);
+    fake->clear_requests();
+
+    asker.start_routine(asker.ask(&Communicator::fn_rank, {{"coupon", "x"}}));  // a key it does not send
+    ASSERT_EQ(asker.results.size(), 3u);
+    EXPECT_EQ(asker.results[2].failure(), CallFailure::not_built);
+    EXPECT_FALSE(ls->win_loading->shown());
+    EXPECT_TRUE(fake->requests().empty());
+
+    com->object().destroy();  // no server link in the scene
+    asker.start_routine(asker.ask(&Communicator::fn_rank));
+    ASSERT_EQ(asker.results.size(), 4u);
+    EXPECT_EQ(asker.results[3].failure(), CallFailure::not_built);
+    EXPECT_TRUE(fake->requests().empty());
+}
+
+TEST_F(Link, DupEndsTheCallAsItsOptionSays) {
+    const std::string& refusal = Sound::Instance()->audioClipeButtonArt1;
+    struct Case {
+        Dup dup;
+        CallFailure failure;
+        std::size_t sounds;
+        const char* scene;
+    } cases[] = {
+        {Dup::scene, CallFailure::dup, 1, "dupScene"},
+        {Dup::silent, CallFailure::dup, 0, "dupScene"},
+        {Dup::reply, CallFailure::none, 0, "MainScene"},
+    };
+    for (const Case& c : cases) {
+        eng.scenes.load("MainScene");
+        eng.advance(0.1);
+        const std::size_t heard = eng.audio().recorder().heard(refusal);
+        eng.fake_http()->reply("zelk_rank2.php", Fake::body("dup", 0.5));
+        std::vector<CallResult> results;
+        auto& asker = eng.scenes.root().add_child("asker").add_component<Asker>();
+        asker.out = &results;
+        asker.start_routine(asker.ask(&Communicator::fn_rank, {}, {.overlay = Overlay::pvp, .dup = c.dup}));
+        engine::GameObject* pvp_overlay = loading_server::Instance()->win_pvp_loading;
+        EXPECT_TRUE(pvp_overlay->shown());
+        EXPECT_FALSE(loading_server::Instance()->win_loading->shown());
+        eng.advance(0.5);
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0].failure(), c.failure);
+        EXPECT_EQ(results[0].text(), "dup");
+        EXPECT_EQ(eng.audio().recorder().heard(refusal) - heard, c.sounds);
+        EXPECT_EQ(eng.scenes.active_name(), c.scene);
+        if (c.failure == CallFailure::none) {
+            EXPECT_FALSE(pvp_overlay->shown());  // (a "dup" took the overlay away with its scene)
+        }
+    }
+}
+
+TEST_F(Link, TheTimedFormTellsTransportErrorsFromAnEmptyReply) {
+    auto* fake = eng.fake_http();
+    fake->reply("zelk_rank2.php", Fake::failure(0.1));
+    fake->reply("zelk_rank2.php", Fake::status(500, "DB 선택 실패", 0.1));
+    fake->reply("zelk_rank2.php", Fake::body("late", 5.0));  // past the time-out
+    fake->reply("zelk_rank2.php", Fake::body("", 0.1));
+    fake->reply("zelk_rank2.php", Fake::body("1[comma**]a[comma**]", 0.1));
+    auto& asker = eng.scenes.root().add_child("asker").add_component<Asker>();
+    for (int i = 0; i < 5; ++i) {
+        asker.start_routine(
+            asker.ask(&Communicator::fn_rank, {}, {.sep = reply_sep::comma_tag, .timeout = 3.0}));
+        eng.advance(3.5);
+    }
+    ASSERT_EQ(asker.results.size(), 5u);
+    const CallFailure failures[] = {CallFailure::no_reply, CallFailure::no_reply, CallFailure::no_reply,
+                                    CallFailure::none, CallFailure::none};
+    for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(asker.results[i].failure(), failures[i]) << i;
+    EXPECT_EQ(asker.results[1].text(), "DB 선택 실패");  // the body of an error stays readable
+    EXPECT_EQ(asker.results[4]->fields(), (std::vector<std::string>{"1", "a", ""}));
+    // The plain form takes the empty text for a failure.
+    fake->reply("zelk_rank2.php", Fake::body("", 0.1));
+    asker.start_routine(asker.ask(&Communicator::fn_rank));
+    eng.advance(0.2);
+    EXPECT_EQ(asker.results.back().failure(), CallFailure::no_reply);
+}
+
+TEST_F(Link, ARoutineStoppedWhileItsCallWaitsNeverResumes) {
+    eng.fake_http()->reply("zelk_rank2.php", Fake::body("ok", 1.0));
+    auto& asker = eng.scenes.root().add_child("asker").add_component<Asker>();
+    asker.start_routine("ask", asker.ask(&Communicator::fn_rank));
+    asker.stop_routine("ask");
+    eng.advance(2.0);
+    EXPECT_TRUE(asker.results.empty());
+    // Gone with its component while waiting: the reply finds nobody.
+    eng.fake_http()->reply("zelk_rank2.php", Fake::body("ok", 1.0));
+    asker.start_routine(asker.ask(&Communicator::fn_rank));
+    asker.object().destroy();
+    eng.advance(2.0);
+    EXPECT_EQ(eng.scenes.find("asker"), nullptr);
+}
+
 // ---- what the server reads back ---------------------------------------------------------------
 
 namespace {
-server::KeyRecipe server_recipe(KeyRecipe r) {
-    switch (r) {
-        case KeyRecipe::none:
-            return server::KeyRecipe::none;
-        case KeyRecipe::standard:
-            return server::KeyRecipe::standard;
-        case KeyRecipe::nickname:
-            return server::KeyRecipe::nickname;
-        case KeyRecipe::notice:
-            return server::KeyRecipe::notice;
-        case KeyRecipe::gacha:
-            return server::KeyRecipe::gacha;
-        case KeyRecipe::signed_form:
-            return server::KeyRecipe::signed_form;
-    }
-    return server::KeyRecipe::none;
-}
+// One enum serves both sides now; the helper stays so the cases read as the server sees them.
+server::KeyRecipe server_recipe(KeyRecipe r) { return r; }
 }  // namespace
 
 TEST_F(Link, ServerDecodesEveryRequestAndAcceptsItsKey) {

@@ -28,8 +28,10 @@ TEST_F(Terms, BothBoxesAreNeededAndAgreeingOpensTheNicknameWindow) {
     EXPECT_EQ(box(1), gameTerms::kUnchecked);
 
     auto& rec = eng.audio().recorder();
+    EXPECT_FALSE(shown("gameTerms/win_term/panel/bt_check1/img_tick"));
     EXPECT_TRUE(press("gameTerms/win_term/panel/bt_check1"));
     EXPECT_EQ(box(1), gameTerms::kChecked);
+    EXPECT_TRUE(shown("gameTerms/win_term/panel/bt_check1/img_tick"));  // a tick, not the colour alone
     eng.advance(0.2);
     EXPECT_TRUE(press("gameTerms/win_term/panel/bt_agree"));
     EXPECT_EQ(rec.heard("button_art1"), 1u);
@@ -42,6 +44,7 @@ TEST_F(Terms, BothBoxesAreNeededAndAgreeingOpensTheNicknameWindow) {
     EXPECT_TRUE(press("gameTerms/win_term/panel/bt_check2"));
     EXPECT_FALSE(terms().isCheck_2);
     EXPECT_EQ(box(2), gameTerms::kUnchecked);
+    EXPECT_FALSE(shown("gameTerms/win_term/panel/bt_check2/img_tick"));
     terms().checkBox(3);
     EXPECT_TRUE(terms().isCheck_1);
     EXPECT_FALSE(terms().isCheck_2);

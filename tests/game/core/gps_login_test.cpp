@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/device.hpp"
-#include "engine/md5.hpp"
+#include "engine/base/md5.hpp"
 #include "engine/signin.hpp"
 #include "start_scene_fixture.hpp"
 
@@ -113,6 +113,26 @@ TEST_F(StartScene, SignInFailureRetriesTheSignInWhenTheNetworkIsBack) {
     EXPECT_FALSE(shown("gps_login/win_login_fail"));
     EXPECT_EQ(sent(kVersion), 1u);
     EXPECT_EQ(login().road(), Road::ready);
+}
+
+TEST(TitleRoad, ASignInFailureShowsItsWindowWheneverItIsReported) {
+    // While the version check runs, and once the road is done.
+    for (double at : {0.5, 3.0}) {
+        Title t;
+        t.script_server();
+        t.http.reply_always(kVersion, Fake::body("315,0,,", 1.0));
+        t.start();
+        ASSERT_EQ(t.login().road(), Road::checking_version);
+        t.eng.advance_to(at);
+        const Road road = t.login().road();
+        t.eng.signin().set_fail(true);
+        t.eng.signin().authenticate();  // the platform signs the player out
+        t.eng.advance(0.01);
+        EXPECT_TRUE(t.shown("gps_login/win_login_fail")) << at;
+        EXPECT_EQ(t.text("gps_login/win_login_fail/panel/txt_login_fail"),
+                  std::string(gps_login::kSignInFailText));
+        EXPECT_EQ(t.login().road(), road) << "the window only tells";
+    }
 }
 
 TEST_F(StartScene, OfflineAtTheSignInWaitsAndGoesOnWhenTheWindowClosesOnline) {

@@ -6,7 +6,7 @@
 #include <variant>
 
 #include "engine/engine.hpp"
-#include "server/shared/login_record.hpp"
+#include "common/account/login_record.hpp"
 
 using game::initData;
 

@@ -6,9 +6,9 @@
 
 #include "engine/audio.hpp"
 #include "engine/device.hpp"
-#include "engine/md5.hpp"
+#include "engine/base/md5.hpp"
 #include "game/core/swear_word_chk.hpp"
-#include "server/shared/nickname_rule.hpp"
+#include "common/account/nickname_rule.hpp"
 #include "start_scene_fixture.hpp"
 
 using namespace title_test;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/md5.hpp"
+#include "engine/base/md5.hpp"
 #include "server/convention.hpp"
 #include "upload_scene.hpp"
 
@@ -179,6 +179,33 @@ TEST_F(SaveDataTest, RequestedUploadsKeepTheirSingleFloatCoolDownAndAForcedOneSk
     at(4.5);
     EXPECT_EQ(ask(true), saveData::Asked::started);
     EXPECT_EQ(uploads().size(), 3u);
+}
+
+// Every accepted request starts its own cool-down routine and all of them count on the one
+// counter, which starts again from 0 each time a cool-down ends.
+TEST_F(SaveDataTest, CoolDownsCountOnOneCounterThatStartsAgainFromZero) {
+    fake->reply_always(kScript, Fake::body("ok"));
+    begin();
+    ASSERT_EQ(ask(), saveData::Asked::started);  // at 0: alone, its cool-down ends after 3.1 s
+    at(3.2);
+    ASSERT_TRUE(sd->save);
+    ASSERT_EQ(ask(), saveData::Asked::started);  // the counter starts from 0 again
+    at(3.2 + 3.05);
+    EXPECT_FALSE(sd->save);
+    at(3.2 + 3.11);
+    EXPECT_TRUE(sd->save);
+
+    // A forced request 1 s into a cool-down: two routines count together from 1.0, so the cool-down
+    // ends at about 2.1 s, not 3.1 s.
+    at(10.0);
+    ASSERT_EQ(ask(), saveData::Asked::started);
+    at(11.0);
+    ASSERT_EQ(ask(true), saveData::Asked::started);
+    at(12.05);
+    EXPECT_FALSE(sd->save);
+    at(12.15);
+    EXPECT_TRUE(sd->save);
+    EXPECT_EQ(uploads().size(), 4u);
 }
 
 TEST_F(SaveDataTest, AutomaticUploadsRunAbout121SecondsApartWithoutFlagsOrOverlay) {
@@ -389,6 +416,67 @@ TEST_F(SaveDataTest, OfflineRetriesNeverPileUp) {
     at(70);
     EXPECT_TRUE(uploads().empty());
     EXPECT_FALSE(sd->loadInterChk->shown());
+}
+
+TEST_F(SaveDataTest, RubiesGoWithTheUploadThatCarriesThemAndComeBackOnlyIfItFails) {
+    fake->reply(kScript, Fake::body("ok", 1.0));
+    fake->reply(kScript, Fake::body("ok"));
+    fake->reply(kScript, Fake::failure(1.0));
+    fake->reply(kScript, Fake::body("ok"));
+    begin();
+    auto* g = guide_quest::Instance();
+    auto* r = ruby_rwd::Instance();
+    g->guideRuby = 300;
+    r->rwdRuby = 20;
+    ask(true);
+    EXPECT_EQ(g->guideRuby, 0);  // taken by the upload as it is built
+    EXPECT_EQ(r->rwdRuby, 0);
+    at(0.5);
+    g->guideRuby = 300;  // the next guide step pays the same
+    at(1.0);             // "ok": the first 300 is the server's
+    EXPECT_EQ(g->guideRuby, 300) << "the newer report stays";
+    at(4.0);
+    ask(true);
+    EXPECT_EQ(query(uploads().at(1))["guide_ruby"], "300");
+    EXPECT_EQ(query(uploads().at(1))["ruby_achievement"], "0");
+
+    // A failed upload gives back what it carried, on top of what was reported meanwhile.
+    at(8.0);
+    g->guideRuby = 100;
+    r->rwdRuby = 5;
+    ask(true);
+    at(8.5);
+    g->guideRuby = 200;
+    at(9.0);
+    EXPECT_EQ(g->guideRuby, 300);
+    EXPECT_EQ(r->rwdRuby, 5);
+    at(10.0);  // the retry
+    ASSERT_EQ(uploads().size(), 4u);
+    EXPECT_EQ(query(uploads()[3])["guide_ruby"], "300");
+    EXPECT_EQ(query(uploads()[3])["ruby_achievement"], "5");
+    EXPECT_EQ(g->guideRuby, 0);
+}
+
+TEST_F(SaveDataTest, ARequestedUploadWaitingBehindAnotherKeepsTheOverlayUntilItsReply) {
+    eng.settings.set("upload_period", 2.0);
+    eng.scenes.load("MainScene");
+    sd = saveData::Instance();
+    fake->reply(kScript, Fake::body("ok", 2.0));  // the automatic upload, at 3 s
+    fake->reply(kScript, Fake::body("ok", 2.0));
+    begin();
+    at(3.0);
+    ASSERT_EQ(uploads().size(), 1u);
+    EXPECT_FALSE(loading());
+    at(3.5);
+    EXPECT_EQ(ask(true), saveData::Asked::started);
+    EXPECT_TRUE(loading());
+    at(5.0);  // the automatic one's reply; the requested one goes now
+    ASSERT_EQ(uploads().size(), 2u);
+    EXPECT_TRUE(loading());
+    at(6.99);
+    EXPECT_TRUE(loading());
+    at(7.0);
+    EXPECT_FALSE(loading());
 }
 
 TEST_F(SaveDataTest, RubiesReportedAreKeptWhenAFailedReplyLeavesThemUnconfirmed) {

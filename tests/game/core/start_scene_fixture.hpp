@@ -11,10 +11,10 @@
 #include "engine/services.hpp"
 #include "game/core/gps_login.hpp"
 #include "game/core/make_nickname.hpp"
-#include "game/data/loader.hpp"
+#include "common/data/loader.hpp"
 #include "game/scenes/scenes.hpp"
 #include "server/query.hpp"
-#include "server/shared/login_record.hpp"
+#include "common/account/login_record.hpp"
 
 namespace title_test {
 

@@ -1,0 +1,197 @@
+#include "game/scenes/driver.hpp"
+
+#include <utility>
+
+#include "engine/device.hpp"
+#include "engine/headless.hpp"
+#include "game/battle/battle_report.hpp"
+#include "game/core/gps_login.hpp"
+#include "game/core/initData.hpp"
+#include "game/core/make_nickname.hpp"
+
+namespace game {
+
+namespace {
+
+// One line for a text that may hold line breaks.
+std::string one_line(std::string text) {
+    for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at))
+        text.replace(at, 1, " ");
+    return text;
+}
+
+}  // namespace
+
+road_driver::road_driver(engine::Engine& eng, road_play play, Say say)
+    : eng_(eng), opt_(std::move(play)), say_(std::move(say)) {}
+
+void road_driver::poll() {
+    if (state_ != State::running) return;
+    if (eng_.scenes.active_name() == "MainScene") {
+        say_("entered MainScene at " + battle_report::status());
+        state_ = State::in_main_scene;
+        return;
+    }
+    if (eng_.scenes.active_name() != "StartScene") {
+        say_("the road ended in \"" + eng_.scenes.active_name() + "\"");
+        return end(1);
+    }
+    auto* login = gps_login::Instance();
+    if (!login) return;
+    watch_road(*login);
+    if (state_ == State::running) watch_player(*login);
+}
+
+bool road_driver::run(double real_seconds, const std::function<bool()>& stop) {
+    return engine::run_frames_until(
+        eng_, [&] { return state_ != State::running || eng_.quit_requested || (stop && stop()); },
+        real_seconds, [this] { poll(); });
+}
+
+bool road_driver::shown(const std::string& path) const {
+    auto* o = eng_.scenes.find("Canvas/" + path);
+    return o && o->visible();
+}
+
+std::string road_driver::text(const std::string& path) const {
+    auto* o = eng_.scenes.find("Canvas/" + path);
+    return o && o->text() ? o->text()->text : std::string();
+}
+
+bool road_driver::press(const std::string& path) { return eng_.input.press("Canvas/" + path); }
+
+// True the first time `key` is seen in this run.
+bool road_driver::once(const std::string& key) {
+    if (seen_.count(key)) return false;
+    seen_.insert(key);
+    return true;
+}
+
+void road_driver::end(int code) {
+    state_ = State::ended;
+    exit_code_ = code;
+}
+
+void road_driver::watch_road(gps_login& login) {
+    using Road = gps_login::Road;
+    if (once("signin")) say_("signing in");
+    // The steps in their order; a step that passed between two frames is still told.
+    auto past = [&](Road step) { return login.road() >= step && login.road() <= Road::ready; };
+    if (past(Road::checking_version) && once("version")) {
+        say_("signed in; checking the version (this build: " + std::to_string(login.versionCode) + ")");
+    }
+    if (past(Road::loading_account) && once("account")) {
+        say_("version is current; loading the account of " + login.gid);
+    }
+    if (past(Road::loading_rank) && once("rank")) {
+        std::string gauge = text("gps_login/win_server/loadGuage");
+        if (gauge == "(0/61)")
+            say_("the server holds no data for this account; asking the rank");
+        else
+            say_("account restored " + gauge + ", nickname \"" + eng_.prefs.get_text("nickname") +
+                 "\"; asking the rank");
+    }
+    if (login.serverLoad && once("ready")) {
+        say_("rank " + std::to_string(eng_.prefs.get_int("rank")) + ", grade " +
+             std::to_string(eng_.prefs.get_int("mark")));
+    }
+    if (shown("gps_login/win_version")) {
+        say_("update required: the server has a newer version than " + std::to_string(login.versionCode));
+        return end(1);
+    }
+    if (shown("gps_login/win_inspect_server")) {
+        say_("server maintenance: " + one_line(text("gps_login/win_inspect_server/panel/txt_inspect_msg")) +
+             " (" + text("gps_login/win_inspect_server/panel/txt_inspect_time") + ")");
+        return end(1);
+    }
+    if (shown("gps_login/win_black")) {
+        say_("blocked: " + one_line(text("gps_login/win_black/panel/txt_black")));
+        return end(1);
+    }
+    if (shown("win_black")) {
+        say_("blocked: " + one_line(text("win_black/panel/txt_black")));
+        return end(1);
+    }
+    if (shown("gps_login/win_login_fail") && opt_.play) {
+        say_("failed: " + one_line(text("gps_login/win_login_fail/panel/txt_login_fail")));
+        return end(1);
+    }
+    if ((shown("gps_login/win_alert_inet_Message") || shown("make_nickname/win_alert_inet_Message") ||
+         shown("alertMessage/win_alert_inet_Message")) &&
+        opt_.play) {
+        say_("no network: 인터넷 연결을 확인하세요.");
+        return end(1);
+    }
+}
+
+void road_driver::watch_player(gps_login& login) {
+    // The player answers once the account is on the device, as one who reads the terms would.
+    using Road = gps_login::Road;
+    bool restored = login.road() >= Road::loading_rank && login.road() <= Road::ready;
+    if (opt_.play && !restored) return;
+    if (shown("gameTerms/win_term") && once("terms")) {
+        if (!opt_.play) {
+            say_("the terms are shown");
+        } else if (!opt_.accept_terms) {
+            say_("first start: the terms need agreeing (--accept-terms)");
+            return end(2);
+        } else {
+            say_("agreeing to the terms");
+            press("gameTerms/win_term/panel/bt_check1");
+            press("gameTerms/win_term/panel/bt_check2");
+            press("gameTerms/win_term/panel/bt_agree");
+        }
+    }
+    if (shown("make_nickname/win_err_nickname")) {
+        std::string msg = one_line(text("make_nickname/win_err_nickname/panel/txt_err_nickname"));
+        if (msg != last_message_) say_("nickname: " + msg);
+        last_message_ = msg;
+        auto* nick = make_nickname::Instance();
+        if (opt_.play && nick && !nick->hasNickname) return end(1);  // refused or taken
+        if (opt_.play) press("make_nickname/win_err_nickname/panel/bt_err_nickname");
+    }
+    if (shown("make_nickname/win_make_nickname") && once("nickname")) {
+        if (!opt_.play) {
+            say_("a nickname is asked");
+        } else if (opt_.nickname.empty()) {
+            say_("first start: a nickname is needed (--nickname <name>)");
+            return end(2);
+        } else {
+            say_("creating the nickname \"" + opt_.nickname + "\"");
+            auto* field = eng_.scenes.find("Canvas/make_nickname/win_make_nickname/panel/txt_field");
+            if (field && field->input_field()) field->input_field()->text = opt_.nickname;
+            press("make_nickname/win_make_nickname/panel/bt_make_nickname");
+        }
+    }
+    auto* init = initData::Instance();
+    auto* nick = make_nickname::Instance();
+    bool gate_open = login.serverLoad && login.nowVersion && nick && nick->hasNickname &&
+                     eng_.prefs.get_int("black") == 0 && shown("gameTerms/startBt");
+    if (gate_open && init && !init->isTouch && once("gate")) {
+        if (opt_.play) {
+            say_("touch to start");
+            press("gameTerms/startBt");
+        } else {
+            say_("ready: touch the title to start");
+        }
+    }
+    if (init && init->isTouch && once("loading")) say_("loading MainScene");
+}
+
+double play_battle(engine::Engine& eng, double game_seconds, std::FILE* out, bool terminal) {
+    engine::HeadlessRun run;
+    run.game_seconds = game_seconds;
+    return play_battle(eng, std::move(run), out, terminal);
+}
+
+double play_battle(engine::Engine& eng, engine::HeadlessRun run, std::FILE* out, bool terminal) {
+    battle_report report(out, terminal);
+    run.on_progress = [&report](double t) { report.on_progress(t); };
+    engine::Stopwatch wall(eng.clock());
+    wall.start();
+    double played = engine::run_headless(eng, run);
+    report.summary(played, wall.elapsed_seconds());
+    return played;
+}
+
+}  // namespace game

@@ -1,0 +1,32 @@
+#pragma once
+// The scripts of the settings window and the nickname change: the notice, coupons and the
+// change of a nickname; and the seed of the notice and the coupon table.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "server/routes.hpp"
+#include "server/settings.hpp"
+
+namespace server {
+
+// The coupon table of a seed file: one coupon a line, "code<TAB>kind<TAB>name<TAB>amount<TAB>group",
+// "#" lines and blank lines skipped. nullopt (with the line and the reason) for a broken line, a
+// code given twice, a name the reply cannot carry (".") or a kind the server cannot deliver (only
+// kind 0, rubies the game adds itself, is offered).
+std::optional<std::vector<Coupon>> parse_coupons(std::string_view text, std::string& error);
+// The notice of a seed file as the reply carries it: line breaks as "<br>".
+std::string notice_text(std::string_view file_text);
+
+// Seeds the notice ("notice.txt") and the coupons ("coupons.tsv") of `folder` into the store; a
+// notice or a code already stored stays as it is. False (with the reason) when a file is missing
+// or broken; the store is then unchanged.
+bool seed_server_data(Store& store, const std::filesystem::path& folder, std::string& error);
+std::filesystem::path default_seed_folder();
+
+
+void register_settings_scripts(Routes& routes);
+
+}  // namespace server

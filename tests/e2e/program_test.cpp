@@ -1,0 +1,142 @@
+// The idlefire program itself, as a user starts it: with no display, and stopped by a signal.
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "e2e/game_start.hpp"
+
+extern char** environ;
+
+namespace {
+
+// A run of the game binary with its output read through a pipe. Killed if still running at the end.
+class Program {
+public:
+    explicit Program(std::vector<std::string> args) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        posix_spawn_file_actions_t fa;
+        posix_spawn_file_actions_init(&fa);
+        posix_spawn_file_actions_adddup2(&fa, fds[1], 1);
+        posix_spawn_file_actions_adddup2(&fa, fds[1], 2);
+        posix_spawn_file_actions_addclose(&fa, fds[0]);
+        args.insert(args.begin(), IDLEFIRE_GAME_BINARY);
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        // No display to be found, whatever the machine running the tests has.
+        std::vector<std::string> env_text;
+        for (char** e = environ; *e; ++e) {
+            std::string v = *e;
+            if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 || v.rfind("SDL_VIDEODRIVER=", 0) == 0)
+                continue;
+            env_text.push_back(v);
+        }
+        std::vector<char*> envp;
+        for (auto& v : env_text) envp.push_back(v.data());
+        envp.push_back(nullptr);
+        if (posix_spawn(&pid_, IDLEFIRE_GAME_BINARY, &fa, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&fa);
+        close(fds[1]);
+        out_ = fds[0];
+        fcntl(out_, F_SETFL, O_NONBLOCK);
+    }
+    ~Program() {
+        if (pid_ > 0 && !exited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (out_ >= 0) close(out_);
+    }
+    bool started() const { return pid_ > 0; }
+    const std::string& output() const { return text_; }
+
+    // Reads until `needle` is in the output or `seconds` have passed.
+    bool wait_for(const std::string& needle, double seconds) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (text_.find(needle) == std::string::npos) {
+            if (std::chrono::steady_clock::now() > end || !read_some(100)) return text_.find(needle) != std::string::npos;
+        }
+        return true;
+    }
+    // The exit status, or -1 when it did not end within `seconds`.
+    int wait_exit(double seconds) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        for (;;) {
+            read_some(50);
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                exited_ = true;
+                while (read_some(0)) {
+                }
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            if (std::chrono::steady_clock::now() > end) return -1;
+        }
+    }
+    void signal(int sig) { kill(pid_, sig); }
+
+private:
+    // False once the pipe is closed.
+    bool read_some(int ms) {
+        pollfd p{out_, POLLIN, 0};
+        if (poll(&p, 1, ms) <= 0) return true;
+        char buf[4096];
+        ssize_t n = read(out_, buf, sizeof buf);
+        if (n > 0) text_.append(buf, static_cast<std::size_t>(n));
+        return n != 0;
+    }
+    pid_t pid_ = -1;
+    int out_ = -1;
+    bool exited_ = false;
+    std::string text_;
+};
+
+}  // namespace
+
+TEST(Program, WithNoDisplayItRunsHeadlessAndPlaysNothing) {
+    test_support::TempDir dir;
+    Program p({"--data_dir=" + dir.path, "--play-for", "2", "--accept-terms", "--nickname", "화면없음"});
+    ASSERT_TRUE(p.started());
+    EXPECT_EQ(p.wait_exit(60), 0) << p.output();
+    EXPECT_NE(p.output().find("no display"), std::string::npos) << p.output();
+    EXPECT_NE(p.output().find("entered MainScene"), std::string::npos) << p.output();
+    EXPECT_EQ(p.output().find("sound through"), std::string::npos) << p.output();  // headless: recorded only
+}
+
+TEST(Program, SigtermDuringAHeadlessRunUploadsAndExitsCleanly) {
+    e2e::World w;
+    ASSERT_TRUE(w.ok()) << w.error;
+    Program p({"--headless", "--data_dir=" + w.data, "--server_address=" + w.base(), "--accept-terms",
+               "--nickname", "멈춤", "--seed=3"});
+    ASSERT_TRUE(p.started());
+    ASSERT_TRUE(p.wait_for("playing in real time", 60)) << p.output();
+    ASSERT_TRUE(p.wait_for(" s | STAGE", 10)) << p.output();  // the live progress line
+    p.wait_for("never printed", 2);                              // a few kills in real time
+    p.signal(SIGTERM);
+    EXPECT_EQ(p.wait_exit(30), 0) << p.output();
+    EXPECT_NE(p.output().find("quitting: uploading the last state"), std::string::npos) << p.output();
+    // The upload reached the server: the account's gold there is the gold of the run's summary.
+    const std::string& out = p.output();
+    std::size_t line = out.rfind("idlefire: STAGE ");
+    ASSERT_NE(line, std::string::npos) << out;
+    std::size_t at = out.find("| gold ", line) + 7;
+    std::string gold = out.substr(at, out.find(' ', at) - at);
+    EXPECT_NE(gold, "0");
+    std::size_t pos = out.find("loading the account of ");
+    ASSERT_NE(pos, std::string::npos);
+    std::string gid = out.substr(pos + 23, out.find('\n', pos) - pos - 23);
+    std::string stored;
+    EXPECT_TRUE(w.srv->server().store().read(
+        [&](server::Tx& tx) { stored = tx.load_values(*tx.find_account(gid))["gold"]; }));
+    EXPECT_EQ(stored, gold);
+}
