@@ -469,15 +469,29 @@ void pack_value_rows(Connection& c) {
     c.exec_script("DROP TABLE account_values");
 }
 
+bool has_table(Connection& c, std::string_view name) {
+    Stmt s(c, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?1");
+    s.bind(1, name);
+    return s.step() && s.integer(0) > 0;
+}
+
+// Servers built before the values were packed numbered their steps otherwise: 2 added the notice
+// and the coupons (this line's step 3), 3 the ranking's index and counts (step 4), on unpacked
+// rows. Such a file (a game's data folder keeps one) gets the packing step and then stands at the
+// step it had reached here; what it lacks of the rest, the loop adds.
+int take_in_unpacked_line(Connection& c, int version) {
+    if (version < 2 || !has_table(c, "account_values") || has_table(c, "account_parts")) return version;
+    if (!has_table(c, "server_texts"))
+        throw DbError("the database has unpacked values at schema " + std::to_string(version));
+    c.exec_script(kMigrations[1].sql);
+    kMigrations[1].convert(c);
+    return has_table(c, "step_counts") ? 4 : 3;
+}
+
 void migrate(Connection& c, int& version_out) {
     Stmt(c, "BEGIN IMMEDIATE").run();
     try {
-        bool has_version_table = false;
-        {
-            Stmt s(c, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?1");
-            s.bind(1, std::string_view("schema_version"));
-            has_version_table = s.step() && s.integer(0) > 0;
-        }
+        const bool has_version_table = has_table(c, "schema_version");
         int version = 0;
         if (!has_version_table) {
             Stmt s(c, "SELECT COUNT(*) FROM sqlite_master");
@@ -496,17 +510,19 @@ void migrate(Connection& c, int& version_out) {
         if (version > latest || version < 0)
             throw DbError("the database has schema version " + std::to_string(version) +
                           ", this server knows up to " + std::to_string(latest));
+        const int stored = version;
+        version = take_in_unpacked_line(c, version);
         for (int v = version; v < latest; ++v) {
             c.exec_script(kMigrations[v].sql);
             if (kMigrations[v].convert) kMigrations[v].convert(c);
         }
-        if (version != latest) {
+        if (stored != latest) {
             Stmt up(c, "UPDATE schema_version SET version = ?1");
             up.bind(1, std::int64_t(latest)).run();
         }
         Stmt(c, "COMMIT").run();
-        if (version != 0 && version != latest)
-            engine::log("server: database migrated from schema " + std::to_string(version) + " to " +
+        if (stored != 0 && stored != latest)
+            engine::log("server: database migrated from schema " + std::to_string(stored) + " to " +
                         std::to_string(latest));
         version_out = latest;
     } catch (...) {

@@ -12,8 +12,9 @@ constexpr int kRankedRows = 100;
 std::string stage_ranking(Call& c) {
     Tx& tx = c.tx;
     const Account& account = *c.account;
-    std::string reply = compose_rank_row(tx.rank_of(account), account, tx.load_keys(account, rank_row_keys())) +
-                        std::string(kCommaSeparator) + std::to_string(tx.account_count());
+    std::string reply =
+        compose_rank_row(tx.rank_of(account), account, tx.load_keys(account, rank_row_keys())) +
+        std::string(kCommaSeparator) + std::to_string(tx.account_count());
     std::int64_t rank = 0;
     // Nicknames hold only Hangul, letters and digits (the nickname rule at creation), so no
     // separator of the reply comes inside a field.
@@ -24,6 +25,8 @@ std::string stage_ranking(Call& c) {
 
 }  // namespace
 
-void register_meta_scripts(Routes& routes) { routes.add("zelk_rank2.php", {Access::account, Mode::read}, stage_ranking); }
+void register_meta_scripts(Routes& routes) {
+    routes.add("zelk_rank2.php", {Access::account, Mode::read}, stage_ranking);
+}
 
 }  // namespace server

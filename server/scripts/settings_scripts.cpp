@@ -128,7 +128,8 @@ Prepared change_nickname(const Query& q) {
     return [](Call& c) -> std::string {
         const Account& account = *c.account;
         const std::string& wanted = c.query.value("chg_nickname");
-        if (account.nickname.empty() || account.nickname != c.query.value("nickname") || account.nick_tickets <= 0)
+        if (account.nickname.empty() || account.nickname != c.query.value("nickname") ||
+            account.nick_tickets <= 0)
             return refused();
         if (c.tx.nickname_owner(wanted)) return "false";
         c.tx.change_nickname(account.id, wanted);

@@ -97,6 +97,9 @@ TEST_F(ServerScripts, SecondLoginReturnsWhatWasStoredAndANewCodeOldCodeIsDup) {
     std::string error;
     auto own = server::Server::create(settings, error);
     ASSERT_TRUE(own) << error;
+    // A script on the road takes its Key recipe from the endpoint table: one the table lacks is refused.
+    EXPECT_FALSE(own->routes().add("test_session.php", {server::Access::session},
+                                   [](server::Call&) { return std::string("ok"); }));
     ASSERT_TRUE(own->routes().add_unlisted("test_session.php", server::KeyRecipe::standard, {server::Access::session},
                                   [](server::Call&) { return std::string("ok"); }));
     ASSERT_TRUE(own->start(error)) << error;

@@ -189,6 +189,11 @@ TEST(ServerStore, MigratesADatabaseOfTheFirstVersionKeepingEveryValue) {
     EXPECT_EQ(two.at("ruby"), "55");
     EXPECT_EQ(two.at("mission_1"), "3");
     EXPECT_EQ(three.at("gold"), "0");
+    // The ranking's counts start from the accounts already there.
+    ASSERT_TRUE(store->read([&](Tx& tx) {
+        EXPECT_EQ(tx.rank_of(*tx.find_account("g2")), 2);
+        EXPECT_EQ(tx.top_ranked(5).size(), 3u);
+    }));
 
     // Writable as any account, and the old rows are gone.
     ASSERT_TRUE(store->write([&](Tx& tx) { tx.put_values(first->id, {{"gold", "1"}, {"cnt_gun4", "2"}}); }));
@@ -201,6 +206,67 @@ TEST(ServerStore, MigratesADatabaseOfTheFirstVersionKeepingEveryValue) {
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     EXPECT_NE(sqlite3_exec(db, "SELECT 1 FROM account_values", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);
+}
+
+// The steps of servers that took the notice, the coupons (2) and the ranking (3) before they packed
+// the values, as a game's data folder may keep them.
+const char* const kUnpackedNotice = R"sql(
+CREATE TABLE server_texts (name TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
+CREATE TABLE coupons (code TEXT PRIMARY KEY, kind INTEGER NOT NULL, name TEXT NOT NULL,
+    amount INTEGER NOT NULL, grp INTEGER NOT NULL) WITHOUT ROWID;
+CREATE TABLE coupon_uses (
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    code TEXT NOT NULL, grp INTEGER NOT NULL, used_at INTEGER NOT NULL,
+    PRIMARY KEY (account_id, code)) WITHOUT ROWID;
+CREATE INDEX coupon_uses_group ON coupon_uses(account_id, grp);
+INSERT INTO server_texts VALUES ('notice', '공지');
+INSERT INTO coupons VALUES ('C1', 0, '루비', 100, 1);
+INSERT INTO coupon_uses VALUES (1, 'C1', 1, 0);
+UPDATE schema_version SET version = 2;
+)sql";
+const char* const kUnpackedRanking = R"sql(
+CREATE INDEX accounts_rank ON accounts(step DESC, id);
+CREATE TABLE step_counts (step INTEGER PRIMARY KEY, n INTEGER NOT NULL);
+INSERT INTO step_counts (step, n) SELECT step, COUNT(*) FROM accounts GROUP BY step;
+CREATE TRIGGER step_counts_insert AFTER INSERT ON accounts BEGIN
+    INSERT INTO step_counts (step, n) VALUES (NEW.step, 1) ON CONFLICT(step) DO UPDATE SET n = n + 1;
+END;
+CREATE TRIGGER step_counts_delete AFTER DELETE ON accounts BEGIN
+    UPDATE step_counts SET n = n - 1 WHERE step = OLD.step;
+END;
+CREATE TRIGGER step_counts_update AFTER UPDATE OF step ON accounts WHEN NEW.step <> OLD.step BEGIN
+    UPDATE step_counts SET n = n - 1 WHERE step = OLD.step;
+    INSERT INTO step_counts (step, n) VALUES (NEW.step, 1) ON CONFLICT(step) DO UPDATE SET n = n + 1;
+END;
+UPDATE schema_version SET version = 3;
+)sql";
+
+TEST(ServerStore, MigratesTheUnpackedLineWithItsNoticeCouponsAndRanking) {
+    for (bool with_ranking : {false, true}) {
+        SCOPED_TRACE(with_ranking ? "schema 3 of that line" : "schema 2 of that line");
+        TempDir dir;
+        const std::string path = dir.file("player.db");
+        sql(path, kVersionOne);
+        sql(path, kUnpackedNotice);
+        if (with_ranking) sql(path, kUnpackedRanking);
+        for (int open = 0; open < 2; ++open) {  // and opened again, as migrated
+            std::string error;
+            auto store = Store::open(path, error);
+            ASSERT_TRUE(store) << error;
+            EXPECT_EQ(store->schema_version(), Store::latest_schema_version());
+            ASSERT_TRUE(store->write([&](Tx& tx) {
+                auto g1 = tx.find_account("g1");
+                EXPECT_EQ(tx.load_values(*g1).at("gold"), "98765432109876543210");
+                EXPECT_EQ(tx.load_values(*tx.find_account("g2")).at("ruby"), "55");
+                EXPECT_EQ(tx.server_text("notice"), "공지");
+                EXPECT_TRUE(tx.coupon_used(g1->id, "C1"));
+                EXPECT_EQ(tx.rank_of(*tx.find_account("g2")), 2);
+                tx.put_values(g1->id, {{"step", "1"}});
+                EXPECT_EQ(tx.rank_of(*tx.find_account("g2")), 1);
+                tx.put_values(g1->id, {{"step", "137"}});
+            }));
+        }
+    }
 }
 
 TEST(ServerStore, StagedValuesAreWrittenOnlyWhileTheAccountIsAtTheirRevision) {
