@@ -20,6 +20,7 @@ auto_equipment& auto_equipment::create(engine::GameObject& parent, engine::GameO
     engine::GameObject& win = ui::window(root, "win_auto_equip", 560, 380, ui::Back::popup);
     ae.win_auto_equip = &win;
     engine::GameObject& panel = ui::panel_of(win);
+    panel.rect.position.y = 160;  // over the draw results, clear of the guide's help card
     ui::text(panel, "txt_title", "자동 장착", 140, 500, 60, 34);
     ui::text(panel, "txt_msg", "장착 중인 장비보다 더 좋은 장비를\n보유하고 있습니다.\n지금 장착하시겠습니까?", 20,
              500, 150, 26);

@@ -264,7 +264,7 @@ tab_controler& tab_controler::create(GameObject& parent) {
         GameObject& inner = ui::image(s, "inner", "box_slot", 0, 0, 128, 128);
         GameObject& img = ui::image(inner, "img", "", 0, 0, 100, 100);
         GameObject& txt = label(s, "txt", 0, -48, 140, 40, 26);
-        GameObject& eff = label(s, "txt_effect", 0, 48, 140, 36, 20);
+        GameObject& eff = label(s, "txt_effect", 0, 46, 140, 46, 16);
         GameObject& burst = ui::place(s, "garchar_effect", 0, 0, 140, 140);
         auto& p = burst.add_particle();
         p.count = 24;

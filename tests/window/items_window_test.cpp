@@ -7,6 +7,7 @@
 
 #include "engine/http.hpp"
 #include "engine/sdl/offscreen.hpp"
+#include "game/art/sprite_table.hpp"
 #include "game/battle/battle_fixture.hpp"
 #include "game/items/auto_equipment.hpp"
 #include "game/items/garchar_table.hpp"
@@ -22,6 +23,7 @@ protected:
 
     void SetUp() override {
         wtest::use_dummy_video();
+        game::art::install_art(eng);
         prefs.set_int("cnt_gun3", 7);
         prefs.set_int("has_gun3", 1);
         prefs.set_int("has_gun41", 1);
@@ -132,11 +134,13 @@ TEST_F(ItemWindowScreen, TheRevealTheRateWindowAndTheOfferDrawWithEveryGlyph) {
 
     // A supply draw's reveal: effect texts under the slots.
     eng.fake_http()->reply("zelk_garchar_ver4.php", Fake::body("ok.1,5,10,4,6,2,3,7,8,9,1", 0.1));
-    tc->play_garcher(2);
+    tc->bt_garcher2(6);
+    ASSERT_TRUE(tc->isGacharing);
     eng.advance(0.1);
     eng.advance(10);
     render("garchar_supply_11");
     wtest::expect_all_glyphs(eng, off);
+    EXPECT_EQ(prefs.get_int("supply1_cnt"), 1002);
 }
 
 }  // namespace
