@@ -7,9 +7,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <string>
 
+#include "common/account/login_record.hpp"
 #include "engine/base/md5.hpp"
 #include "server/server.hpp"
 
@@ -76,6 +78,28 @@ BENCHMARK(BM_server_login)->Threads(kClients)->UseRealTime();
 void BM_server_trivial_script(benchmark::State& state) { run_client(state, "/zelk/chk_version.php"); }
 BENCHMARK(BM_server_trivial_script)->Threads(kClients)->UseRealTime();
 
+// A 56-draw of guns per request, each client on its own account with rubies for every draw: the
+// session check, the account's gun counts read, 56 grades drawn, the record and the draw log
+// written.
+std::string garchar_path(int client) {
+    static std::once_flag made;
+    std::call_once(made, [] {
+        bench_server().embedded->server().store().write([](server::Tx& tx) {
+            for (int c = 0; c < kClients; ++c) {
+                const std::string gid = "bench-drawer-" + std::to_string(c);
+                auto a = tx.create_account(gid, "bench-device", "code" + std::to_string(c), rules::first_run_login_values());
+                tx.put_values(a.id, {{"ruby", "1000000000000000000000000"}});
+            }
+        });
+    });
+    const std::string gid = "bench-drawer-" + std::to_string(client);
+    return "/zelk/zelk_garchar_ver4.php?count=56&tab=3&keynum=321&Key=" + engine::md5_hex("56321") +
+           "&ruby=0&gid=" + gid + "&login_code=code" + std::to_string(client) +
+           "&supply_cnt=0.%200.%200.%200.%200.%200.%200.%200.%200.%200&nickname=bench";
+}
+void BM_server_garchar56(benchmark::State& state) { run_client(state, garchar_path(state.thread_index())); }
+BENCHMARK(BM_server_garchar56)->Threads(kClients)->UseRealTime();
+
 // Remembers each benchmark's rate so both can be printed side by side at the end.
 class RateReporter : public benchmark::ConsoleReporter {
 public:
@@ -97,16 +121,21 @@ int main(int argc, char** argv) {
     bench_server();  // started before the clock runs
     RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    double login = 0, trivial = 0;
+    double login = 0, trivial = 0, draws = 0;
     for (const auto& [name, rate] : reporter.rates) {
         if (name.find("BM_server_login") == 0) login = rate;
         if (name.find("BM_server_trivial_script") == 0) trivial = rate;
+        if (name.find("BM_server_garchar56") == 0) draws = rate;
     }
     if (login > 0 && trivial > 0) {
         std::printf("\n%-28s %14s\n", "16 keep-alive clients", "requests/s");
         std::printf("%-28s %14.0f\n", "login", login);
         std::printf("%-28s %14.0f\n", "trivial script", trivial);
         std::printf("%-28s %14.2f\n", "trivial / login", trivial / login);
+    }
+    if (draws > 0 && trivial > 0) {
+        std::printf("%-28s %14.0f\n", "56-draw", draws);
+        std::printf("%-28s %14.2f\n", "trivial / 56-draw", trivial / draws);
     }
     benchmark::Shutdown();
     return 0;

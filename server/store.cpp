@@ -82,6 +82,19 @@ CREATE TRIGGER step_counts_update AFTER UPDATE OF step ON accounts WHEN NEW.step
     INSERT INTO step_counts (step, n) VALUES (NEW.step, 1) ON CONFLICT(step) DO UPDATE SET n = n + 1;
 END;
 )sql",
+    // Every gacha draw: who, when, what and for how much.
+    R"sql(
+CREATE TABLE garchar_log (
+    id INTEGER PRIMARY KEY,
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    at INTEGER NOT NULL,
+    kind INTEGER NOT NULL,
+    count INTEGER NOT NULL,
+    grades TEXT NOT NULL,
+    price INTEGER NOT NULL
+);
+CREATE INDEX garchar_log_account ON garchar_log(account_id, id);
+)sql",
 };
 
 constexpr int kBusyTimeoutMs = 5000;
@@ -456,6 +469,28 @@ std::vector<Account> Tx::top_ranked(int limit) {
     Stmt s(c_, kTopColumns);
     s.bind(1, std::int64_t(limit));
     while (s.step()) out.push_back(read_account(s));
+    return out;
+}
+
+void Tx::log_garchar(const GarcharLogEntry& e) {
+    Stmt s(c_,
+           "INSERT INTO garchar_log (account_id, at, kind, count, grades, price) VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+    s.bind(1, e.account_id)
+        .bind(2, e.at)
+        .bind(3, std::int64_t(e.kind))
+        .bind(4, std::int64_t(e.count))
+        .bind(5, e.grades)
+        .bind(6, std::int64_t(e.price))
+        .run();
+}
+
+std::vector<GarcharLogEntry> Tx::garchar_log(std::int64_t account_id) {
+    std::vector<GarcharLogEntry> out;
+    Stmt s(c_, "SELECT at, kind, count, grades, price FROM garchar_log WHERE account_id = ?1 ORDER BY id");
+    s.bind(1, account_id);
+    while (s.step())
+        out.push_back({account_id, s.integer(0), static_cast<int>(s.integer(1)), static_cast<int>(s.integer(2)),
+                       s.text(3), static_cast<int>(s.integer(4))});
     return out;
 }
 

@@ -45,6 +45,16 @@ struct Coupon {
     std::int64_t group = 0;
 };
 
+// One gacha draw as the server made it.
+struct GarcharLogEntry {
+    std::int64_t account_id = 0;
+    std::int64_t at = 0;  // seconds since the epoch
+    int kind = 0;
+    int count = 0;
+    std::string grades;  // joined by ","
+    int price = 0;
+};
+
 class Connection;
 
 // One open transaction. Its calls throw on a database failure; Store::read and Store::write catch
@@ -90,6 +100,10 @@ public:
     std::int64_t account_count();
     // The first `limit` accounts by rank, the first one first.
     std::vector<Account> top_ranked(int limit);
+
+    // The draw log.
+    void log_garchar(const GarcharLogEntry& entry);
+    std::vector<GarcharLogEntry> garchar_log(std::int64_t account_id);
 
 private:
     friend class Store;
