@@ -1,5 +1,5 @@
-// The stand-in server on loopback, sized as idlefire-server sizes itself: logins and uploads per
-// second against the version check (no store) per second, each with 16 keep-alive clients at
+// The stand-in server on loopback, sized as idlefire-server sizes itself: logins, uploads and
+// 56-draws per second against the version check (no store) per second, each with 16 keep-alive clients at
 // once, printed side by side at the end. With IDLEFIRE_BENCH_SERVER naming an idlefire-server
 // program, that program is measured instead of the server built in (to set two builds side by side).
 #include <benchmark/benchmark.h>
@@ -8,9 +8,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <memory>
 #include <string>
 
+#include "common/account/login_record.hpp"
+#include "engine/base/md5.hpp"
 #include "server/server.hpp"
 #include "support/game_requests.hpp"
 #include "support/http_client.hpp"
@@ -145,6 +148,37 @@ void BM_server_upload(benchmark::State& state) {
 }
 BENCHMARK(BM_server_upload)->Threads(kClients)->UseRealTime();
 
+// A 56-draw of guns per request, each client on its own account with rubies for every draw: the
+// session check, the account's gun counts read, 56 grades drawn, the record and the draw log
+// written. (The accounts are made in the store: with the server built in only.)
+void BM_server_garchar56(benchmark::State& state) {
+    static std::once_flag made;
+    static bool seeded = false;
+    std::call_once(made, [] {
+        if (!bench_server().srv) return;
+        seeded = bench_server().srv->store().write([](server::Tx& tx) {
+            for (int c = 0; c < kClients; ++c) {
+                auto a = tx.create_account("bench-drawer-" + std::to_string(c), "bench-device",
+                                           "code" + std::to_string(c), rules::first_run_login_values());
+                tx.put_values(a.id, {{"ruby", "1000000000000000000000000"}});
+            }
+        });
+    });
+    if (!seeded) {
+        state.SkipWithError("the draw needs the server built in");
+        return;
+    }
+    const int c = state.thread_index();
+    const std::string target = "/zelk/zelk_garchar_ver4.php?count=56&tab=3&keynum=321&Key=" +
+                               engine::md5_hex("56321") + "&ruby=0&gid=bench-drawer-" + std::to_string(c) +
+                               "&login_code=code" + std::to_string(c) +
+                               "&supply_cnt=0.%200.%200.%200.%200.%200.%200.%200.%200.%200&nickname=bench";
+    test_support::HttpClient client(bench_server().port);
+    run_client(
+        state, [&](std::uint64_t) -> const std::string& { return target; }, client);
+}
+BENCHMARK(BM_server_garchar56)->Threads(kClients)->UseRealTime();
+
 // Remembers each benchmark's rate so that they can be printed side by side at the end.
 class RateReporter : public benchmark::ConsoleReporter {
 public:
@@ -172,13 +206,15 @@ int main(int argc, char** argv) {
         return 0.0;
     };
     double version = rate("BM_server_version_check"), login = rate("BM_server_login"),
-           upload = rate("BM_server_upload");
+           upload = rate("BM_server_upload"), draws = rate("BM_server_garchar56");
     std::printf("\n%-28s %14s\n", "16 keep-alive clients", "requests/s");
     std::printf("%-28s %14.0f\n", "version check", version);
     std::printf("%-28s %14.0f\n", "login", login);
     std::printf("%-28s %14.0f\n", "upload", upload);
+    std::printf("%-28s %14.0f\n", "56-draw", draws);
     if (login > 0 && upload > 0)
         std::printf("%-28s %14.2f / %.2f\n", "version / login, / upload", version / login, version / upload);
+    if (draws > 0) std::printf("%-28s %14.2f\n", "version / 56-draw", version / draws);
     benchmark::Shutdown();
     return 0;
 }

@@ -62,6 +62,16 @@ struct Coupon {
     std::int64_t group = 0;
 };
 
+// One gacha draw as the server made it.
+struct GarcharLogEntry {
+    std::int64_t account_id = 0;
+    std::int64_t at = 0;  // seconds since the epoch
+    int kind = 0;
+    int count = 0;
+    std::string grades;  // joined by ","
+    int price = 0;
+};
+
 // One open transaction. Its calls throw on a database failure; the store catches that, rolls the
 // transaction back and reports it, so nothing is half-written.
 class Tx {
@@ -125,6 +135,10 @@ public:
     virtual std::int64_t account_count() = 0;
     // The first `limit` accounts by rank, the first one first.
     virtual std::vector<Account> top_ranked(int limit) = 0;
+
+    // The draw log.
+    virtual void log_garchar(const GarcharLogEntry& entry) = 0;
+    virtual std::vector<GarcharLogEntry> garchar_log(std::int64_t account_id) = 0;
 };
 
 class Store {

@@ -339,7 +339,8 @@ private:
 
 // Version 1 kept one row per value; version 2 packs them (see Part), counts each account's
 // revisions and remembers the random pairs of the uploads' signatures per session; version 3 adds
-// the notice and the coupons, version 4 the ranking's index and per-step counts.
+// the notice and the coupons, version 4 the ranking's index and per-step counts, version 5 the
+// draw log.
 void pack_value_rows(Connection& c);
 
 struct Migration {
@@ -433,6 +434,20 @@ CREATE TRIGGER step_counts_update AFTER UPDATE OF step ON accounts WHEN NEW.step
 END;
 )sql",
      nullptr},
+    // Every gacha draw: who, when, what and for how much.
+    {R"sql(
+CREATE TABLE garchar_log (
+    id INTEGER PRIMARY KEY,
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    at INTEGER NOT NULL,
+    kind INTEGER NOT NULL,
+    count INTEGER NOT NULL,
+    grades TEXT NOT NULL,
+    price INTEGER NOT NULL
+);
+CREATE INDEX garchar_log_account ON garchar_log(account_id, id);
+)sql",
+     nullptr},
 };
 
 void pack_value_rows(Connection& c) {
@@ -475,17 +490,17 @@ bool has_table(Connection& c, std::string_view name) {
     return s.step() && s.integer(0) > 0;
 }
 
-// Servers built before the values were packed numbered their steps otherwise: 2 added the notice
-// and the coupons (this line's step 3), 3 the ranking's index and counts (step 4), on unpacked
-// rows. Such a file (a game's data folder keeps one) gets the packing step and then stands at the
-// step it had reached here; what it lacks of the rest, the loop adds.
+// Servers built before the values were packed had every step after the first one step earlier:
+// 2 the notice and the coupons (step 3 here), 3 the ranking (4), 4 the draw log (5), all on
+// unpacked rows. Such a file (a game's data folder keeps one) gets the packing step and then
+// stands one step on; what it lacks of the rest, the loop adds.
 int take_in_unpacked_line(Connection& c, int version) {
     if (version < 2 || !has_table(c, "account_values") || has_table(c, "account_parts")) return version;
-    if (!has_table(c, "server_texts"))
+    if (version >= static_cast<int>(std::size(kMigrations)) || !has_table(c, "server_texts"))
         throw DbError("the database has unpacked values at schema " + std::to_string(version));
     c.exec_script(kMigrations[1].sql);
     kMigrations[1].convert(c);
-    return has_table(c, "step_counts") ? 4 : 3;
+    return version + 1;
 }
 
 void migrate(Connection& c, int& version_out) {
@@ -789,6 +804,29 @@ public:
         Stmt s(c_, kTopColumns);
         s.bind(1, std::int64_t(limit));
         while (s.step()) out.push_back(read_account(s));
+        return out;
+    }
+
+    void log_garchar(const GarcharLogEntry& e) override {
+        Stmt s(c_,
+               "INSERT INTO garchar_log (account_id, at, kind, count, grades, price) "
+               "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
+        s.bind(1, e.account_id)
+            .bind(2, e.at)
+            .bind(3, std::int64_t(e.kind))
+            .bind(4, std::int64_t(e.count))
+            .bind(5, e.grades)
+            .bind(6, std::int64_t(e.price))
+            .run();
+    }
+
+    std::vector<GarcharLogEntry> garchar_log(std::int64_t account_id) override {
+        std::vector<GarcharLogEntry> out;
+        Stmt s(c_, "SELECT at, kind, count, grades, price FROM garchar_log WHERE account_id = ?1 ORDER BY id");
+        s.bind(1, account_id);
+        while (s.step())
+            out.push_back({account_id, s.integer(0), static_cast<int>(s.integer(1)),
+                           static_cast<int>(s.integer(2)), s.text(3), static_cast<int>(s.integer(4))});
         return out;
     }
 

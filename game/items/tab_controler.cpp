@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "common/data/cell.hpp"
+#include "common/data/garchar.hpp"
+#include "engine/base/log.hpp"
 #include "game/battle/mode_check.hpp"
 #include "game/battle/spec_manager.hpp"
 #include "game/core/Communicator.hpp"
@@ -18,7 +20,9 @@
 #include "game/core/saveData.hpp"
 #include "game/core/server_call.hpp"
 #include "game/core/store.hpp"
+#include "game/items/auto_equipment.hpp"
 #include "game/items/garchar_lockChk.hpp"
+#include "game/items/garchar_table.hpp"
 #include "game/items/item_model.hpp"
 #include "game/meta/tab_manager.hpp"
 #include "game/ui/List.hpp"
@@ -260,8 +264,13 @@ tab_controler& tab_controler::create(GameObject& parent) {
         GameObject& inner = ui::image(s, "inner", "box_slot", 0, 0, 128, 128);
         GameObject& img = ui::image(inner, "img", "", 0, 0, 100, 100);
         GameObject& txt = label(s, "txt", 0, -48, 140, 40, 26);
-        GameObject& eff = label(s, "txt_effect", 0, 48, 140, 36, 20);
-        return DrawSlot{&s, &img, &txt, &eff, nullptr};
+        GameObject& eff = label(s, "txt_effect", 0, 46, 140, 46, 16);
+        GameObject& burst = ui::place(s, "garchar_effect", 0, 0, 140, 140);
+        auto& p = burst.add_particle();
+        p.count = 24;
+        p.lifetime = 0.6f;
+        p.color = Color::rgba8(255, 236, 120);
+        return DrawSlot{&s, &img, &txt, &eff, &burst, nullptr};
     };
     {
         GameObject& p1 = ui::place(dpanel, "win_garcher1", 0, 80, 680, 700);
@@ -271,6 +280,7 @@ tab_controler& tab_controler::create(GameObject& parent) {
         tc.img_garcher1 = d.img;
         tc.txt_garcher1 = d.txt;
         tc.txt_effect_garcher1 = d.effect;
+        tc.garchar_effect1 = d.burst;
         GameObject& p11 = ui::place(dpanel, "win_garcher11", 0, 80, 680, 700);
         tc.win_garcher11 = &p11;
         for (int i = 0; i < 11; ++i) {
@@ -280,6 +290,7 @@ tab_controler& tab_controler::create(GameObject& parent) {
             tc.img_garcher11.push_back(s.img);
             tc.txt_garcher11.push_back(s.txt);
             tc.txt_effect_garcher11.push_back(s.effect);
+            tc.garchar_effect11.push_back(s.burst);
         }
         GameObject& p56 = ui::place(dpanel, "win_garcher56", 0, 80, 680, 700);
         tc.win_garcher56 = &p56;
@@ -290,6 +301,7 @@ tab_controler& tab_controler::create(GameObject& parent) {
             tc.img_garcher56.push_back(s.img);
             tc.txt_garcher56.push_back(s.txt);
             tc.txt_effect_garcher56.push_back(s.effect);
+            tc.garchar_effect56.push_back(s.burst);
         }
         for (GameObject* p : {&p1, &p11, &p56}) p->set_active(false);
     }
@@ -309,12 +321,19 @@ tab_controler& tab_controler::create(GameObject& parent) {
                                           "bt_no");
     tc.bt_garchar_winClose =
         &ui::button(dpanel, "bt_garchar_winClose", "닫기", 200, -480, [&tc] { tc.win_garcher_close(); }, 200, 70);
+    // Over the draw window: the rate window and the auto-equip offer.
+    garchar_table::create(root);
+    auto_equipment::create(root, dpanel);
     return tc;
 }
 
 void tab_controler::start() {
     // The units of big numbers are constants (numToStr::format), so nothing has to start first.
-    max_step_item = {1000, 99999999, 900, 99999999, 99999999, 99999999, 99999999, 900, 200, 100};
+    max_step_item.clear();
+    for (int k = 1; k <= items::kSupplyTypes; ++k) {
+        const int cap = data::garchar_supply_cap(k);
+        max_step_item.push_back(cap > 0 ? cap : 99999999);
+    }
     itme1_height = {101, 114, 93, 96, 79, 79, 89, 109, 118, 122, 111, 123, 118, 106, 99, 123, 126, 123, 125, 92,
                     92,  113, 144, 130, 130, 121, 128, 115, 115};
     itme1_height.resize(39, 122);
@@ -563,14 +582,9 @@ void tab_controler::bt_combine(int idx) {
 
 // ---- the draw ----
 
-int tab_controler::draw_count(int idx) { return idx == 1 ? 1 : idx == 2 ? 11 : idx == 3 ? 56 : 0; }
+int tab_controler::draw_count(int idx) { return data::garchar_draw_count(idx); }
 
-int tab_controler::price(int kind, int idx) {
-    static constexpr std::array<int, 3> kEquipment = {10, 100, 500}, kStock = {100, 1000, 5000};
-    if (idx < 1 || idx > 3) return 0;
-    const auto& p = kind == items::kSupply || kind == items::kFood ? kStock : kEquipment;
-    return p[static_cast<std::size_t>(idx - 1)];
-}
+int tab_controler::price(int kind, int idx) { return data::garchar_price(kind, idx); }
 
 int tab_controler::getGarcharBoxColor(int step) {
     if (step >= 0 && step <= 9) return 0;
@@ -642,14 +656,15 @@ void tab_controler::play_garcher(int idx) {
 
 std::vector<tab_controler::DrawSlot> tab_controler::slots_of(int idx) {
     std::vector<DrawSlot> out;
-    if (idx == 1) out.push_back({slot_garcher1, img_garcher1, txt_garcher1, txt_effect_garcher1, &reulst1});
+    if (idx == 1)
+        out.push_back({slot_garcher1, img_garcher1, txt_garcher1, txt_effect_garcher1, garchar_effect1, &reulst1});
     auto many = [&](std::vector<GameObject*>& f, std::vector<GameObject*>& im, std::vector<GameObject*>& t,
-                    std::vector<GameObject*>& e, std::vector<int>& res) {
-        const std::size_t n = std::min({f.size(), im.size(), t.size(), e.size(), res.size()});
-        for (std::size_t i = 0; i < n; ++i) out.push_back({f[i], im[i], t[i], e[i], &res[i]});
+                    std::vector<GameObject*>& e, std::vector<GameObject*>& b, std::vector<int>& res) {
+        const std::size_t n = std::min({f.size(), im.size(), t.size(), e.size(), b.size(), res.size()});
+        for (std::size_t i = 0; i < n; ++i) out.push_back({f[i], im[i], t[i], e[i], b[i], &res[i]});
     };
-    if (idx == 2) many(slot_garcher11, img_garcher11, txt_garcher11, txt_effect_garcher11, reulst11);
-    if (idx == 3) many(slot_garcher56, img_garcher56, txt_garcher56, txt_effect_garcher56, reulst56);
+    if (idx == 2) many(slot_garcher11, img_garcher11, txt_garcher11, txt_effect_garcher11, garchar_effect11, reulst11);
+    if (idx == 3) many(slot_garcher56, img_garcher56, txt_garcher56, txt_effect_garcher56, garchar_effect56, reulst56);
     return out;
 }
 
@@ -696,10 +711,14 @@ engine::Routine tab_controler::getGarcharData(int idx, int kind) {
     std::string supplies;
     for (int k = 1; k <= items::kSupplyTypes; ++k)
         supplies += (k > 1 ? ". " : "") + std::to_string(store::get(keys::supply_cnt(k)));
+    engine::log("tab!!! -> " + std::to_string(kind));
+    engine::log("strSupply_cnt : " + supplies);
     auto r = co_await call(&Communicator::fn_garchar,
                            {{"count", count}, {"tab", kind}, {"supply_cnt", std::string_view(supplies)}},
                            {.check = false});
+    engine::log("ok > " + r.text());
     if (r.failure() == CallFailure::dup) {
+        engine::log("중복 접속으로 종료됩니다.");
         end_draw();
         co_return;
     }
@@ -719,13 +738,17 @@ engine::Routine tab_controler::getGarcharData(int idx, int kind) {
         ok = ok && static_cast<int>(drawn.size()) == count;
     }
     if (ok) {
-        if (auto* g = goodsManager::Instance()) {
-            g->calcRuby(engine::BigInt(-price(kind, idx)));
-            g->calcGarchar_count(count);
-            g->calcAbility(count);
-            if (items::is_equipment(kind)) g->calcGarchar_point(count);
-            if (kind == items::kSupply) g->calcJjambab(count);
-            if (kind == items::kFood) g->calcDrink(count);
+        // Taken only while the balance still covers the price; the items come all the same.
+        const int cost = price(kind, idx);
+        auto* g = goodsManager::Instance();
+        if (g && store::get(keys::ruby) >= engine::BigInt(cost)) {
+            const data::GarcharGains gains = data::garchar_gains(kind, count);
+            g->calcRuby(engine::BigInt(-cost));
+            g->calcGarchar_count(gains.garchar_count);
+            if (gains.garchar_point) g->calcGarchar_point(gains.garchar_point);
+            g->calcAbility(gains.ability);
+            if (gains.jjambab) g->calcJjambab(gains.jjambab);
+            if (gains.energy_drink) g->calcDrink(gains.energy_drink);
         }
         std::vector<DrawSlot> slots = slots_of(idx);
         for (std::size_t i = 0; i < slots.size() && i < drawn.size(); ++i) *slots[i].result = drawn[i];
@@ -743,34 +766,64 @@ engine::Routine tab_controler::getGarcharData(int idx, int kind) {
     guide_hook_at(3);
 }
 
-engine::Routine tab_controler::garchar(int idx, int kind) {
-    const double pause = idx == 2 ? 0.05 : 0.005;
-    std::vector<DrawSlot> slots = slots_of(idx);
+void tab_controler::show_slot(const DrawSlot& s, int kind, int g) {
     const bool stock = !items::is_equipment(kind);
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        if (i > 0) co_await engine::wait(pause);
-        if (idx == 2) nowGarcharCnt11 = static_cast<int>(i);
-        if (idx == 3) nowGarcharCnt56 = static_cast<int>(i);
-        const DrawSlot& s = slots[i];
-        const int v = *s.result;
-        const int tier = stock ? 0 : getGarcharBoxColor(v);
-        if (auto* lv = LVManaver::Instance(); lv && static_cast<std::size_t>(tier) < lv->garchar_color.size())
-            ui::set_image_color(s.frame, lv->garchar_color[static_cast<std::size_t>(tier)]);
-        ui::set_sprite(s.img, entry(pictures(kind), v - 1));
-        ui::set_image_color(s.img, kWhite);
-        if (stock) {
-            const auto& p = exl_supply->row(kind == items::kSupply ? 0 : 1, v - 1);
-            ui::set_text(s.txt, p.name);
-            ui::set_text(s.effect, p.str_effect);
-        } else {
-            ui::set_text(s.txt, LVManaver::label(v));
+    auto* lv = LVManaver::Instance();
+    const auto tier = static_cast<std::size_t>(getGarcharBoxColor(g));
+    if (lv && tier < lv->garchar_color.size()) ui::set_image_color(s.frame, lv->garchar_color[tier]);
+    ui::set_text(s.txt, LVManaver::label(g));
+    ui::set_sprite(s.img, entry(pictures(kind), g - 1));
+    if (kind == 1 && s.img && g >= 1 && static_cast<std::size_t>(g) <= itme1_height.size())
+        s.img->rect.size = {130, static_cast<float>(itme1_height[static_cast<std::size_t>(g - 1)])};
+    items::grant(kind, g);
+    store::save();
+    if (stock) {
+        ui::set_text(s.txt, "");
+        ui::set_text(s.effect, exl_supply->row(kind == items::kSupply ? 0 : 1, g - 1).str_effect2);
+        if (kind == items::kSupply) {
+            const Color c = g >= 4 && g <= 6 ? Color{1, 0, 0, 1}
+                            : g == 1         ? Color{1, 133.0f / 255, 0, 1}
+                                             : Color{1, 1, 146.0f / 255, 1};
+            ui::set_image_color(s.frame, c);
         }
-        items::grant(kind, v);
-        store::save();
     }
-    nowGarcharCnt11 = nowGarcharCnt56 = 0;
+}
+
+engine::Routine tab_controler::garchar(int idx, int kind) {
+    // The slots and their grades as the accepted reply left them; the draw buttons stay refused
+    // until the end, so nothing rewrites them meanwhile.
+    const std::vector<DrawSlot> slots = slots_of(idx);
+    const auto size = static_cast<std::size_t>(idx - 1);
+    if (idx == 1) co_await engine::wait(kFirstSlotWait);
+    int* cursor = idx == 2 ? &nowGarcharCnt11 : idx == 3 ? &nowGarcharCnt56 : nullptr;
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        if (cursor) *cursor = static_cast<int>(i);
+        const DrawSlot& s = slots[i];
+        const int g = *s.result;
+        const bool fresh = items::is_equipment(kind) ? !items::owned(kind, g) : items::stock(kind, g) == 0;
+        if (fresh) {
+            ui::stop_effect(s.burst);
+            ui::play_effect(s.burst);
+            co_await engine::wait(kNewItemPause[size]);
+        }
+        show_slot(s, kind, g);
+        ui::set_image_color(s.img, kWhite);
+        if (i + 1 < slots.size()) co_await engine::wait(kSlotWait[size]);
+    }
+    if (cursor) *cursor = 0;
+    finish_draw(kind);
+}
+
+void tab_controler::finish_draw(int kind) {
     end_draw();
-    click_tab(tab);
+    click_tab(kind);
+    if (!items::is_equipment(kind)) return;
+    const int n = auto_equipment::best_item(kind);
+    if (n == 0) return;
+    engine::log("has_" + std::string(keys::word(*items::equipment_kind(kind))) + " " + std::to_string(n) +
+                "가 장착된 장비 " + std::to_string(items::equipped_grade(kind)) + "보다 높습니다.");
+    if (store::get(keys::auto_equip) != 1) return;
+    if (auto* ae = auto_equipment::Instance()) ui::show(ae->win_auto_equip, true);
 }
 
 }  // namespace game

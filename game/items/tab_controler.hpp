@@ -76,8 +76,11 @@ public:
     engine::GameObject* img_garcher1 = nullptr;
     engine::GameObject* txt_garcher1 = nullptr;
     engine::GameObject* txt_effect_garcher1 = nullptr;
-    std::vector<engine::GameObject*> slot_garcher11, img_garcher11, txt_garcher11, txt_effect_garcher11;
-    std::vector<engine::GameObject*> slot_garcher56, img_garcher56, txt_garcher56, txt_effect_garcher56;
+    engine::GameObject* garchar_effect1 = nullptr;  // the new-item burst of a slot
+    std::vector<engine::GameObject*> slot_garcher11, img_garcher11, txt_garcher11, txt_effect_garcher11,
+        garchar_effect11;
+    std::vector<engine::GameObject*> slot_garcher56, img_garcher56, txt_garcher56, txt_effect_garcher56,
+        garchar_effect56;
     int reulst1 = 0;
     std::vector<int> reulst11, reulst56;
     int maxGarcharCnt1 = 1, maxGarcharCnt11 = 11, maxGarcharCnt56 = 56;
@@ -126,6 +129,12 @@ public:
     // The draw size's item count (1, 11, 56), 0 out of range.
     static int draw_count(int idx);
 
+    // Waits of the reveal in seconds: before a 1-draw's slot, and by draw size (1, 2, 3) the pause
+    // of a new item and the wait between two slots.
+    static constexpr double kFirstSlotWait = 0.2;
+    static constexpr std::array<double, 3> kNewItemPause = {2.0, 0.5, 0.35};
+    static constexpr std::array<double, 3> kSlotWait = {0, 0.05, 0.005};
+
 private:
     // The main screen's item and gacha tabs open the window and the draw menu.
     Subscription on_tab_;
@@ -141,9 +150,14 @@ private:
     engine::Routine garchar(int idx, int kind);
     // The slot objects of draw size idx, slot i.
     struct DrawSlot {
-        engine::GameObject *frame, *img, *txt, *effect;
+        engine::GameObject *frame, *img, *txt, *effect, *burst;
         int* result;
     };
+    // Shows slot `s` as grade (or type) g of `kind` and grants the item, saved.
+    void show_slot(const DrawSlot& s, int kind, int g);
+    // The draw is over: the window closes again, the item window shows the kind, and a better
+    // item than the equipped one brings up the auto-equip offer.
+    void finish_draw(int kind);
     std::vector<DrawSlot> slots_of(int idx);
 
     ui::Tabs* tabs_ = nullptr;

@@ -208,8 +208,8 @@ TEST(ServerStore, MigratesADatabaseOfTheFirstVersionKeepingEveryValue) {
     sqlite3_close(db);
 }
 
-// The steps of servers that took the notice, the coupons (2) and the ranking (3) before they packed
-// the values, as a game's data folder may keep them.
+// The steps of servers that took the notice, the coupons (2), the ranking (3) and the draw log (4)
+// before they packed the values, as a game's data folder may keep them.
 const char* const kUnpackedNotice = R"sql(
 CREATE TABLE server_texts (name TEXT PRIMARY KEY, value TEXT NOT NULL) WITHOUT ROWID;
 CREATE TABLE coupons (code TEXT PRIMARY KEY, kind INTEGER NOT NULL, name TEXT NOT NULL,
@@ -240,15 +240,24 @@ CREATE TRIGGER step_counts_update AFTER UPDATE OF step ON accounts WHEN NEW.step
 END;
 UPDATE schema_version SET version = 3;
 )sql";
+const char* const kUnpackedDrawLog = R"sql(
+CREATE TABLE garchar_log (id INTEGER PRIMARY KEY,
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE, at INTEGER NOT NULL,
+    kind INTEGER NOT NULL, count INTEGER NOT NULL, grades TEXT NOT NULL, price INTEGER NOT NULL);
+CREATE INDEX garchar_log_account ON garchar_log(account_id, id);
+INSERT INTO garchar_log (account_id, at, kind, count, grades, price) VALUES (1, 5, 3, 1, '7', 10);
+UPDATE schema_version SET version = 4;
+)sql";
 
-TEST(ServerStore, MigratesTheUnpackedLineWithItsNoticeCouponsAndRanking) {
-    for (bool with_ranking : {false, true}) {
-        SCOPED_TRACE(with_ranking ? "schema 3 of that line" : "schema 2 of that line");
+TEST(ServerStore, MigratesTheUnpackedLineWithItsNoticeCouponsRankingAndDrawLog) {
+    for (int reached : {2, 3, 4}) {
+        SCOPED_TRACE("schema " + std::to_string(reached) + " of that line");
         TempDir dir;
         const std::string path = dir.file("player.db");
         sql(path, kVersionOne);
         sql(path, kUnpackedNotice);
-        if (with_ranking) sql(path, kUnpackedRanking);
+        if (reached >= 3) sql(path, kUnpackedRanking);
+        if (reached >= 4) sql(path, kUnpackedDrawLog);
         for (int open = 0; open < 2; ++open) {  // and opened again, as migrated
             std::string error;
             auto store = Store::open(path, error);
@@ -264,6 +273,7 @@ TEST(ServerStore, MigratesTheUnpackedLineWithItsNoticeCouponsAndRanking) {
                 tx.put_values(g1->id, {{"step", "1"}});
                 EXPECT_EQ(tx.rank_of(*tx.find_account("g2")), 1);
                 tx.put_values(g1->id, {{"step", "137"}});
+                EXPECT_EQ(tx.garchar_log(g1->id).size(), reached >= 4 ? 1u : 0u);
             }));
         }
     }

@@ -5,9 +5,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/http.hpp"
 #include "engine/sdl/offscreen.hpp"
+#include "game/art/sprite_table.hpp"
 #include "game/battle/battle_fixture.hpp"
+#include "game/items/auto_equipment.hpp"
+#include "game/items/garchar_table.hpp"
 #include "game/items/tab_controler.hpp"
+#include "game/meta/guide_quest.hpp"
 #include "window/window_util.hpp"
 
 namespace {
@@ -18,6 +23,7 @@ protected:
 
     void SetUp() override {
         wtest::use_dummy_video();
+        game::art::install_art(eng);
         prefs.set_int("cnt_gun3", 7);
         prefs.set_int("has_gun3", 1);
         prefs.set_int("has_gun41", 1);
@@ -63,6 +69,78 @@ TEST_F(ItemWindowScreen, TheDrawMenuAndAResultPanelDrawWithEveryGlyph) {
     tc->win_garcher56->parent()->find_child("grp_garchar_bt2")->set_active(false);
     render("garchar_56");
     wtest::expect_all_glyphs(eng, off);
+}
+
+// A mouse click at the middle of `obj`: true when `obj` is what the pointer hits there.
+bool mouse_click(engine::Engine& eng, engine::GameObject& obj) {
+    const engine::Rect r = obj.world_rect();
+    const engine::Vec2 p{r.x + r.w / 2, r.y + r.h / 2};
+    if (auto* hit = eng.input.hit_test(p); hit != &obj) {
+        ADD_FAILURE() << obj.name() << " is under " << (hit ? hit->name() : "nothing");
+        return false;
+    }
+    eng.input.pointer_down(p);
+    eng.input.pointer_up(p);
+    return true;
+}
+
+TEST_F(ItemWindowScreen, TheRevealTheRateWindowAndTheOfferDrawWithEveryGlyph) {
+    using Fake = engine::FakeHttpTransport;
+    auto* tc = game::tab_controler::Instance();
+    prefs.set_text("ruby", "100000");
+    prefs.set_int("e_gun", 0);
+    eng.fake_http()->reply_always("zelk_item_update_ver_s5.php", Fake::body("ok"));
+    eng.fake_http()->reply("zelk_garchar_ver4.php", Fake::body("ok.3,3,12,1,5,9,2,2,30,4,8", 0.1));
+    tc->open_garchar_menu();
+    ASSERT_TRUE(mouse_click(eng, *eng.scenes.find("Canvas/tab_controler/win_garchar_menu/panel/list/content/row3/bt_garcher2")));
+    ASSERT_TRUE(tc->isGacharing);
+    eng.advance(0.1);
+    eng.advance(0.6);  // a few slots shown, the rest still "???"
+    render("garchar_reveal_11");
+    wtest::expect_all_glyphs(eng, off);
+    eng.advance(10);
+    ASSERT_FALSE(tc->isGacharing);
+    // The better gun brings the offer over the window.
+    auto* ae = game::auto_equipment::Instance();
+    ASSERT_TRUE(ae->win_auto_equip->shown());
+    render("garchar_auto_equip");
+    wtest::expect_all_glyphs(eng, off);
+    ASSERT_TRUE(mouse_click(eng, *eng.scenes.find("Canvas/tab_controler/auto_equipment/win_auto_equip/panel/bt_ok")));
+    EXPECT_EQ(prefs.get_int("e_gun"), 29);
+
+    // The rate window by the mouse: opened, scrolled to its last row, closed.
+    ASSERT_TRUE(mouse_click(eng, *tc->bt_garchar_pro_table));
+    auto* gt = eng.scenes.find("Canvas/tab_controler/garchar_table")->get_component<game::garchar_table>();
+    ASSERT_TRUE(gt->window->shown());
+    render("garchar_rates_top");
+    wtest::expect_all_glyphs(eng, off);
+    engine::GameObject* list = eng.scenes.find("Canvas/tab_controler/garchar_table/window/panel/list");
+    const engine::Rect v = list->world_rect();
+    for (int i = 0; i < 12; ++i) {
+        eng.input.pointer_down({v.x + v.w / 2, v.y + 20});
+        eng.input.pointer_drag({v.x + v.w / 2, v.y + v.h - 20});
+        eng.input.pointer_up({v.x + v.w / 2, v.y + v.h - 20});
+    }
+    render("garchar_rates_bottom");
+    wtest::expect_all_glyphs(eng, off);
+    const engine::Rect last = gt->txt_pro[39]->world_rect();
+    EXPECT_TRUE(last.y >= v.y && last.y + last.h <= v.y + v.h) << "the last grade scrolled into view";
+    // The guide's help card (over every window) goes first, as the player would close it.
+    if (auto* g = game::guide_quest::Instance(); g && g->window_guide_help->visible()) {
+        ASSERT_TRUE(mouse_click(eng, *g->window_guide_help->find_child("bt_close_guide_help")));
+    }
+    ASSERT_TRUE(mouse_click(eng, *eng.scenes.find("Canvas/tab_controler/garchar_table/window/panel/bt_close")));
+    EXPECT_FALSE(gt->window->shown());
+
+    // A supply draw's reveal: effect texts under the slots.
+    eng.fake_http()->reply("zelk_garchar_ver4.php", Fake::body("ok.1,5,10,4,6,2,3,7,8,9,1", 0.1));
+    tc->bt_garcher2(6);
+    ASSERT_TRUE(tc->isGacharing);
+    eng.advance(0.1);
+    eng.advance(10);
+    render("garchar_supply_11");
+    wtest::expect_all_glyphs(eng, off);
+    EXPECT_EQ(prefs.get_int("supply1_cnt"), 1002);
 }
 
 }  // namespace

@@ -189,7 +189,7 @@ TEST_F(Draw, ATabSwitchDuringTheDrawDoesNotChangeTheDrawnKind) {
     EXPECT_EQ(eng.fake_http()->requests_to("zelk_garchar_ver4.php").size(), 1u);
     eng.advance(1.0);  // the reply: the reveal starts
     tc->click_tab(9);
-    eng.advance(2.0);
+    eng.advance(6.0);  // nine new grades pause 0.5 s each
     EXPECT_FALSE(tc->isGacharing);
     EXPECT_EQ(prefs.get_int("cnt_gun3"), 3);
     EXPECT_EQ(prefs.get_int("has_gun30"), 1);
