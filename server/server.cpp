@@ -18,6 +18,7 @@
 #include "server/scripts/settings_scripts.hpp"
 #include "server/scripts/battle.hpp"
 #include "server/scripts/meta.hpp"
+#include "server/scripts/growth.hpp"
 #include "server/scripts/upload.hpp"
 
 namespace server {
@@ -115,6 +116,8 @@ std::unique_ptr<Server> Server::create(const Settings& settings, std::string& er
     register_settings_scripts(s->routes_);
     register_battle_scripts(s->routes_);
     register_meta_scripts(s->routes_);
+    // Enhancement.
+    register_growth_scripts(s->routes_);
     return s;
 }
 
