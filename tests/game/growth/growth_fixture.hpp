@@ -31,6 +31,8 @@ protected:
         prefs.set_int("guide", 13);
         for (int i = 1; i <= 9; ++i) prefs.set_int("enhence" + std::to_string(i) + "_lv", 1);
         fake->reply_always("zelk_item_update_ver_s5.php", Fake::body("ok"));
+        // "dupScene" and the other scenes a reply may load.
+        game::register_scenes(eng);
     }
     // The scene start, and a frame so the lists have laid out their rows.
     void start() {
