@@ -116,11 +116,11 @@ void counters(GameObject& page, std::initializer_list<std::pair<const char*, Gam
     int i = 0;
     for (auto [caption, out] : list) {
         const float x = -w / 2 + 10 + cell * (static_cast<float>(i) + 0.5f);
-        GameObject& c = label(strip, "txt_item_cnt_caption" + std::to_string(i + 1), x - cell * 0.18f, 0, cell * 0.6f, 40, 20,
+        GameObject& c = label(strip, "txt_item_cnt_caption" + std::to_string(i + 1), x - cell * 0.25f, 0, cell * 0.6f, 40, 20,
                               engine::Text::Align::Right);
         c.text()->text = caption;
         c.text()->color = Color::rgba8(200, 206, 220, 255);
-        *out = &label(strip, "txt_item_cnt" + std::to_string(i + 1), x + cell * 0.3f, 0, cell * 0.4f, 40, 22);
+        *out = &label(strip, "txt_item_cnt" + std::to_string(i + 1), x + cell * 0.35f, 0, cell * 0.4f, 40, 22);
         (*out)->text()->text = "0";
         ++i;
     }
