@@ -52,6 +52,9 @@ void usage() {
         "                        (Ctrl-C or SIGTERM: the state is uploaded, then it quits)\n"
         "  --play-for <seconds>  headless: game time to play in the main scene as fast as the\n"
         "                        machine allows, then upload and quit\n"
+        "  --autoplay            headless: a simulated idle player plays the main scene: the boss\n"
+        "                        button, the cheapest gold stat it can pay, better items equipped\n"
+        "                        and combined; the summary says how far it got and where it stalls\n"
         "  --accept-terms        headless: agree to the terms on a first start\n"
         "  --nickname <name>     headless: the nickname to create on a first start\n"
         "  --screenshot <file>   headless: write a PNG of the screen at the game time of --at\n"
@@ -80,6 +83,7 @@ struct Options {
     bool headless = false;
     double play_for = -1;  // not given: real time until interrupted
     bool accept_terms = false;
+    bool autoplay = false;
     std::string nickname;
     std::string screenshot;
     double shot_at = 0;
@@ -164,6 +168,8 @@ int main(int argc, char** argv) {
             opt.headless = true;
         } else if (a == "--accept-terms") {
             opt.accept_terms = true;
+        } else if (a == "--autoplay") {
+            opt.autoplay = true;
         } else if (a == "--nickname" && i + 1 < args.size()) {
             opt.nickname = args[++i];
         } else if (a.rfind("--nickname=", 0) == 0) {
@@ -329,7 +335,7 @@ int main(int argc, char** argv) {
         say("playing in real time; Ctrl-C or SIGTERM uploads the state and quits");
     }
     run.should_stop = stop_asked;
-    game::play_battle(eng, run, stdout, isatty(fileno(stdout)) == 1);
+    game::play_battle(eng, run, stdout, isatty(fileno(stdout)) == 1, opt.autoplay);
     if (!opt.screenshot.empty() && !stop_asked()) return take_screenshot();
     if (stop_asked()) say("interrupted");
     return quit_through_exit_dialog(eng) ? 0 : 1;

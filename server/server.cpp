@@ -9,6 +9,7 @@
 #include "server/scripts/battle.hpp"
 #include "server/scripts/meta.hpp"
 #include "server/scripts/items.hpp"
+#include "server/scripts/growth.hpp"
 #include "server/scripts/upload.hpp"
 
 namespace server {
@@ -42,6 +43,8 @@ std::unique_ptr<Server> Server::create(const Settings& settings, std::string& er
     register_battle_scripts(s->routes_);
     register_meta_scripts(s->routes_);
     register_items_scripts(s->routes_);
+    // Enhancement.
+    register_growth_scripts(s->routes_);
     return s;
 }
 

@@ -72,6 +72,21 @@ struct ItemDropped {
     int grade = 0;
 };
 
+// ---- growth ----
+
+// A gold stat bought a level: the row (0 to 8, stat row + 1 is its number) and the new level,
+// already saved.
+struct GoldStatBought {
+    int row = 0;
+    int level = 0;
+};
+
+// An ability-tab card bought a level on the server's word: the card (0 to 14) and the new level.
+struct AbilityBought {
+    int card = 0;
+    int level = 0;
+};
+
 // The main screen's bottom tab idx was opened (0 enhancement, 1 items, 2 collection, 3 gacha,
 // 5 shop, 6 medals; see tab_manager): its window is shown and wants its redraw.
 struct TabOpened {

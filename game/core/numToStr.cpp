@@ -1,6 +1,7 @@
 #include "game/core/numToStr.hpp"
 
 #include <array>
+#include <cstdio>
 
 namespace game {
 
@@ -52,6 +53,18 @@ std::string numToStr::format(const engine::BigInt& value) {
     out.append(top).append(unit(t));
     if (next != "0") out.append(" ").append(next).append(unit(t - 1));
     return out;
+}
+
+std::string numToStr::general(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    return buf;
+}
+
+std::string numToStr::general(float v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
+    return buf;
 }
 
 }  // namespace game

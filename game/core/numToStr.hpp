@@ -28,6 +28,11 @@ public:
     // first.
     static std::string format(const engine::BigInt& value);
     static std::string_view unit(int k);
+
+    // A table value in general numeric format (no grouping, no trailing zeros): up to 15
+    // significant digits for a double, 7 for a float.
+    static std::string general(double v);
+    static std::string general(float v);
 };
 
 }  // namespace game

@@ -132,13 +132,6 @@ RowPicture row_picture(int kind) {
     }
 }
 
-// The supply page's total: a double in general notation, up to 15 significant digits.
-std::string general(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", v);
-    return buf;
-}
-
 std::string header(int cap) {
     const std::string limit = cap > 0 ? std::to_string(cap) + "개" : std::string("없음");
     return "<color=#FFB400>현재 보유 효과</color><color=#69FF00>  (제한 개수 : " + limit + ")</color>\n▶";
@@ -512,7 +505,7 @@ void tab_controler::draw_supply_page() {
         const std::int32_t c = items::stock(items::kSupply, k);
         const int cap = capped(k) ? max_step_item[i] : 0;
         ui::set_text(item2_total_attr[i], header(cap) + p.str_name + sign_of(k) +
-                                              general(p.effect * static_cast<double>(c)) + unit_of(k));
+                                              numToStr::general(p.effect * static_cast<double>(c)) + unit_of(k));
         std::string count = "x" + std::to_string(c) + "개";
         if (cap > 0 && c >= cap) count += " <color=#FFB400>(MAX)</color>";
         ui::set_text(item2_count[i], count);
@@ -530,7 +523,7 @@ void tab_controler::draw_food_page() {
         const auto i = static_cast<std::size_t>(k - 1);
         const auto& p = exl_supply->row(1, k - 1);
         const std::int32_t c = items::stock(items::kFood, k);
-        ui::set_text(item3_total_attr[i], header(0) + p.str_name + " +" + general(p.effect * static_cast<double>(c)) + "%");
+        ui::set_text(item3_total_attr[i], header(0) + p.str_name + " +" + numToStr::general(p.effect * static_cast<double>(c)) + "%");
         ui::set_text(item3_count[i], "x" + std::to_string(c) + "개");
     }
 }

@@ -1,10 +1,20 @@
 #include "game/scenes/driver.hpp"
 
+#include <chrono>
+#include <thread>
 #include <utility>
 
 #include "engine/device.hpp"
+#include "engine/http.hpp"
 #include "engine/headless.hpp"
 #include "game/battle/battle_report.hpp"
+#include "game/battle/game_scene1.hpp"
+#include "game/battle/stage_chk.hpp"
+#include "game/core/store.hpp"
+#include "game/growth/bottom_tab_enhence_list.hpp"
+#include "game/items/item_model.hpp"
+#include "game/items/tab_controler.hpp"
+#include "game/meta/tab_manager.hpp"
 #include "game/core/gps_login.hpp"
 #include "game/core/initData.hpp"
 #include "game/core/make_nickname.hpp"
@@ -184,14 +194,117 @@ double play_battle(engine::Engine& eng, double game_seconds, std::FILE* out, boo
     return play_battle(eng, std::move(run), out, terminal);
 }
 
-double play_battle(engine::Engine& eng, engine::HeadlessRun run, std::FILE* out, bool terminal) {
+double play_battle(engine::Engine& eng, engine::HeadlessRun run, std::FILE* out, bool terminal, bool autoplay) {
     battle_report report(out, terminal);
-    run.on_progress = [&report](double t) { report.on_progress(t); };
+    autoplayer player(out);
+    run.on_progress = [&report, &player, autoplay](double t) {
+        report.on_progress(t);
+        if (autoplay) player.on_progress(t);
+    };
+    // The simulated player's run is the same for a seed: while a request is on the wire the game
+    // stands still until its reply is in, so no reply lands a frame earlier or later by the
+    // machine's pace (the transport's own limit still ends one that never answers).
+    std::size_t hook = 0;
+    if (autoplay)
+        hook = eng.add_frame_hook([&eng] {
+            while (eng.http().pending() > 0) {
+                eng.http().poll();
+                if (eng.http().pending() > 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+        });
     engine::Stopwatch wall(eng.clock());
     wall.start();
     double played = engine::run_headless(eng, run);
+    if (autoplay) eng.remove_frame_hook(hook);
     report.summary(played, wall.elapsed_seconds());
+    if (autoplay) player.summary(played);
     return played;
+}
+
+// ---- the simulated player ----
+
+void autoplayer::on_progress(double game_seconds) {
+    if (!game_scene1::Instance()) return;  // not in the battle
+    const int step = store::get(keys::step);
+    if (step != last_step_) {
+        last_step_ = step;
+        step_since_ = game_seconds;
+        tries_at_step_ = 0;
+    }
+    // battle_report presses the boss button itself; a boss fight starting is one try.
+    if (auto* sc = game_scene1::Instance(); sc && sc->isBosstime && !in_boss_) {
+        ++boss_tries_;
+        ++tries_at_step_;
+    }
+    if (auto* sc = game_scene1::Instance()) in_boss_ = sc->isBosstime;
+    buy_gold_stats();
+    improve_items();
+}
+
+void autoplayer::buy_gold_stats() {
+    auto* list = bottom_tab_enhence_list::Instance();
+    auto* tm = tab_manager::Instance();
+    if (!list || !tm || tm->int_nowtab != tab_manager::kEnhence) return;
+    for (int tap = 0; tap < kTapsPerLook; ++tap) {
+        const engine::BigInt gold = store::get(keys::gold);
+        int best = -1;
+        engine::BigInt best_price;
+        for (int r = 0; r < bottom_tab_enhence_list::kStats; ++r) {
+            if (list->at_top(r) || list->locked(r)) continue;
+            engine::BigInt p = list->price(r);
+            if (p > gold || (best >= 0 && p >= best_price)) continue;
+            best = r;
+            best_price = p;
+        }
+        if (best < 0) return;
+        const int before = bottom_tab_enhence_list::level(best);
+        // A tap as the button makes it.
+        list->PointerDown(best);
+        list->payTobuy(best);
+        list->PointerUp(best);
+        if (bottom_tab_enhence_list::level(best) == before) return;
+        ++gold_levels_;
+    }
+}
+
+void autoplayer::improve_items() {
+    auto* tc = tab_controler::Instance();
+    if (!tc || tc->isGacharing) return;
+    for (int kind = 1; kind <= items::kKindCount; ++kind) {
+        if (!items::is_equipment(kind)) continue;
+        // Five copies make one of the next grade.
+        for (int g = 1; g < items::combine_limit(kind); ++g) {
+            if (items::copies(kind, g) < items::kCombineCopies) continue;
+            if (tc->tab != kind) tc->click_tab(kind);
+            tc->bt_combine(g - 1);
+            ++combines_;
+        }
+        int best = 0;
+        for (int g = items::top_grade(kind); g >= 1; --g)
+            if (items::owned(kind, g)) {
+                best = g;
+                break;
+            }
+        if (best > items::equipped_grade(kind)) {
+            if (tc->tab != kind) tc->click_tab(kind);
+            tc->bt_equipment(best - 1);
+            if (items::equipped_grade(kind) == best) ++equips_;
+        }
+    }
+}
+
+void autoplayer::summary(double game_seconds) const {
+    auto p = stage_chk::convert(store::get(keys::step));
+    std::string levels;
+    for (int r = 0; r < bottom_tab_enhence_list::kStats; ++r)
+        levels += (r ? "/" : "") + std::to_string(bottom_tab_enhence_list::level(r));
+    std::fprintf(out_, "idlefire: autoplay: reached STAGE %d-%d (step %d) | gold stat levels %s (%d bought) | %d items equipped, %d combined | %d boss fights\n",
+                 p.stage, p.substage, store::get(keys::step), levels.c_str(), gold_levels_, equips_, combines_,
+                 boss_tries_);
+    if (game_seconds - step_since_ >= kStall)
+        std::fprintf(out_, "idlefire: autoplay: progress stalls at STAGE %d-%d: no step for %.0f s, %d boss fights there\n",
+                     p.stage, p.substage, game_seconds - step_since_, tries_at_step_);
+    std::fflush(out_);
 }
 
 }  // namespace game

@@ -62,11 +62,47 @@ private:
     std::string last_message_;
 };
 
+// The simulated player of the headless run: once a look (a second of game time) it does what a
+// plain idle player does, through the operations the buttons call: the boss button when a boss
+// may be started, the cheapest gold stat it can pay (again while it can), a better owned item
+// equipped and five copies combined. Nothing here is random, so a run is the same for a seed.
+class autoplayer {
+public:
+    explicit autoplayer(std::FILE* out) : out_(out) {}
+
+    // Most purchases in one look: a second's worth of taps.
+    static constexpr int kTapsPerLook = 60;
+    // Game seconds without a new step before the summary calls it a stall.
+    static constexpr double kStall = 600;
+
+    void on_progress(double game_seconds);
+    // How far the player got, what it bought, and where progress stalls.
+    void summary(double game_seconds) const;
+
+    int gold_levels() const { return gold_levels_; }
+    int equips() const { return equips_; }
+    int combines() const { return combines_; }
+    int boss_tries() const { return boss_tries_; }
+
+private:
+    void buy_gold_stats();
+    void improve_items();
+
+    std::FILE* out_;
+    int gold_levels_ = 0, equips_ = 0, combines_ = 0, boss_tries_ = 0;
+    int last_step_ = 0;
+    double step_since_ = 0;
+    int tries_at_step_ = 0;
+    bool in_boss_ = false;
+};
+
 // The battle headless for `game_seconds` of game time as an operator follows it (battle_report):
 // the player's one part (the boss button) is played, progress and the summary are written to
 // `out`. Returns the game seconds run (less when quit was asked for).
 double play_battle(engine::Engine& eng, double game_seconds, std::FILE* out, bool terminal);
-// The same with the run's own pace and stop (real time until a signal, say).
-double play_battle(engine::Engine& eng, engine::HeadlessRun run, std::FILE* out, bool terminal);
+// The same with the run's own pace and stop (real time until a signal, say). With `autoplay`
+// the simulated player plays the whole game it can reach, not only the boss button.
+double play_battle(engine::Engine& eng, engine::HeadlessRun run, std::FILE* out, bool terminal,
+                   bool autoplay = false);
 
 }  // namespace game

@@ -107,6 +107,10 @@ void build_main_screen(engine::GameObject& canvas) {
 // The item window and the gacha's windows, opened by the main screen's item and gacha tabs.
 void build_items(engine::GameObject& canvas) { tab_controler::create(canvas); }
 
+// The enhancement screen in the first bottom tab, with the gold stat list and the ability cards;
+// its materials pop-up over the screen.
+void build_growth(engine::GameObject& canvas) { game_enhence::create(canvas); }
+
 // The settings button at the top right of the battle field, the settings window with its pop-ups,
 // the nickname change and the low-power screen, which covers everything but the overlays and
 // messages.
@@ -142,7 +146,6 @@ void build_drops_and_windows(engine::GameObject& canvas) {
 void build_stand_ins(engine::GameObject& canvas) {
     engine::GameObject& battle = *canvas.find_child("grp_battle");
     battle.add_child("pvp_usr_spec_manager").add_component<pvp_usr_spec_manager>();
-    canvas.add_child("game_enhence").add_component<game_enhence>();
     canvas.add_child("collection").add_component<collection>();
     canvas.add_child("Game_dungeon").add_component<Game_dungeon>();
     canvas.add_child("Game_top").add_component<Game_top>();
@@ -176,6 +179,8 @@ void build_main_scene(engine::GameObject& root) {
     // reach while they are open.
     if (auto* items = canvas.find_child("tab_controler"))
         if (auto* bar = canvas.find_child("grp_bottom")) items->set_sibling_index(bar->sibling_index());
+
+    build_growth(canvas);
 
     build_settings(canvas);
 

@@ -102,4 +102,28 @@ TEST(GameProgram, HeadlessFirstStartWithoutTheTermsStopsAtTheTitle) {
     EXPECT_FALSE(has_text(ran.output, "entered MainScene")) << ran.output;
 }
 
+// The simulated player gets well past the first stages in an hour of game time, and a seed makes
+// the same run twice.
+TEST(GameProgram, TheSimulatedPlayerProgressesAndRepeatsItselfForASeed) {
+    auto autoplay_line = [](const std::string& output) {
+        auto at = output.find("idlefire: autoplay: reached ");
+        return at == std::string::npos ? std::string() : output.substr(at, output.find('\n', at) - at);
+    };
+    std::string lines[2];
+    for (std::string& line : lines) {
+        test_support::TempDir dir;
+        ASSERT_FALSE(dir.path.empty());
+        Ran ran = run_program(dir.path, {"--headless", "--accept-terms", "--nickname", "자동사수", "--seed=7",
+                                         "--autoplay", "--play-for", "3600"});
+        EXPECT_EQ(ran.exit_code, 0) << ran.output;
+        line = autoplay_line(ran.output);
+        ASSERT_FALSE(line.empty()) << ran.output;
+        // Past the first stages: step 101 is STAGE 3-1.
+        auto step = std::stoi(line.substr(line.find("(step ") + 6));
+        EXPECT_GT(step, 100) << line;
+        EXPECT_FALSE(has_text(line, " 0 bought")) << line;
+    }
+    EXPECT_EQ(lines[0], lines[1]);
+}
+
 }  // namespace

@@ -129,7 +129,7 @@ TEST_F(Shell, RefusalsLeaveTheTabAsItWas) {
     sc->isDungeon = false;
 
     // A held buy button of the gold stat list: the click and nothing else.
-    auto& list = eng.scenes.root().add_child("list").add_component<game::bottom_tab_enhence_list>();
+    auto& list = *game::bottom_tab_enhence_list::Instance();
     list.bool_btDown = true;
     clicks = heard("button_click");
     press_tab(tab_manager::kShop);

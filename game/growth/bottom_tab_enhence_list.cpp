@@ -1,0 +1,289 @@
+#include "game/growth/bottom_tab_enhence_list.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "common/data/cell.hpp"
+#include "game/battle/battle_util.hpp"
+#include "game/core/Communicator.hpp"
+#include "game/core/events.hpp"
+#include "game/core/goodsManager.hpp"
+#include "game/core/numToStr.hpp"
+#include "game/core/saveData.hpp"
+#include "game/core/store.hpp"
+#include "game/growth/level_flash.hpp"
+#include "game/meta/tab_manager.hpp"
+#include "game/ui/List.hpp"
+#include "game/ui/kit.hpp"
+
+namespace game {
+
+namespace {
+
+using engine::BigInt;
+using engine::Color;
+using engine::GameObject;
+using Row = data::row::enhence;
+
+const Color kMaxRed = Color::rgba8(255, 69, 69, 255);
+
+// What each row reads of a table row: its price and its shown chance (rows 7 and 8 show none).
+constexpr double Row::*kPrice[bottom_tab_enhence_list::kStats] = {
+    &Row::price_atk,      &Row::price_cri,      &Row::price_pass,  &Row::price_head,     &Row::price_cri_pro,
+    &Row::price_pass_pro, &Row::price_head_pro, &Row::price_super, &Row::price_super_pro};
+constexpr float Row::*kChance[bottom_tab_enhence_list::kStats] = {
+    &Row::pro_atk, &Row::pro_cri, &Row::pro_pass, &Row::pro_head, &Row::pro_cri_pro, &Row::pro_pass_pro,
+    &Row::pro_head_pro, nullptr, nullptr};
+
+// The locked rows: the overlay that covers each, the stat whose cap opens it, its hint.
+struct Lock {
+    int row;
+    int opened_by;
+    const char* hint;
+};
+constexpr Lock kLocks[6] = {{2, 4, ""},
+                            {3, 5, "관통 확률 100% 달성 시 오픈"},
+                            {5, 4, "치명타 확률 100% 달성 시 오픈"},
+                            {6, 5, "관통 확률 100% 달성 시 오픈"},
+                            {7, 6, "헤드샷 확률 100% 달성 시 오픈"},
+                            {8, 6, "헤드샷 확률 100% 달성 시 오픈"}};
+const Lock* lock_of(int row) {
+    for (const Lock& l : kLocks)
+        if (l.row == row) return &l;
+    return nullptr;
+}
+
+// The value text of row idx for a table row; row 0 writes its next text with its label.
+std::string value_text(int idx, const Row& r, bool next) {
+    using G = numToStr;
+    switch (idx) {
+        case 0: {
+            std::string n = G::format(data::to_big(r.atk));
+            return next ? "공격력 +" + n : n;
+        }
+        case 1: return "공격력의 x" + G::general(r.cri) + "배";
+        case 2: return "치명타의 x" + G::general(r.pass) + "배";
+        case 3: return "관통의 x" + G::general(r.head) + "배";
+        case 4: return "치명타 확률 " + G::general(r.cri_pro) + "%";
+        case 5: return "관통 확률 " + G::general(r.pass_pro) + "%";
+        case 6: return "헤드샷 확률 " + G::general(r.head_pro) + "%";
+        case 7: return "헤드샷의 x" + G::general(r.super) + "배";
+        case 8: return "슈퍼 공격력 확률 " + G::general(r.super_pro) + "%";
+        default: return {};
+    }
+}
+
+GameObject* at(const std::vector<GameObject*>& v, int i) { return battle::at(v, i, static_cast<GameObject*>(nullptr)); }
+
+GameObject& label(GameObject& parent, std::string name, float x, float y, float w, float h, int size,
+                  engine::Text::Align align = engine::Text::Align::Left) {
+    GameObject& t = ui::place(parent, std::move(name), x, y, w, h);
+    auto& tx = t.add_text();
+    tx.font_size = size;
+    tx.align = align;
+    return t;
+}
+
+}  // namespace
+
+bottom_tab_enhence_list& bottom_tab_enhence_list::create(GameObject& page) {
+    GameObject& obj = ui::full(page, "bottom_tab_enhence_list");
+    auto& list = obj.add_component<bottom_tab_enhence_list>();
+    const float w = page.rect.size.x, h = page.rect.size.y;
+    ui::List& rows = ui::List::create(obj, "list", 0, 0, w, h, kRowHeight, 4);
+    int lock = 0;
+    for (int r = 0; r < kStats; ++r) {
+        GameObject& row = rows.add_row("row" + std::to_string(r + 1));
+        ui::full(row, "bg").add_image("box_row");
+        // Under the texts: a locked row still shows its name, level, hint and price.
+        if (lock_of(r)) {
+            GameObject& l = ui::full(row, "obj_lock");
+            l.add_image("lock_bg").color = Color::rgba8(0, 0, 0, 150);
+            ui::image(l, "img_lock", "icon_lock", w / 2 - 105, 12, 56, 56);
+            list.obj_lock[static_cast<std::size_t>(lock++)] = &l;
+        }
+        list.obj_weapon_img.push_back(&ui::image(row, "obj_weapon_img", "enhence_icon_" + std::to_string(r + 1),
+                                                 -w / 2 + 52, 0, 76, 76));
+        list.obj_weapon_name_txt.push_back(&label(row, "obj_weapon_name_txt", -w / 2 + 210, 30, 220, 36, 26));
+        list.obj_weapon_lv_txt.push_back(&label(row, "obj_weapon_lv_txt", -w / 2 + 210, -4, 220, 32, 24));
+        list.obj_now_pro_txt.push_back(&label(row, "obj_now_pro_txt", -w / 2 + 210, -36, 220, 28, 20));
+        list.obj_now_lv_txt.push_back(&label(row, "obj_now_lv_txt", 20, 20, 240, 36, 24));
+        list.obj_next_lv_txt.push_back(&label(row, "obj_next_lv_txt", 20, -20, 240, 36, 22));
+        // The buy button: held down it buys on, so it takes the pointer itself.
+        GameObject& bt = ui::image(row, "obj_buy_button", "bt_ok", w / 2 - 105, 14, 170, 60);
+        ui::text(bt, "txt", "강화", 0, 170, 60, 28);
+        auto& ph = bt.add_pointer_handler();
+        ph.on_down = [&list, r](engine::Vec2) {
+            list.PointerDown(r);
+            list.payTobuy(r);
+        };
+        ph.on_up = [&list, r](engine::Vec2) { list.PointerUp(r); };
+        list.obj_buy_button.push_back(&bt);
+        list.obj_price_txt.push_back(&label(row, "obj_price_txt", w / 2 - 105, -34, 200, 30, 22,
+                                            engine::Text::Align::Center));
+        GameObject& flash = ui::full(row, "obj_levelup");
+        flash.add_image("white");
+        list.obj_levelup.push_back(&flash);
+        list.txt_levelup.push_back(&label(flash, "txt_levelup", 0, 0, w, kRowHeight, 40, engine::Text::Align::Center));
+    }
+    return list;
+}
+
+void bottom_tab_enhence_list::start() {
+    enhenceLvMax = {enhenceLv1Max, enhenceLv2Max, enhenceLv3Max, enhenceLv4Max, enhenceLv5Max,
+                    enhenceLv6Max, enhenceLv7Max, enhenceLv8Max, enhenceLv9Max};
+    ButtonDown.fill(false);
+    bool_btDown = false;
+    if (auto* n = numToStr::Instance()) n->setUnit();
+    set_enhence_init();
+    for (GameObject* f : obj_levelup) ui::show(f, false);
+}
+
+int bottom_tab_enhence_list::level(int idx) { return store::get(keys::enhence_lv(idx + 1)); }
+
+BigInt bottom_tab_enhence_list::discounted(const BigInt& p, int supply10) {
+    // Past the limit the item window names, more items take nothing more off: the price never
+    // falls to nothing (or below, which would pay gold for a purchase).
+    const int s = std::clamp(supply10, 0, kDiscountItems);
+    return p - p * BigInt(7 * s) / BigInt(1000);
+}
+
+BigInt bottom_tab_enhence_list::price(int idx) const {
+    if (idx < 0 || idx >= kStats) return BigInt(0);
+    const Row& r = en_table->row(level(idx) - 1);
+    return discounted(data::to_big(r.*kPrice[idx]), store::get(keys::supply_cnt(10)));
+}
+
+bool bottom_tab_enhence_list::at_top(int idx) const {
+    if (idx < 0 || idx >= kStats) return true;
+    const int l = level(idx);
+    // A level the table has no row for (a short table, a broken store) is bought no further.
+    return l >= enhenceLvMax[static_cast<std::size_t>(idx)] || l < 1 || !en_table->find(0, l - 1) ||
+           !en_table->find(0, l);
+}
+
+bool bottom_tab_enhence_list::locked(int idx) const {
+    const Lock* l = lock_of(idx);
+    return l && level(l->opened_by) < enhenceLvMax[static_cast<std::size_t>(l->opened_by)];
+}
+
+void bottom_tab_enhence_list::PointerDown(int idx) {
+    if (idx < 0 || idx >= kStats) return;
+    auto* com = Communicator::Instance();
+    if (!com || com->chkInternet() != 1) return;
+    ButtonDown[static_cast<std::size_t>(idx)] = true;
+    bool_btDown = true;
+}
+
+void bottom_tab_enhence_list::PointerUp(int idx) {
+    if (idx < 0 || idx >= kStats) return;
+    ButtonDown[static_cast<std::size_t>(idx)] = false;
+    bool_btDown = false;
+}
+
+void bottom_tab_enhence_list::payTobuy(int idx) {
+    if (idx < 0 || idx >= kStats) return;
+    if (auto* s = saveData::Instance()) s->compose = true;
+    auto* tm = tab_manager::Instance();
+    if (tm && tm->int_nowtab == tab_manager::kEnhence) start_routine("payItem", payItem(idx));
+}
+
+engine::Routine bottom_tab_enhence_list::payItem(int idx) {
+    const bool below = !at_top(idx);
+    bool counts = true;
+    if (below) {
+        const BigInt cost = price(idx);
+        if (store::get(keys::gold) < cost) {
+            levelUp(idx, 2);
+            battle::toast(&alert_toast::alarm_msg, "골드가 부족합니다.");
+            counts = false;
+        } else {
+            if (auto* g = goodsManager::Instance()) g->calcGold(-cost);
+            levelUp(idx, 0);
+            const int l = level(idx) + 1;
+            store::set(keys::enhence_lv(idx + 1), l);
+            store::save();
+            events().emit(GoldStatBought{idx, l});
+        }
+    } else {
+        levelUp(idx, 1);
+        battle::toast(&alert_toast::alarm_msg, "이미 최고 단계입니다.");
+    }
+    if (counts) {
+        const int guide = store::get(keys::guide);
+        if ((idx == 0 && guide == 0) || (idx == 1 && guide == 6) || (idx == 4 && guide == 7)) {
+            store::add(keys::guide_amount, 1);
+            events().emit(GuideProgress{store::get(keys::guide)});
+            store::save();
+        }
+    }
+    set_enhence_init();
+    // One step a frame while the button is held (and never sooner than 7 ms).
+    co_await engine::wait(0.007);
+    co_await engine::next_frame();
+    auto* tm = tab_manager::Instance();
+    if (ButtonDown[static_cast<std::size_t>(idx)] && tm && tm->int_nowtab == tab_manager::kEnhence)
+        start_routine("payItem", payItem(idx));
+}
+
+void bottom_tab_enhence_list::levelUp(int obj, int status) {
+    using growth::Flash;
+    const Flash kind = status == 0 ? Flash::level_up : status == 1 ? Flash::at_cap : Flash::refused;
+    start_routine("levelUp", growth::level_flash(at(obj_price_txt, obj), at(obj_levelup, obj), at(txt_levelup, obj), kind));
+}
+
+void bottom_tab_enhence_list::set_enhence_init() {
+    const int rows = std::min<int>(static_cast<int>(obj_weapon_img.size()), kStats);
+    for (int r = 0; r < rows; ++r) {
+        ui::set_text(at(obj_weapon_name_txt, r), en_table->row(r).enhence_name);
+        ui::set_text(at(obj_weapon_lv_txt, r), "Lv." + std::to_string(level(r)));
+        ui::show(at(obj_now_pro_txt, r), true);
+    }
+    for (int r = 0; r < rows; ++r) draw_row(r);
+}
+
+void bottom_tab_enhence_list::draw_row(int r) {
+    const int l = level(r);
+    const bool top = at_top(r);
+    // A level outside the table draws from a blank row rather than past the end.
+    static const Row kBlank{};
+    const Row* now = en_table->find(0, l - 1);
+    const Row* next = en_table->find(0, l);
+    const Row& cur = now ? *now : kBlank;
+    auto chance_line = [&] {
+        if (kChance[r]) ui::set_text(at(obj_now_pro_txt, r), "강화 확률 : " + numToStr::general(cur.*kChance[r]) + "%");
+    };
+    if (const Lock* lk = lock_of(r)) {
+        GameObject* overlay = obj_lock[static_cast<std::size_t>(lk - kLocks)];
+        if (locked(r)) {
+            ui::show(overlay, true);
+            ui::set_text(at(obj_now_lv_txt, r), "");
+            ui::set_text(at(obj_next_lv_txt, r), lk->hint);
+            ui::show(at(obj_buy_button, r), false);
+        } else {
+            ui::show(overlay, false);
+            chance_line();
+            ui::set_text(at(obj_now_lv_txt, r), value_text(r, cur, false));
+            ui::set_text(at(obj_next_lv_txt, r), next ? value_text(r, *next, true) : std::string());
+            ui::show(at(obj_buy_button, r), true);
+        }
+    } else if (!top) {
+        chance_line();
+        ui::set_text(at(obj_now_lv_txt, r), value_text(r, cur, false));
+        ui::set_text(at(obj_next_lv_txt, r), next ? value_text(r, *next, true) : std::string());
+        ui::show(at(obj_buy_button, r), true);
+    }
+    if (!top) {
+        ui::set_text(at(obj_price_txt, r), numToStr::format(price(r)));
+        return;
+    }
+    ui::set_text(at(obj_now_pro_txt, r), "MAX");
+    ui::set_text_color(at(obj_now_pro_txt, r), kMaxRed);
+    ui::set_text(at(obj_now_lv_txt, r), "MAX");
+    ui::set_text(at(obj_next_lv_txt, r), value_text(r, cur, true));
+    ui::set_text(at(obj_price_txt, r), "MAX");
+    ui::set_text_color(at(obj_price_txt, r), kMaxRed);
+    if (!lock_of(r)) ui::show(at(obj_buy_button, r), true);
+}
+
+}  // namespace game
