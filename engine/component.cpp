@@ -14,6 +14,7 @@ void Component::set_enabled(bool on) {
     if (on == enabled_) return;
     bool was = active();
     enabled_ = on;
+    GameObject::note_visibility_change();
     bool now = active();
     if (live_ && was != now) {
         if (now) on_enable();

@@ -52,6 +52,11 @@ public:
     double frame_time() const { return frame_step_; }
     std::uint64_t frame_count() const { return frame_; }
     int target_frame_rate = 60;
+    // Whether the frames are looked at (a window, a screenshot). Off, as in the headless run, work
+    // that only draws is skipped: tweens move nothing between their start and end (which are
+    // events and keep their times), and components that update only for the picture are not
+    // updated. What the game decides does not change.
+    bool drawing = true;
 
     // Advances the scene clock by `seconds`, running every event and frame in between.
     void advance(double seconds);
@@ -103,12 +108,18 @@ private:
     void run_frame();
     void run_starts();
     bool frame_work_pending() const;
+    bool updates_now(const Component* c) const;
 
     double frame_step_;
     std::uint64_t frame_ = 0;
     int dispatch_depth_ = 0;
     std::vector<Component*> components_;
     std::vector<Component*> to_start_;
+    // The components that update at all (Component::Updates other than none).
+    std::vector<Component*> updaters_;
+    // Starts held back for components not yet visible are looked at again only after a change.
+    bool starts_changed_ = true;
+    std::uint64_t starts_epoch_ = 0;
     std::vector<std::pair<EventId, std::function<void()>>> frame_waiters_;
     EventId next_waiter_ = 1;
     std::vector<std::pair<std::size_t, FrameHook>> hooks_;

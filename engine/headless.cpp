@@ -17,6 +17,8 @@ double run_headless(Engine& eng, const HeadlessRun& run) {
     const auto wall_start = clock::now();
     double next_report = start + chunk;
     auto stopped = [&] { return eng.quit_requested || (run.should_stop && run.should_stop()); };
+    const bool was_drawing = eng.drawing;
+    eng.drawing = run.drawn;
     while (eng.now() < end && !stopped()) {
         if (!run.real_time) {
             eng.advance_to(std::min(end, eng.now() + chunk));
@@ -34,6 +36,7 @@ double run_headless(Engine& eng, const HeadlessRun& run) {
             next_report += chunk;
         }
     }
+    eng.drawing = was_drawing;
     return eng.now() - start;
 }
 

@@ -57,6 +57,7 @@ void GameObject::set_active(bool on) {
 }
 
 void GameObject::notify_active(bool now_visible) {
+    note_visibility_change();
     // Children whose own flag is off do not change.
     for (auto& c : components_) {
         if (!c->live_ || !c->enabled_) continue;
