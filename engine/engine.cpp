@@ -89,6 +89,8 @@ void Engine::after_dispatch() {
             continue;
         }
         if (!scenes.has_pending()) break;
+        // What the old scene saved goes to disk at the change.
+        if (prefs.dirty()) prefs.checkpoint();
         scenes.process_pending();
     }
     --dispatch_depth_;
@@ -216,6 +218,7 @@ void Engine::advance_to(double target) {
         break;
     }
     scheduler.set_now(target);
+    if (prefs.checkpoint_due() && on_frame_end) on_frame_end();
 }
 
 }  // namespace engine

@@ -69,7 +69,8 @@ public:
     using FrameHook = std::function<void()>;
     std::size_t add_frame_hook(FrameHook hook);
     void remove_frame_hook(std::size_t id);
-    // Runs at the end of every frame (the preference store's write, say).
+    // Runs at the end of every frame (the preference store's write, say), and at the end of an
+    // advance that skipped frames while the store asks for a checkpoint.
     std::function<void()> on_frame_end;
     // Runs once when the engine shuts down, after the scenes are gone.
     std::function<void()> on_shutdown;

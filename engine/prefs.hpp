@@ -26,10 +26,16 @@ public:
     void delete_key(std::string_view key);
     void delete_all();
 
-    // Marks the store for writing; the engine writes it once at the end of the frame and at quit.
+    // Marks the store for writing. The engine writes it behind: at quit, at a scene change and at
+    // a checkpoint always, between them at most every few seconds in a window and never headless.
     void save() { dirty_ = true; }
     bool dirty() const { return dirty_; }
     void clear_dirty() { dirty_ = false; }
+    // Asks for the store to be written at the next write point whatever the pace (a scene change,
+    // an upload about to be built from it).
+    void checkpoint() { checkpoint_ = true; }
+    bool checkpoint_due() const { return checkpoint_; }
+    void clear_checkpoint() { checkpoint_ = false; }
 
     const Map& entries() const { return entries_; }
     void replace_all(Map entries) {
@@ -47,6 +53,7 @@ private:
 
     Map entries_;
     bool dirty_ = false;
+    bool checkpoint_ = false;
     std::uint64_t revision_ = 0;
 };
 
