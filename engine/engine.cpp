@@ -13,6 +13,8 @@ namespace engine {
 
 namespace {
 Engine* g_app = nullptr;
+// Beyond every request's own time-out: the transport ends each of them first.
+constexpr double kHeldRequestLimitSeconds = 60.0;
 }
 
 Engine& app() {
@@ -144,7 +146,11 @@ void Engine::run_frame() {
     scheduler.set_now(static_cast<double>(frame_) * frame_step_);
     input.begin_frame();
     ++dispatch_depth_;
-    if (services_ && services_->http) services_->http->poll();
+    if (services_ && services_->http) {
+        if (hold_clock_for_requests && !services_->fake_http && services_->http->pending() > 0)
+            services_->http->settle(kHeldRequestLimitSeconds);
+        services_->http->poll();
+    }
     for (auto& [id, hook] : hooks_) hook();
     scenes.frame_tick();
     --dispatch_depth_;

@@ -57,6 +57,10 @@ public:
     // events and keep their times), and components that update only for the picture are not
     // updated. What the game decides does not change.
     bool drawing = true;
+    // A run racing ahead of real time holds the clock while a request is on the wire: its reply
+    // lands in the first frame after it was sent, however long the server takes, so the run's
+    // course never depends on the machine's speed.
+    bool hold_clock_for_requests = false;
 
     // Advances the scene clock by `seconds`, running every event and frame in between.
     void advance(double seconds);
