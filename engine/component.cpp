@@ -14,8 +14,8 @@ void Component::set_enabled(bool on) {
     if (on == enabled_) return;
     bool was = active();
     enabled_ = on;
-    GameObject::note_visibility_change();
     bool now = active();
+    if (now && !started_ && has_app()) app().note_start_waiting();
     if (live_ && was != now) {
         if (now) on_enable();
         else on_disable();

@@ -28,6 +28,10 @@ EventId on_next_frame(std::function<void()> fn) { return app().add_frame_waiter(
 void cancel_next_frame(EventId id) {
     if (g_app) g_app->cancel_frame_waiter(id);
 }
+double frame_due(std::uint64_t n) {
+    Engine& e = app();
+    return static_cast<double>(e.frame_count() + n) * e.frame_time();
+}
 void report_routine_error(const char* what) { log(std::string("routine stopped by an error: ") + what); }
 
 Engine::Engine(double frame_step) : input(scenes), tweens(scheduler), frame_step_(frame_step) {
@@ -101,7 +105,7 @@ void Engine::after_dispatch() {
 void Engine::run_starts() {
     // Runs after every event: while only hidden components wait and nothing was shown since the
     // last look, there is nothing to do.
-    if (to_start_.empty() || (!starts_changed_ && starts_epoch_ == GameObject::visibility_epoch())) return;
+    if (to_start_.empty() || !starts_changed_) return;
     starts_changed_ = false;
     while (!to_start_.empty()) {
         auto batch = std::move(to_start_);
@@ -121,7 +125,6 @@ void Engine::run_starts() {
         if (std::all_of(to_start_.begin(), to_start_.end(), [](Component* c) { return !c || !c->active(); })) break;
     }
     std::erase(to_start_, nullptr);
-    starts_epoch_ = GameObject::visibility_epoch();
 }
 
 bool Engine::updates_now(const Component* c) const {

@@ -99,6 +99,8 @@ public:
     EventId add_frame_waiter(std::function<void()> fn);
     void cancel_frame_waiter(EventId id);
     void register_component(Component* c);
+    // A component not started yet became active: its start is due before its first update.
+    void note_start_waiting() { starts_changed_ = true; }
     void unregister_component(Component* c);
     void queue_destroy(GameObject* obj);
     // After each event: destroy what was destroyed, load a scene that was asked for.
@@ -122,9 +124,9 @@ private:
     std::vector<Component*> to_start_;
     // The components that update at all (Component::Updates other than none).
     std::vector<Component*> updaters_;
-    // Starts held back for components not yet visible are looked at again only after a change.
+    // Starts held back for components not yet visible are looked at again only once one of them
+    // (or a new one) may start.
     bool starts_changed_ = true;
-    std::uint64_t starts_epoch_ = 0;
     std::vector<std::pair<EventId, std::function<void()>>> frame_waiters_;
     EventId next_waiter_ = 1;
     std::vector<std::pair<std::size_t, FrameHook>> hooks_;

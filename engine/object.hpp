@@ -129,10 +129,6 @@ public:
     void set_active(bool on);
     // Active up the tree (and not destroyed).
     bool visible() const;
-    // Moves whenever any object becomes visible or hidden (or a component enabled or disabled), so
-    // the engine can tell that nothing it waits on to show has changed.
-    static std::uint64_t visibility_epoch() { return visibility_epoch_; }
-    static void note_visibility_change() { ++visibility_epoch_; }
 
     GameObject* parent() const { return parent_; }
     std::size_t child_count() const { return children_.size(); }
@@ -214,7 +210,6 @@ private:
     std::string name_;
     std::uint64_t id_;
     bool active_ = true;
-    static inline std::uint64_t visibility_epoch_ = 0;
     bool destroyed_ = false;
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
