@@ -166,9 +166,13 @@ TEST_F(Cards, EveryReplyWithItsToast) {
         EXPECT_EQ(msg(), c.toast);
         EXPECT_EQ(prefs.get_int(std::string(card.level.name())), level + (c.raised ? 1 : 0));
         EXPECT_EQ(prefs.get_int(std::string(card.material.name())), material - (c.raised ? card.amount : 0));
-        if (!c.raised) EXPECT_EQ(prefs.get_text("ruby"), ruby);
+        if (!c.raised) {
+            EXPECT_EQ(prefs.get_text("ruby"), ruby);
+        }
         // A refusal by the server shows no flash.
-        if (!c.raised) EXPECT_FALSE(ge->obj_levelup[static_cast<std::size_t>(c.card)]->shown());
+        if (!c.raised) {
+            EXPECT_FALSE(ge->obj_levelup[static_cast<std::size_t>(c.card)]->shown());
+        }
         pause();
     }
     // "dup": nothing applied, and the scene goes.
