@@ -325,8 +325,10 @@ int main(int argc, char** argv) {
     // The battle: played to the screenshot's time, for --play-for as fast as the machine allows,
     // else in real time until interrupted.
     engine::HeadlessRun run;
-    if (!opt.screenshot.empty())
+    if (!opt.screenshot.empty()) {
         run.game_seconds = std::max(0.0, opt.shot_at - eng.now());
+        run.drawn = true;
+    }
     else if (opt.play_for >= 0)
         run.game_seconds = opt.play_for;
     else {

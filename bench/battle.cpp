@@ -1,12 +1,15 @@
 // The stage battle as the headless run plays it: game seconds of battle simulated per wall
 // second, and the cost of one frame of "MainScene" during the battle. "MainScene" is loaded
-// straight away on a prepared store (no title road, no server: the battle sends nothing).
+// straight away on a prepared store (no title road). The battle's uploads (one per boss attempt and
+// the periodic one) are answered by the fake transport as the server would take them, so none
+// times out and retries; the transport keeps only its recent requests.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
 #include "engine/engine.hpp"
 #include "engine/headless.hpp"
+#include "engine/http.hpp"
 #include "game/battle/battle_report.hpp"
 #include "game/battle/game_scene1.hpp"
 #include "common/data/loader.hpp"
@@ -30,6 +33,8 @@ struct Battle {
             p.set_int("e_hand", 29);
             p.set_int("item_advertise", 1);
         }
+        eng.fake_http()->keep_requests = 256;
+        eng.fake_http()->reply_always("zelk_item_update_ver_s5.php", engine::FakeHttpTransport::body("ok"));
         game::register_scenes(eng);
         eng.scenes.load("MainScene");
         eng.advance(1.0);  // the scene start and the first shots
@@ -52,6 +57,20 @@ void BM_BattleGameSecondsPerWallSecond(benchmark::State& state) {
     state.SetLabel(state.range(0) ? "fastest fire, step 400" : "new account, 0.75 s shots");
 }
 BENCHMARK(BM_BattleGameSecondsPerWallSecond)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Ten game hours from the scene's build, as a day left idle: start-up included.
+void BM_BattleTenGameHours(benchmark::State& state) {
+    constexpr double kTenHours = 36000;
+    for (auto _ : state) {
+        Battle b(state.range(0) != 0);
+        b.play(kTenHours);
+        state.counters["uploads"] = static_cast<double>(b.eng.fake_http()->requests().size());
+    }
+    state.counters["game_s_per_wall_s"] =
+        benchmark::Counter(kTenHours * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.SetLabel(state.range(0) ? "fastest fire, step 400" : "new account, 0.75 s shots");
+}
+BENCHMARK(BM_BattleTenGameHours)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_MainSceneFrame(benchmark::State& state) {
     Battle b(state.range(0) != 0);

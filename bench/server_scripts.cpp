@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <set>
 #include <memory>
 #include <string>
 
@@ -184,12 +185,21 @@ class RateReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
+        // Under repetitions the mean stands for the benchmark (the other aggregates are spreads,
+        // not rates); without them, the one run.
         for (const auto& run : runs) {
+            const bool mean = run.run_type == Run::RT_Aggregate && run.aggregate_name == "mean";
+            if (run.run_type == Run::RT_Aggregate && !mean) continue;
+            const std::string name = run.run_name.str();
+            if (!mean && from_mean.count(name)) continue;
             auto it = run.counters.find("items_per_second");
-            if (it != run.counters.end()) rates[run.benchmark_name()] = it->second.value;
+            if (it == run.counters.end()) continue;
+            rates[name] = it->second.value;
+            if (mean) from_mean.insert(name);
         }
     }
     std::map<std::string, double> rates;
+    std::set<std::string> from_mean;
 };
 
 }  // namespace

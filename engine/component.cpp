@@ -15,6 +15,7 @@ void Component::set_enabled(bool on) {
     bool was = active();
     enabled_ = on;
     bool now = active();
+    if (now && !started_ && has_app()) app().note_start_waiting();
     if (live_ && was != now) {
         if (now) on_enable();
         else on_disable();

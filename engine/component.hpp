@@ -3,6 +3,9 @@
 // awake when added, on_enable/on_disable as the object becomes visible or not, start before the
 // component's first update, update once per frame while enabled and visible, on_destroy last.
 // A component owns its routines and delayed calls; they stop when it is destroyed.
+//
+// A component that overrides update says in its constructor when it needs it (set_updates): a
+// component that updates nothing never makes the clock run frame by frame.
 #include "engine/object.hpp"
 #include "engine/task.hpp"
 
@@ -10,6 +13,14 @@ namespace engine {
 
 class Component : public RoutineOwner {
 public:
+    // When the engine calls update.
+    enum class Updates {
+        none,         // never (the default: nothing to do each frame)
+        every_frame,  // every frame while active; keeps the clock from skipping frames
+        on_input,     // every frame that runs; frames are run for it only when input came in
+        drawn,        // only while frames are drawn (Engine::drawing): work that only draws
+    };
+
     Component() = default;
     ~Component() override;
 
@@ -26,6 +37,12 @@ public:
     virtual void update() {}
     virtual void on_destroy() {}
 
+    Updates updates() const { return updates_; }
+
+protected:
+    // In the constructor: the engine reads it when the component is added.
+    void set_updates(Updates u) { updates_ = u; }
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -33,6 +50,7 @@ private:
     bool enabled_ = true;
     bool started_ = false;
     bool live_ = false;  // between awake and on_destroy
+    Updates updates_ = Updates::none;
 };
 
 // Single instance per type: the first one created registers itself while none is live; it

@@ -13,6 +13,8 @@ namespace engine {
 
 namespace {
 Engine* g_app = nullptr;
+// Beyond every request's own time-out: the transport ends each of them first.
+constexpr double kHeldRequestLimitSeconds = 60.0;
 }
 
 Engine& app() {
@@ -25,6 +27,10 @@ Scheduler& scheduler() { return app().scheduler; }
 EventId on_next_frame(std::function<void()> fn) { return app().add_frame_waiter(std::move(fn)); }
 void cancel_next_frame(EventId id) {
     if (g_app) g_app->cancel_frame_waiter(id);
+}
+double frame_due(std::uint64_t n) {
+    Engine& e = app();
+    return static_cast<double>(e.frame_count() + n) * e.frame_time();
 }
 void report_routine_error(const char* what) { log(std::string("routine stopped by an error: ") + what); }
 
@@ -61,10 +67,14 @@ void Engine::cancel_frame_waiter(EventId id) {
 void Engine::register_component(Component* c) {
     components_.push_back(c);
     to_start_.push_back(c);
+    if (c->updates() != Component::Updates::none) updaters_.push_back(c);
+    starts_changed_ = true;
 }
 void Engine::unregister_component(Component* c) {
     std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
     std::replace(to_start_.begin(), to_start_.end(), c, static_cast<Component*>(nullptr));
+    if (c->updates() != Component::Updates::none)
+        std::replace(updaters_.begin(), updaters_.end(), c, static_cast<Component*>(nullptr));
 }
 std::size_t Engine::component_count() const {
     return static_cast<std::size_t>(std::count_if(components_.begin(), components_.end(), [](Component* c) { return c; }));
@@ -85,12 +95,18 @@ void Engine::after_dispatch() {
             continue;
         }
         if (!scenes.has_pending()) break;
+        // What the old scene saved goes to disk at the change.
+        if (prefs.dirty()) prefs.checkpoint();
         scenes.process_pending();
     }
     --dispatch_depth_;
 }
 
 void Engine::run_starts() {
+    // Runs after every event: while only hidden components wait and nothing was shown since the
+    // last look, there is nothing to do.
+    if (to_start_.empty() || !starts_changed_) return;
+    starts_changed_ = false;
     while (!to_start_.empty()) {
         auto batch = std::move(to_start_);
         to_start_.clear();
@@ -108,14 +124,23 @@ void Engine::run_starts() {
         }
         if (std::all_of(to_start_.begin(), to_start_.end(), [](Component* c) { return !c || !c->active(); })) break;
     }
+    std::erase(to_start_, nullptr);
+}
+
+bool Engine::updates_now(const Component* c) const {
+    if (!c || !c->started_) return false;
+    if (c->updates() == Component::Updates::drawn && !drawing) return false;
+    return c->active();
 }
 
 bool Engine::frame_work_pending() const {
-    if (!frame_waiters_.empty() || tweens.count() > 0 || scenes.busy()) return true;
+    if (!frame_waiters_.empty() || scenes.busy() || input.pending()) return true;
+    // Unseen, a tween's frames only move what nobody looks at; its start and end are events.
+    if (drawing && tweens.count() > 0) return true;
     // Real transfers are driven by the frame's poll; the fake transport answers through events.
     if (services_ && services_->http && !services_->fake_http && services_->http->pending() > 0) return true;
-    for (Component* c : components_)
-        if (c && c->active()) return true;
+    for (Component* c : updaters_)
+        if (c && c->updates() != Component::Updates::on_input && updates_now(c)) return true;
     return false;
 }
 
@@ -124,17 +149,21 @@ void Engine::run_frame() {
     scheduler.set_now(static_cast<double>(frame_) * frame_step_);
     input.begin_frame();
     ++dispatch_depth_;
-    if (services_ && services_->http) services_->http->poll();
+    if (services_ && services_->http) {
+        if (hold_clock_for_requests && !services_->fake_http && services_->http->pending() > 0)
+            services_->http->settle(kHeldRequestLimitSeconds);
+        services_->http->poll();
+    }
     for (auto& [id, hook] : hooks_) hook();
     scenes.frame_tick();
     --dispatch_depth_;
     after_dispatch();
     run_starts();
     // Components added during the frame update from the next one.
-    std::size_t n = components_.size();
+    std::size_t n = updaters_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (!c || !c->started_ || !c->active()) continue;
+        Component* c = updaters_[i];
+        if (!updates_now(c)) continue;
         ++dispatch_depth_;
         c->update();
         --dispatch_depth_;
@@ -149,9 +178,10 @@ void Engine::run_frame() {
         --dispatch_depth_;
         after_dispatch();
     }
-    tweens.update(now());
+    if (drawing) tweens.update(now());
     input.end_frame();
     std::erase(components_, nullptr);
+    std::erase(updaters_, nullptr);
     if (on_frame_end) on_frame_end();
 }
 
@@ -176,11 +206,18 @@ void Engine::advance_to(double target) {
         if (next_frame_t <= target + kEps) {
             // A frame hook is polled every frame, so while one is registered no frame is skipped.
             if (hooks_.empty() && !frame_work_pending()) {
-                // Nothing runs per frame: jump to the frame before the next event or the target.
-                double until = due ? std::min(*due, target) : target;
-                auto skip = static_cast<std::uint64_t>(std::floor((until + kEps) / frame_step_));
-                if (skip > frame_ + 1) {
-                    frame_ = skip - 1;
+                // Nothing runs per frame: skip every frame before the next event (a frame at the
+                // event's own time comes after it, as it would) or up to the target.
+                // The same comparisons as above, so a skipped frame is exactly one that would have
+                // run before the event.
+                auto frame_at = [this](double k) { return k * frame_step_; };
+                bool to_event = due && *due <= target + kEps;
+                double bound = to_event ? *due : target + kEps;
+                double last = std::floor(bound / frame_step_);
+                while (last > 0 && (to_event ? frame_at(last) >= bound : frame_at(last) > bound)) --last;
+                while (to_event ? frame_at(last + 1) < bound : frame_at(last + 1) <= bound) ++last;
+                if (last > static_cast<double>(frame_)) {
+                    frame_ = static_cast<std::uint64_t>(last);
                     continue;
                 }
             }
@@ -190,6 +227,7 @@ void Engine::advance_to(double target) {
         break;
     }
     scheduler.set_now(target);
+    if (prefs.checkpoint_due() && on_frame_end) on_frame_end();
 }
 
 }  // namespace engine

@@ -52,6 +52,15 @@ public:
     double frame_time() const { return frame_step_; }
     std::uint64_t frame_count() const { return frame_; }
     int target_frame_rate = 60;
+    // Whether the frames are looked at (a window, a screenshot). Off, as in the headless run, work
+    // that only draws is skipped: tweens move nothing between their start and end (which are
+    // events and keep their times), and components that update only for the picture are not
+    // updated. What the game decides does not change.
+    bool drawing = true;
+    // A run racing ahead of real time holds the clock while a request is on the wire: its reply
+    // lands in the first frame after it was sent, however long the server takes, so the run's
+    // course never depends on the machine's speed.
+    bool hold_clock_for_requests = false;
 
     // Advances the scene clock by `seconds`, running every event and frame in between.
     void advance(double seconds);
@@ -64,7 +73,8 @@ public:
     using FrameHook = std::function<void()>;
     std::size_t add_frame_hook(FrameHook hook);
     void remove_frame_hook(std::size_t id);
-    // Runs at the end of every frame (the preference store's write, say).
+    // Runs at the end of every frame (the preference store's write, say), and at the end of an
+    // advance that skipped frames while the store asks for a checkpoint.
     std::function<void()> on_frame_end;
     // Runs once when the engine shuts down, after the scenes are gone.
     std::function<void()> on_shutdown;
@@ -89,6 +99,8 @@ public:
     EventId add_frame_waiter(std::function<void()> fn);
     void cancel_frame_waiter(EventId id);
     void register_component(Component* c);
+    // A component not started yet became active: its start is due before its first update.
+    void note_start_waiting() { starts_changed_ = true; }
     void unregister_component(Component* c);
     void queue_destroy(GameObject* obj);
     // After each event: destroy what was destroyed, load a scene that was asked for.
@@ -103,12 +115,18 @@ private:
     void run_frame();
     void run_starts();
     bool frame_work_pending() const;
+    bool updates_now(const Component* c) const;
 
     double frame_step_;
     std::uint64_t frame_ = 0;
     int dispatch_depth_ = 0;
     std::vector<Component*> components_;
     std::vector<Component*> to_start_;
+    // The components that update at all (Component::Updates other than none).
+    std::vector<Component*> updaters_;
+    // Starts held back for components not yet visible are looked at again only once one of them
+    // (or a new one) may start.
+    bool starts_changed_ = true;
     std::vector<std::pair<EventId, std::function<void()>>> frame_waiters_;
     EventId next_waiter_ = 1;
     std::vector<std::pair<std::size_t, FrameHook>> hooks_;

@@ -17,6 +17,10 @@ double run_headless(Engine& eng, const HeadlessRun& run) {
     const auto wall_start = clock::now();
     double next_report = start + chunk;
     auto stopped = [&] { return eng.quit_requested || (run.should_stop && run.should_stop()); };
+    const bool was_drawing = eng.drawing;
+    const bool was_holding = eng.hold_clock_for_requests;
+    eng.drawing = run.drawn;
+    eng.hold_clock_for_requests = !run.real_time;
     while (eng.now() < end && !stopped()) {
         if (!run.real_time) {
             eng.advance_to(std::min(end, eng.now() + chunk));
@@ -34,6 +38,8 @@ double run_headless(Engine& eng, const HeadlessRun& run) {
             next_report += chunk;
         }
     }
+    eng.drawing = was_drawing;
+    eng.hold_clock_for_requests = was_holding;
     return eng.now() - start;
 }
 

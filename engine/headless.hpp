@@ -18,6 +18,9 @@ struct HeadlessRun {
     std::function<void(double)> on_progress;
     // Polled between steps (a signal that asks the run to end, say).
     std::function<bool()> should_stop;
+    // Whether the frames are looked at meanwhile (a screenshot at the end, say). Unseen, the run
+    // skips the work that only draws (Engine::drawing), which is most of a battle's frames.
+    bool drawn = false;
 };
 
 inline constexpr double kRunForever = std::numeric_limits<double>::infinity();

@@ -104,6 +104,8 @@ std::vector<std::string> FakeHttpTransport::requests_to(std::string_view script)
 }
 
 void FakeHttpTransport::start(const HttpRequest& request, Done done) {
+    if (keep_requests > 0 && requests_.size() >= keep_requests)
+        requests_.erase(requests_.begin(), requests_.begin() + static_cast<std::ptrdiff_t>(requests_.size() / 2 + 1));
     requests_.push_back(request.url);
     const double now = scheduler_.now();
     const double limit = now + request.timeout_seconds;

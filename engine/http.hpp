@@ -48,6 +48,10 @@ public:
     virtual void start(const HttpRequest& request, Done done) = 0;
     // Drives transfers; true while some still need polling.
     virtual bool poll() = 0;
+    // Blocks until every transfer on the wire has ended or `max_seconds` of real time pass,
+    // delivering nothing: the next poll does. For transports that answer through the clock,
+    // nothing to wait for.
+    virtual void settle(double /*max_seconds*/) {}
 };
 
 struct HttpOptions {
@@ -70,6 +74,8 @@ public:
     // Called once a frame by the engine; true while requests are in flight on the wire.
     bool poll();
     std::size_t pending() const { return pending_; }
+    // See HttpTransport::settle.
+    void settle(double max_seconds) { transport_->settle(max_seconds); }
 
     // When set and false, requests fail at once as network errors without being sent.
     void set_reachability(std::function<bool()> reachable) { reachable_ = std::move(reachable); }
@@ -123,8 +129,10 @@ public:
     // The reply for `script` whenever its queue is empty.
     void reply_always(const std::string& script, Reply r) { always_[script] = std::move(r); }
 
-    // Every request address as it was sent, in order.
+    // Every request address as it was sent, in order; past `keep_requests` the oldest half goes,
+    // so a long run (a benchmark) stays small.
     const std::vector<std::string>& requests() const { return requests_; }
+    std::size_t keep_requests = 10000;
     std::vector<std::string> requests_to(std::string_view script) const;
     void clear_requests() { requests_.clear(); }
     // Requests sent but not answered yet.

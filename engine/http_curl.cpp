@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
 #include <cmath>
 #include <mutex>
 #include <utility>
@@ -46,6 +47,8 @@ public:
             curl_easy_cleanup(t->easy);
             delete t;
         }
+        for (auto& [t, r] : finished_) delete t;
+        for (Transfer* t : failed_) delete t;
         curl_multi_cleanup(multi_);
     }
 
@@ -79,12 +82,35 @@ public:
     }
 
     bool poll() override {
-        std::vector<std::pair<Transfer*, HttpResponse>> finished;
         for (Transfer* t : std::exchange(failed_, {})) {
             HttpResponse r;
             r.network_error = true;
-            finished.emplace_back(t, std::move(r));
+            finished_.emplace_back(t, std::move(r));
         }
+        collect();
+        // Callbacks last: they may start new requests.
+        for (auto& [t, r] : std::exchange(finished_, {})) {
+            Done done = std::move(t->done);
+            delete t;
+            done(std::move(r));
+        }
+        return !live_.empty() || !failed_.empty();
+    }
+
+    void settle(double max_seconds) override {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                                 std::chrono::duration<double>(max_seconds));
+        collect();
+        while (!live_.empty() && std::chrono::steady_clock::now() < end) {
+            curl_multi_poll(multi_, nullptr, 0, 20, nullptr);
+            collect();
+        }
+    }
+
+private:
+    // Drives the transfers and moves the ended ones to finished_.
+    void collect() {
+        std::vector<std::pair<Transfer*, HttpResponse>>& finished = finished_;
         if (!live_.empty()) {
             int running = 0;
             curl_multi_perform(multi_, &running);
@@ -111,17 +137,10 @@ public:
                 std::erase(live_, t);
             }
         }
-        // Callbacks last: they may start new requests.
-        for (auto& [t, r] : finished) {
-            Done done = std::move(t->done);
-            delete t;
-            done(std::move(r));
-        }
-        return !live_.empty() || !failed_.empty();
     }
 
-private:
     CurlOptions options_;
+    std::vector<std::pair<Transfer*, HttpResponse>> finished_;
     CURLM* multi_ = nullptr;
     std::vector<Transfer*> live_;
     std::vector<Transfer*> failed_;

@@ -21,20 +21,28 @@ bool clipped_out(const GameObject& o, Vec2 p) {
         if (a->scroll_list() && !a->world_rect().contains(p)) return true;
     return false;
 }
+// The shown part of a tree in draw order, until `fn` says stop; a hidden subtree is skipped whole
+// (nothing in it draws or blocks).
+template <class F>
+bool walk_shown(GameObject& o, F& fn) {
+    if (!o.shown() || o.destroyed()) return false;
+    if (fn(o)) return true;
+    for (std::size_t i = 0; i < o.child_count(); ++i)
+        if (walk_shown(*o.child(i), fn)) return true;
+    return false;
+}
 }  // namespace
 
 bool Input::blocked(const GameObject& obj) const {
     bool after = false;
-    bool blocked = false;
-    scenes_.visit([&](GameObject& o) {
-        if (blocked) return;
+    auto covers = [&](GameObject& o) {
         if (&o == &obj) {
             after = true;
-            return;
+            return false;
         }
-        if (after && o.blocks_input && o.visible() && !is_ancestor(&o, &obj)) blocked = true;
-    });
-    return blocked;
+        return after && o.blocks_input && !is_ancestor(&o, &obj);
+    };
+    return walk_shown(scenes_.root(), covers) || walk_shown(scenes_.kept_root(), covers);
 }
 
 bool Input::click(GameObject& obj) {

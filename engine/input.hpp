@@ -34,6 +34,8 @@ public:
     bool pointer_pressed() const { return pointer_pressed_; }
     Vec2 pointer_position() const { return pointer_pos_; }
 
+    // An edge waits for the next frame (the clock must not skip it).
+    bool pending() const { return back_pending_ || pointer_pending_; }
     // Engine side: the edges of a frame.
     void begin_frame();
     void end_frame();

@@ -60,6 +60,7 @@ void GameObject::notify_active(bool now_visible) {
     // Children whose own flag is off do not change.
     for (auto& c : components_) {
         if (!c->live_ || !c->enabled_) continue;
+        if (now_visible && !c->started_ && has_app()) app().note_start_waiting();
         if (now_visible) c->on_enable();
         else c->on_disable();
     }

@@ -25,29 +25,69 @@ std::string Prefs::get_text(std::string_view key) const {
     return {};
 }
 
-void Prefs::touch() {
+namespace {
+std::uint64_t next_revision() {
     static std::atomic<std::uint64_t> counter{0};
-    revision_ = counter.fetch_add(1, std::memory_order_relaxed) + 1;
+    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+}  // namespace
+
+void Prefs::touch() {
+    revision_ = next_revision();
+    for (auto& g : group_revisions_) g = revision_;
+}
+
+void Prefs::touch(std::string_view key) {
+    revision_ = next_revision();
+    if (watched_.empty()) return;
+    auto it = watched_.find(key);
+    if (it == watched_.end()) return;
+    for (std::size_t g = 0; g < group_revisions_.size(); ++g)
+        if (it->second >> g & 1) group_revisions_[g] = revision_;
+}
+
+std::size_t Prefs::watch(std::span<const std::string_view> keys) {
+    std::size_t group = group_revisions_.size();
+    if (group >= 64) return group;  // past the limit the group follows every write
+    group_revisions_.push_back(revision_);
+    for (std::string_view k : keys) {
+        auto it = watched_.find(k);
+        if (it == watched_.end()) it = watched_.emplace(std::string(k), 0).first;
+        it->second |= std::uint64_t{1} << group;
+    }
+    return group;
 }
 
 bool Prefs::has_key(std::string_view key) const { return entries_.find(key) != entries_.end(); }
 
+namespace {
+// Assigns in place when the key is there: no new key text for every write.
+template <class V>
+void put(Prefs::Map& entries, std::string_view key, V&& v) {
+    auto it = entries.find(key);
+    if (it != entries.end())
+        it->second = std::forward<V>(v);
+    else
+        entries.emplace(std::string(key), std::forward<V>(v));
+}
+}  // namespace
+
 void Prefs::set_int(std::string_view key, std::int32_t v) {
-    entries_.insert_or_assign(std::string(key), v);
-    touch();
+    put(entries_, key, v);
+    touch(key);
 }
 void Prefs::set_u64(std::string_view key, std::uint64_t v) {
-    entries_.insert_or_assign(std::string(key), v);
-    touch();
+    put(entries_, key, v);
+    touch(key);
 }
 void Prefs::set_text(std::string_view key, std::string_view v) {
-    entries_.insert_or_assign(std::string(key), std::string(v));
-    touch();
+    put(entries_, key, std::string(v));
+    touch(key);
 }
 void Prefs::delete_key(std::string_view key) {
     auto it = entries_.find(key);
     if (it != entries_.end()) entries_.erase(it);
-    touch();
+    touch(key);
 }
 void Prefs::delete_all() {
     entries_.clear();

@@ -4,9 +4,11 @@
 // type than it was written reads as never written.
 #include <cstdint>
 #include <map>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -26,10 +28,16 @@ public:
     void delete_key(std::string_view key);
     void delete_all();
 
-    // Marks the store for writing; the engine writes it once at the end of the frame and at quit.
+    // Marks the store for writing. The engine writes it behind: at quit, at a scene change and at
+    // a checkpoint always, between them at most every few seconds in a window and never headless.
     void save() { dirty_ = true; }
     bool dirty() const { return dirty_; }
     void clear_dirty() { dirty_ = false; }
+    // Asks for the store to be written at the next write point whatever the pace (a scene change,
+    // an upload about to be built from it).
+    void checkpoint() { checkpoint_ = true; }
+    bool checkpoint_due() const { return checkpoint_; }
+    void clear_checkpoint() { checkpoint_ = false; }
 
     const Map& entries() const { return entries_; }
     void replace_all(Map entries) {
@@ -37,17 +45,31 @@ public:
         touch();
     }
 
+
     // Changes with every write or removal and never takes a value it had before, in this store or
     // any other (a copy keeps its source's), so a reader of many keys can tell that nothing moved
     // since its last look.
     std::uint64_t revision() const { return revision_; }
 
+    // A reader of many keys (the damage roll) follows a group of them: the group's revision moves
+    // only when one of its keys is written or removed, or the whole store is replaced, and like
+    // revision() never takes a value it had before. At most 64 groups a store.
+    std::size_t watch(std::span<const std::string_view> keys);
+    std::size_t watch_count() const { return group_revisions_.size(); }
+    std::uint64_t watch_revision(std::size_t group) const {
+        return group < group_revisions_.size() ? group_revisions_[group] : revision_;
+    }
+
 private:
     void touch();
+    void touch(std::string_view key);
 
     Map entries_;
     bool dirty_ = false;
+    bool checkpoint_ = false;
     std::uint64_t revision_ = 0;
+    std::map<std::string, std::uint64_t, std::less<>> watched_;  // key: the bits of its groups
+    std::vector<std::uint64_t> group_revisions_;
 };
 
 }  // namespace engine

@@ -462,7 +462,7 @@ struct PrefsWriter::State {
     std::thread thread;
 };
 
-PrefsWriter::PrefsWriter(PrefsFile& file) : file_(file), s_(std::make_unique<State>()) {
+PrefsWriter::PrefsWriter(PrefsFile& file, double every) : file_(file), every_(every), s_(std::make_unique<State>()) {
     s_->thread = std::thread([this] { run(); });
 }
 
@@ -504,19 +504,32 @@ void PrefsWriter::take_result(Prefs& prefs) {
     // Called with nothing in flight or under the lock's protection of `done`.
     if (!s_->done) return;
     s_->done = false;
-    if (s_->ok)
+    if (s_->ok) {
         written_ = s_->done_revision;
-    else
-        prefs.save();  // failed (logged by the file): tried again at a later frame
+    } else {
+        // Failed (logged by the file): tried again at the next frame.
+        prefs.save();
+        prefs.checkpoint();
+    }
 }
 
 void PrefsWriter::frame_end(Prefs& prefs) {
     std::lock_guard<std::mutex> lock(s_->m);
     take_result(prefs);
-    if (!prefs.dirty() || s_->writing || s_->job) return;
+    if (!prefs.dirty()) {
+        prefs.clear_checkpoint();
+        return;
+    }
+    if (s_->writing || s_->job) return;  // a checkpoint asked meanwhile waits for the next frame
+    const auto now = std::chrono::steady_clock::now();
+    if (!prefs.checkpoint_due() && every_ > 0 &&
+        (every_ >= kAtCheckpoints || now - last_handed_ < std::chrono::duration<double>(every_)))
+        return;
     s_->job = prefs.entries();
     s_->job_revision = prefs.revision();
     prefs.clear_dirty();
+    prefs.clear_checkpoint();
+    last_handed_ = now;
     s_->cv.notify_all();
 }
 
@@ -529,6 +542,7 @@ bool PrefsWriter::finish(Prefs& prefs) {
     if (!prefs.dirty()) return true;
     if (!file_.write(prefs)) return false;
     prefs.clear_dirty();
+    prefs.clear_checkpoint();
     written_ = prefs.revision();
     return true;
 }

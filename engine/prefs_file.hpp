@@ -13,6 +13,7 @@
 // hex digits) or from a key file of mode 0600 beside the store, made at first start. The key is
 // never logged and never part of a message.
 #include <array>
+#include <chrono>
 #include <memory>
 #include <cstdint>
 #include <optional>
@@ -107,16 +108,23 @@ private:
 
 // Writes the store on a thread of its own, so that a slow disk (two fsyncs a write) never holds up
 // a frame. At the end of a frame the main thread hands it a copy of a dirty store when no write is
-// in flight and marks the store clean; a write that failed makes the store dirty again, so the
-// next frame tries once more. The file is replaced atomically as ever.
+// in flight, the store asked for a checkpoint or `every` seconds of real time have passed since the
+// last hand-over, and marks the store clean; a write that failed makes the store dirty again and
+// asks for a checkpoint, so the next frame tries once more. The file is replaced atomically as
+// ever: a crash loses at most what was saved after the last completed write.
 //
-//   engine::PrefsWriter writer(file);
+//   engine::PrefsWriter writer(file, 3.0);  // a window: at most every 3 s
+//   engine::PrefsWriter writer(file, engine::PrefsWriter::kAtCheckpoints);  // headless
 //   eng.on_frame_end = [&] { writer.frame_end(eng.prefs); };
 //   ...
 //   writer.finish(eng.prefs);  // at quit: the write in flight, then what is left, at once
 class PrefsWriter {
 public:
-    explicit PrefsWriter(PrefsFile& file);
+    // Only at checkpoints (and at finish).
+    static constexpr double kAtCheckpoints = 1e300;
+
+    // `every`: real seconds between writes that no checkpoint asked for; 0 writes at every frame end.
+    explicit PrefsWriter(PrefsFile& file, double every = 0);
     ~PrefsWriter();
     PrefsWriter(const PrefsWriter&) = delete;
     PrefsWriter& operator=(const PrefsWriter&) = delete;
@@ -135,9 +143,11 @@ private:
     void take_result(Prefs& prefs);
 
     PrefsFile& file_;
+    double every_;
     struct State;
     std::unique_ptr<State> s_;
     std::uint64_t written_ = 0;
+    std::chrono::steady_clock::time_point last_handed_{};
 };
 
 // 64 hex digits to 32 bytes; nothing on any other text.

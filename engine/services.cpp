@@ -20,6 +20,8 @@ Services::~Services() {
 }
 
 namespace {
+constexpr double kWindowStoreWriteSeconds = 3.0;
+
 std::string make_temp_dir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "idlefire-XXXXXX").string();
     if (char* d = mkdtemp(tmpl.data())) return d;
@@ -102,7 +104,10 @@ RealServicesResult install_real_services(Engine& eng, bool headless) {
     // store dirty again, so a later frame tries again (the file logs it once). At quit the store
     // is written if anything changed since it was read or last written, saved or not, as the
     // phone's store does.
-    s->prefs_writer = std::make_unique<PrefsWriter>(*s->prefs_file);
+    // Written behind: in a window at most every few seconds, headless only at the checkpoints
+    // (a scene change, an upload about to go) and at quit.
+    s->prefs_writer = std::make_unique<PrefsWriter>(
+        *s->prefs_file, headless ? PrefsWriter::kAtCheckpoints : kWindowStoreWriteSeconds);
     PrefsWriter* writer = s->prefs_writer.get();
     Prefs* prefs = &eng.prefs;
     auto read_at = std::make_shared<std::uint64_t>(eng.prefs.revision());

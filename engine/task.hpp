@@ -127,25 +127,34 @@ private:
     static inline RoutineId next_id_ = 1;
 };
 
+// The scene time of the n-th frame from now.
+double frame_due(std::uint64_t n);
+
 // wait(seconds): resumes at now + seconds on the scene clock.
 struct WaitAwaiter {
     double seconds;
+    bool absolute = false;  // `seconds` is a scene time
     EventId event = 0;
-    explicit WaitAwaiter(double s) : seconds(s) {}
-    WaitAwaiter(WaitAwaiter&& o) noexcept : seconds(o.seconds), event(std::exchange(o.event, 0)) {}
+    explicit WaitAwaiter(double s, bool at = false) : seconds(s), absolute(at) {}
+    WaitAwaiter(WaitAwaiter&& o) noexcept
+        : seconds(o.seconds), absolute(o.absolute), event(std::exchange(o.event, 0)) {}
     ~WaitAwaiter() {
         if (event) scheduler().cancel(event);
     }
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> h) {
-        event = scheduler().schedule_after(seconds, [this, h] {
+        auto resume = [this, h] {
             event = 0;
             h.resume();
-        });
+        };
+        event = absolute ? scheduler().schedule_at(seconds, resume) : scheduler().schedule_after(seconds, resume);
     }
     void await_resume() const noexcept {}
 };
 inline WaitAwaiter wait(double seconds) { return WaitAwaiter(seconds); }
+// Resumes at the time of the n-th frame from now, as n next_frame() waits would, but as one
+// event: no frame has to run meanwhile.
+inline WaitAwaiter wait_frames(std::uint64_t n) { return WaitAwaiter(frame_due(n), true); }
 
 // next_frame(): resumes in the next frame's update phase.
 struct NextFrameAwaiter {

@@ -431,9 +431,11 @@ engine::Routine MonsterManager::bossTimer() {
     };
     for (;;) {
         if (!fighting()) co_return;
-        char text[32];
-        std::snprintf(text, sizeof text, "%.2fs", static_cast<double>(boss_nowtime));
-        ui::set_text(txt_monster_time, text);
+        if (engine::app().drawing) {  // the clock's text is the picture only
+            char text[32];
+            std::snprintf(text, sizeof text, "%.2fs", static_cast<double>(boss_nowtime));
+            ui::set_text(txt_monster_time, text);
+        }
         ui::set_bar(obj_monster_time, ui::bar(obj_monster_time) - 1.0f / (boss_MaxTime / 0.1f));
         co_await engine::wait(0.1);
         // The boss died or the player left during the wait.

@@ -22,6 +22,9 @@ public:
     // Builds the backdrop with its effect layer under `parent` and adds the component.
     static background& create(engine::GameObject& parent);
 
+    // The scroll and the figure switch are the picture only.
+    background() { set_updates(Updates::drawn); }
+
     void awake() override;
     void start() override;
     void update() override;
@@ -53,6 +56,8 @@ public:
 
     // Builds the template under `parent` and adds the component.
     static systyem_effect& create(engine::GameObject& parent);
+
+    systyem_effect() { set_updates(Updates::on_input); }
 
     void update() override;
 };

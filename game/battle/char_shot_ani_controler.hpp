@@ -31,6 +31,9 @@ struct DollPose {
 // What the three animators share: the settings, the frame step and the joints.
 class doll_animator : public engine::Component {
 public:
+    // The frames are the picture only.
+    doll_animator() { set_updates(Updates::drawn); }
+
     bool loop = false;
     bool destoryAfterAni = true;
     bool InVisibleAfterAni = false;

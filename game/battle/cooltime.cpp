@@ -53,6 +53,16 @@ engine::Routine cooltime::Cooltime() {
     for (;;) {
         if (skillFilter) fill = ui::bar(skillFilter);
         if (fill <= 0) break;
+        if (!engine::app().drawing && static_cast<float>(engine::app().frame_time()) / coolTime > 0) {
+            // Unseen, the sweep's frames are one wait, ending where the frame by frame sweep
+            // ends, with the fill it ends on.
+            const float step = static_cast<float>(engine::app().frame_time()) / coolTime;
+            std::uint64_t frames = 0;
+            for (; fill > 0; ++frames) fill -= step;
+            co_await engine::wait_frames(frames);
+            ui::set_bar(skillFilter, fill);
+            continue;
+        }
         fill -= static_cast<float>(engine::app().frame_time()) / coolTime;
         ui::set_bar(skillFilter, fill);
         co_await engine::next_frame();

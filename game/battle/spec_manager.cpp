@@ -220,6 +220,7 @@ struct spec_manager::Impl {
     std::array<std::int32_t, kKeyCount> st{};
     std::uint64_t store_generation = 0;
     const engine::Prefs* seen_store = nullptr;
+    std::size_t watch_group = 0;
     std::uint64_t seen_revision = 0;
     Chain work;
 
@@ -243,11 +244,16 @@ struct spec_manager::Impl {
     explicit Impl(spec_manager& s) : self(s) {}
 
     // The store as of now. A roll reads more than a hundred keys; they are read again whenever
-    // anything in the store was written since the last look, so every change counts from the
-    // next hit on.
+    // one of them was written since the last look, so every change counts from the next hit on
+    // (the gold of every kill does not).
     void read_store() {
-        const auto& prefs = store::prefs();
-        if (seen_store == &prefs && seen_revision == prefs.revision()) return;
+        auto& prefs = store::prefs();
+        if (seen_store != &prefs || watch_group >= prefs.watch_count()) {
+            watch_group = prefs.watch(kKeyNames);
+            seen_store = nullptr;
+        }
+        const std::uint64_t revision = prefs.watch_revision(watch_group);
+        if (seen_store == &prefs && seen_revision == revision) return;
         std::array<std::int32_t, kKeyCount> now;
         read_keys(prefs, now);
         if (now != st || !seen_store) {
@@ -255,7 +261,7 @@ struct spec_manager::Impl {
             ++store_generation;
         }
         seen_store = &prefs;
-        seen_revision = prefs.revision();
+        seen_revision = revision;
     }
 
     void log_once(int place, std::string_view what, std::int64_t asked, std::int64_t used) {

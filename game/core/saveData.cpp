@@ -220,6 +220,7 @@ engine::Routine saveData::SaveUserData_item() {
     const int ruby_achievement = ruby_rwd::Instance() ? std::exchange(ruby_rwd::Instance()->rwdRuby, 0) : 0;
     Args args;
     args.list = user_state(guide_ruby, ruby_achievement, r1, r2);
+    store::checkpoint();
     const CallResult reply = co_await call(&Communicator::fn_item_update, std::move(args),
                                            {.overlay = Overlay::none,
                                             .check = false,

@@ -48,6 +48,7 @@ engine::BigInt get(const engine::Prefs& p, const Key<engine::BigInt>& k) {
 }
 
 void save() { prefs().save(); }
+void checkpoint() { prefs().checkpoint(); }
 
 bool put(engine::Prefs& p, const keys::AnyKey& k, const engine::Prefs::Value& v) {
     const std::string_view name = k.spelling();

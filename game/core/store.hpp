@@ -85,6 +85,9 @@ void erase(const Key<T>& k) {
 
 // Marks the running engine's store for writing (see engine::Prefs::save).
 void save();
+// Has what was saved written to disk at the end of this frame, whatever the pace of writes (the
+// state an upload carries is on the device first).
+void checkpoint();
 // set(k, v), then save().
 template <class T, class V>
 requires Fits<V, T>

@@ -28,6 +28,9 @@ public:
     // Makes the component's object under `parent` with the exit dialog (hidden) and its buttons.
     static system_manager& create(engine::GameObject& parent);
 
+    // The back key is looked at in frames with input only.
+    system_manager() { set_updates(Updates::on_input); }
+
     void awake() override;
     void start() override;
     void update() override;

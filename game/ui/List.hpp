@@ -22,7 +22,9 @@ public:
     float spacing;
     engine::GameObject* content = nullptr;
 
-    List(float row_height, float spacing) : row_height(row_height), spacing(spacing) {}
+    List(float row_height, float spacing) : row_height(row_height), spacing(spacing) {
+        set_updates(Updates::every_frame);
+    }
 
     // The view w x h, centred (x, y) from the parent's centre, with its content and the component.
     static List& create(engine::GameObject& parent, std::string name, float x, float y, float w, float h,

@@ -151,6 +151,7 @@ TEST_F(Fixture, FutureResumesThroughTheClock) {
 TEST_F(Fixture, FrameUpdatesAtTheFixedStepAndJumpsWhenIdle) {
     struct Counter : Component {
         int updates = 0;
+        Counter() { set_updates(Updates::every_frame); }
         void update() override { ++updates; }
     };
     auto& c = obj.add_component<Counter>();
@@ -160,4 +161,47 @@ TEST_F(Fixture, FrameUpdatesAtTheFixedStepAndJumpsWhenIdle) {
     eng.advance(1000.0);  // nothing per frame: jumps
     EXPECT_EQ(c.updates, 60);
     EXPECT_NEAR(eng.now(), 1001.0, 1e-9);
+}
+
+// The clock runs frames only for work that needs them: events never pull a frame in before them,
+// a component that looks at input only is updated in frames with input, picture-only work and the
+// in-betweens of tweens wait while nobody looks, and the tween still ends at its due time.
+TEST_F(Fixture, FramesRunOnlyForWorkThatNeedsThem) {
+    struct Kinds : Component {
+        int* count;
+        Kinds(Updates u, int* n) : count(n) { set_updates(u); }
+        void update() override { ++*count; }
+    };
+    int input_updates = 0, drawn_updates = 0;
+    obj.add_component<Kinds>(Component::Updates::on_input, &input_updates);
+    obj.add_component<Kinds>(Component::Updates::drawn, &drawn_updates);
+    auto& p = obj.add_component<Probe>();
+    eng.drawing = false;
+    p.start_routine("every", p.every(0.3, 100));
+    eng.advance(10.0);
+    EXPECT_EQ(eng.frame_count(), 600u);  // frames counted, none run
+    EXPECT_EQ(input_updates, 0);
+    EXPECT_EQ(drawn_updates, 0);
+    EXPECT_NEAR(p.marks.back(), 9.9, 1e-9);
+
+    eng.input.press_back();
+    eng.advance(1.0);
+    EXPECT_EQ(input_updates, 1);  // one frame, for the key's edge
+
+    GameObject& moving = eng.scenes.root().add_child("moving");
+    bool ended = false;
+    eng.tweens.to(moving, TweenProp::PosX, 100.0f, 0.5, {.on_complete = [&] { ended = true; }});
+    eng.advance(0.25);
+    EXPECT_EQ(moving.rect.position.x, 0.0f);  // unseen: nothing in between
+    eng.advance(0.25);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(moving.rect.position.x, 100.0f);
+    EXPECT_EQ(input_updates, 1);
+
+    eng.drawing = true;
+    eng.tweens.to(moving, TweenProp::PosX, 0.0f, 1.0);
+    eng.advance(0.5);
+    EXPECT_GT(drawn_updates, 25);
+    EXPECT_GT(moving.rect.position.x, 0.0f);
+    EXPECT_LT(moving.rect.position.x, 100.0f);
 }

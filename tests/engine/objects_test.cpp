@@ -162,6 +162,7 @@ TEST(Input, BackKeyIsAnEdgeOfOneFrame) {
     Engine eng;
     struct Watch : Component {
         int seen = 0;
+        Watch() { set_updates(Updates::on_input); }
         void update() override { seen += app().input.back_down(); }
     };
     auto& w = eng.scenes.root().add_child("w").add_component<Watch>();

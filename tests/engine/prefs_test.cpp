@@ -450,3 +450,41 @@ TEST_F(StoreFixture, ASlowDiskNeverHoldsUpAFrameAndAFailedWriteIsTriedAgain) {
     EXPECT_TRUE(writer.finish(prefs));
     EXPECT_EQ(reopen().get_int("gold_lv"), 5);
 }
+
+// Written behind: headless a save alone writes nothing until a checkpoint (or finish) asks; in a
+// window at most once per period, the first save at once.
+TEST_F(StoreFixture, WritesGoBehindTheSavesAtTheirPace) {
+    PrefsFile file(path);
+    Prefs prefs;
+    file.open("", prefs);
+    {
+        PrefsWriter writer(file, PrefsWriter::kAtCheckpoints);
+        for (int kill = 1; kill <= 100; ++kill) {
+            prefs.set_int("kill_count", kill);
+            prefs.save();
+            writer.frame_end(prefs);
+        }
+        EXPECT_FALSE(writer.busy());
+        EXPECT_FALSE(reopen(PrefsFile::Opened::Status::fresh).has_key("kill_count"));
+        prefs.checkpoint();
+        writer.frame_end(prefs);
+        EXPECT_TRUE(writer.finish(prefs));
+        EXPECT_EQ(reopen().get_int("kill_count"), 100);
+        EXPECT_FALSE(prefs.checkpoint_due());
+        prefs.set_int("kill_count", 101);
+        prefs.save();
+        EXPECT_TRUE(writer.finish(prefs));  // quit
+        EXPECT_EQ(reopen().get_int("kill_count"), 101);
+    }
+    PrefsWriter window(file, 3600);
+    prefs.set_int("kill_count", 102);
+    prefs.save();
+    window.frame_end(prefs);
+    while (window.busy()) std::this_thread::yield();
+    prefs.set_int("kill_count", 103);
+    prefs.save();
+    window.frame_end(prefs);
+    while (window.busy()) std::this_thread::yield();
+    EXPECT_EQ(reopen().get_int("kill_count"), 102);  // the second waits for its period
+    EXPECT_TRUE(prefs.dirty());
+}

@@ -59,7 +59,7 @@ struct Bridge : ::testing::Test {
 
 struct BackWatcher : Component {
     std::vector<bool>* seen;
-    explicit BackWatcher(std::vector<bool>* s) : seen(s) {}
+    explicit BackWatcher(std::vector<bool>* s) : seen(s) { set_updates(Updates::every_frame); }
     void update() override { seen->push_back(app().input.back_down()); }
 };
 

@@ -168,7 +168,9 @@ TEST_F(Cards, EveryReplyWithItsToast) {
         EXPECT_EQ(prefs.get_int(std::string(card.material.name())), material - (c.raised ? card.amount : 0));
         if (!c.raised) {
             EXPECT_EQ(prefs.get_text("ruby"), ruby);
-            // A refusal by the server shows no flash.
+        }
+        // A refusal by the server shows no flash.
+        if (!c.raised) {
             EXPECT_FALSE(ge->obj_levelup[static_cast<std::size_t>(c.card)]->shown());
         }
         pause();
