@@ -111,10 +111,10 @@ game_garchar_shop& game_garchar_shop::create(GameObject& parent) {
         // Children by index: 0 the frame, 1 picture, 2 grade label, 3 buy button, 4 price, 5 owned.
         ui::full(row, "bg").add_image("box_row");
         ui::image(row, "img", "", -222, 0, 130, 101);
-        label(row, "txt_grade", -90, 24, 170, 60, 40);
+        label(row, "txt_grade", -45, 24, 170, 60, 40);
         ui::button(row, "bt_buy", "구매", 250, 0, [&gs, i] { gs.buyItem(i); }, 130, 70);
         label(row, "txt_price", 40, 24, 240, 50, 28, engine::Text::Align::Right);
-        label(row, "txt_has", -40, -30, 320, 44, 24);
+        label(row, "txt_has", 10, -30, 320, 44, 24);
         gs.column.push_back(&row);
         gs.img_object.push_back(&row);
     }
