@@ -13,6 +13,7 @@ namespace server {
 namespace {
 
 constexpr std::string_view kScript = "zelk_garchar_ver4.php";
+constexpr std::string_view kShopScript = "zelk_buy_gar_item_v3.php";
 
 // The key word of the equipment kinds by item kind (1 to 9); none for supply and food.
 std::optional<keys::Kind> word_of(int kind) {
@@ -161,7 +162,61 @@ GarcharOutcome garchar_draw(const GarcharRequest& request, const Values& held,
     return o;
 }
 
+std::vector<std::string> garchar_shop_ledger_keys(int tab, int sub) {
+    const int kind = game::data::garchar_shop_kind(tab);
+    if (kind == 0 || sub < 0 || sub >= static_cast<int>(game::data::garchar_rates().of_kind(kind).size())) return {};
+    return {key_name(keys::garchar_point), count_key(kind, sub + 1), key_name(keys::has(*word_of(kind), sub + 1))};
+}
+
+GarcharShopOutcome garchar_shop_buy(int tab, int sub, const Values& held, const game::data::GarcharRates& rates) {
+    GarcharShopOutcome o;
+    o.price = game::data::garchar_shop_price(rates, tab, sub);
+    if (o.price <= 0) {
+        o.reply = std::string(kReplyRefused);
+        return o;
+    }
+    const std::string point_key = key_name(keys::garchar_point);
+    const std::int32_t points = held_int(held, point_key);
+    if (points < o.price) {
+        o.reply = "nopoint";
+        return o;
+    }
+    const int kind = game::data::garchar_shop_kind(tab);
+    const std::string cnt = count_key(kind, sub + 1);
+    o.changes[point_key] = std::to_string(points - o.price);
+    o.changes[cnt] = std::to_string(engine::add_int32(held_int(held, cnt), 1));
+    o.changes[key_name(keys::has(*word_of(kind), sub + 1))] = "1";
+    o.reply = "ok." + std::to_string(o.price);
+    return o;
+}
+
 void register_items_scripts(Routes& routes) {
+    routes.add(std::string(kShopScript), [](const Query& q, Store& store) -> std::string {
+        const std::string& gid = q.value("gid");
+        if (!valid_gid(gid) || !q.has("login_code")) return std::string(kReplyRefused);
+        // The row decides the price; the query's "price" is only what the game showed.
+        auto tab = whole(q.value("now_tab"), 1, game::data::kGarcharShopTabs);
+        auto sub = whole(q.value("now_sub"), 0, 39);
+        if (!tab || !sub || garchar_shop_ledger_keys(*tab, *sub).empty()) return std::string(kReplyRefused);
+        std::string reply = std::string(kReplyRefused);
+        std::string why;
+        bool ok = store.write(
+            [&](Tx& tx) {
+                auto account = tx.find_account(gid);
+                if (!account) return;
+                GarcharShopOutcome o = garchar_shop_buy(
+                    *tab, *sub, tx.load_keys(*account, garchar_shop_ledger_keys(*tab, *sub)), game::data::garchar_rates());
+                if (!o.changes.empty()) tx.put_values(account->id, o.changes);
+                reply = o.reply;
+            },
+            &why);
+        if (!ok) {
+            engine::log("server: database failure: " + why);
+            return std::string(kReplyDbFailure);
+        }
+        return reply;
+    });
+
     routes.add(std::string(kScript), [](const Query& q, Store& store) -> std::string {
         const std::string& gid = q.value("gid");
         // The session check ran on the login code; a draw must carry one.
