@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -151,6 +152,26 @@ const GarcharRates& garchar_rates() {
         return r;
     }();
     return rates;
+}
+
+int garchar_shop_kind(int tab) {
+    static constexpr std::array<int, kGarcharShopTabs> kKinds = {1, 2, 3, 4, 5, 8, 9};
+    if (tab < 1 || tab > kGarcharShopTabs) return 0;
+    return kKinds[static_cast<std::size_t>(tab - 1)];
+}
+
+std::int32_t garchar_shop_price(float rate) {
+    if (!(rate > 0.0f) || !std::isfinite(rate)) return 0;
+    // Kept in a float on purpose: the quotient's rounding to single precision sets the price.
+    const float q = 100.0f / rate;
+    if (!(q < 2147483520.0f)) return INT32_MAX;  // the last float below 2^31
+    return static_cast<std::int32_t>(q);
+}
+
+std::int32_t garchar_shop_price(const GarcharRates& rates, int tab, int sub) {
+    const std::vector<float>& r = rates.of_kind(garchar_shop_kind(tab));
+    if (sub < 0 || static_cast<std::size_t>(sub) >= r.size()) return 0;
+    return garchar_shop_price(r[static_cast<std::size_t>(sub)]);
 }
 
 }  // namespace game::data

@@ -61,4 +61,18 @@ std::filesystem::path default_garchar_rates_file();
 // The default file, loaded on first use; empty (and the reason logged) when it does not load.
 const GarcharRates& garchar_rates();
 
+// ---- the gacha-point shop ----
+// The shop's tabs 1 to 7 sell the equipment kinds the gacha draws, in this order: helmet, vest,
+// gun, glove, boots, knife, pistol.
+inline constexpr int kGarcharShopTabs = 7;
+// The item kind (1 to 5, 8, 9) of shop tab 1 to 7; 0 for any other tab.
+int garchar_shop_kind(int tab);
+// Points a grade of draw rate `rate` (per cent) costs: 100 / rate, divided and rounded in single
+// precision, then truncated (0.8 % costs 125, where a double quotient would give 124). 0 for a
+// rate that is not a positive finite number; at most INT32_MAX.
+std::int32_t garchar_shop_price(float rate);
+// The price of row `sub` (grade - 1) of shop tab `tab` by the rates; 0 for a tab or row the shop
+// has not got (or rates that did not load).
+std::int32_t garchar_shop_price(const GarcharRates& rates, int tab, int sub);
+
 }  // namespace game::data

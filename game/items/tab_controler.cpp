@@ -226,6 +226,8 @@ tab_controler& tab_controler::create(GameObject& parent) {
     GameObject& mpanel = ui::panel_of(menu);
     ui::text(mpanel, "txt_title", "뽑기", 545, 400, 60, 40);
     ui::button(mpanel, "bt_close", "", 300, 545, [&tc] { tc.close_garchar_menu(); }, 64, 64, "bt_close");
+    // Bound by the gacha-point shop when it starts.
+    tc.bt_garchar_shop = &ui::button(mpanel, "bt_garchar_shop", "확정 상점", -230, 545, [] {}, 190, 64);
     ui::List& draws = ui::List::create(mpanel, "list", 0, -40, 680, 1060, 116, 2);
     for (int k = 1; k <= items::kKindCount; ++k) {
         GameObject& row = draws.add_row("row" + std::to_string(k));

@@ -67,6 +67,7 @@ public:
     engine::GameObject* win_garchar = nullptr;       // the draw window
     engine::GameObject* bt_garchar_winClose = nullptr;
     engine::GameObject* bt_garchar_pro_table = nullptr;
+    engine::GameObject* bt_garchar_shop = nullptr;  // the draw menu's way to the gacha-point shop
     engine::GameObject* grp_garchar_bt1 = nullptr;  // draw again: equipment
     engine::GameObject* grp_garchar_bt2 = nullptr;  // draw again: supply and food
     engine::GameObject* win_garcher1 = nullptr;

@@ -28,6 +28,7 @@
 #include "game/core/server_inspect.hpp"
 #include "game/core/system_manager.hpp"
 #include "game/core/toastMessage.hpp"
+#include "game/items/game_garchar_shop.hpp"
 #include "game/items/tab_controler.hpp"
 #include "game/ui/kit.hpp"
 #include "game/meta/Game_mission.hpp"
@@ -104,8 +105,12 @@ void build_main_screen(engine::GameObject& canvas) {
     if (auto* bt = side.side_button("bt_help")) bt->button()->on_click = [&help] { help.open_helpWin(); };
 }
 
-// The item window and the gacha's windows, opened by the main screen's item and gacha tabs.
-void build_items(engine::GameObject& canvas) { tab_controler::create(canvas); }
+// The item window and the gacha's windows, opened by the main screen's item and gacha tabs; the
+// gacha-point shop over them, opened from the draw menu.
+void build_items(engine::GameObject& canvas) {
+    tab_controler::create(canvas);
+    game_garchar_shop::create(canvas);
+}
 
 // The enhancement screen in the first bottom tab, with the gold stat list and the ability cards;
 // its materials pop-up over the screen.

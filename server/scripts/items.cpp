@@ -12,6 +12,7 @@ namespace server {
 namespace {
 
 constexpr std::string_view kScript = "zelk_garchar_ver4.php";
+constexpr std::string_view kShopScript = "zelk_buy_gar_item_v3.php";
 
 // The key word of the equipment kinds by item kind (1 to 9); none for supply and food.
 std::optional<keys::Kind> word_of(int kind) {
@@ -160,7 +161,50 @@ GarcharOutcome garchar_draw(const GarcharRequest& request, const Values& held,
     return o;
 }
 
+std::vector<std::string> garchar_shop_ledger_keys(int tab, int sub) {
+    const int kind = game::data::garchar_shop_kind(tab);
+    if (kind == 0 || sub < 0 || sub >= static_cast<int>(game::data::garchar_rates().of_kind(kind).size()))
+        return {};
+    return {key_name(keys::garchar_point), count_key(kind, sub + 1), key_name(keys::has(*word_of(kind), sub + 1))};
+}
+
+GarcharShopOutcome garchar_shop_buy(int tab, int sub, const Values& held, const game::data::GarcharRates& rates) {
+    GarcharShopOutcome o;
+    o.price = game::data::garchar_shop_price(rates, tab, sub);
+    if (o.price <= 0) {
+        o.reply = std::string(kReplyRefused);
+        return o;
+    }
+    const std::string point_key = key_name(keys::garchar_point);
+    const std::int32_t points = held_int(held, point_key);
+    if (points < o.price) {
+        o.reply = "nopoint";
+        return o;
+    }
+    const int kind = game::data::garchar_shop_kind(tab);
+    const std::string cnt = count_key(kind, sub + 1);
+    o.changes[point_key] = std::to_string(points - o.price);
+    o.changes[cnt] = std::to_string(engine::add_int32(held_int(held, cnt), 1));
+    o.changes[key_name(keys::has(*word_of(kind), sub + 1))] = "1";
+    o.reply = "ok." + std::to_string(o.price);
+    return o;
+}
+
 void register_items_scripts(Routes& routes) {
+    routes.add_prepared(kShopScript, {Access::session, Mode::write}, [](const Query& q) -> Prepared {
+        // The row decides the price; the query's "price" is only what the game showed.
+        auto tab = whole(q.value("now_tab"), 1, game::data::kGarcharShopTabs);
+        auto sub = whole(q.value("now_sub"), 0, 39);
+        if (!tab || !sub || garchar_shop_ledger_keys(*tab, *sub).empty()) return std::string(kReplyRefused);
+        return [tab = *tab, sub = *sub](Call& c) -> std::string {
+            const Account& account = *c.account;
+            GarcharShopOutcome o = garchar_shop_buy(
+                tab, sub, c.tx.load_keys(account, garchar_shop_ledger_keys(tab, sub)), game::data::garchar_rates());
+            if (!o.changes.empty()) c.tx.put_values(account.id, o.changes);
+            return o.reply;
+        };
+    });
+
     routes.add_prepared(kScript, {Access::session, Mode::write}, [](const Query& q) -> Prepared {
         auto request = parse_garchar_request(q);
         if (!request) return std::string(kReplyRefused);

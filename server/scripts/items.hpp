@@ -47,6 +47,22 @@ struct GarcharOutcome {
 GarcharOutcome garchar_draw(const GarcharRequest& request, const Values& held,
                             const game::data::GarcharRates& rates, std::mt19937_64& rng);
 
+// The gacha-point shop's script: "zelk_buy_gar_item_v3.php". The price is the shared rule's for
+// the row asked for ("now_tab" 1 to 7, "now_sub" grade - 1), never the query's "price"; the points
+// are the record's. Short of them: "nopoint". Else the points go down by the price, the item is
+// granted (one more copy, owned) and the reply is "ok." and the price charged.
+struct GarcharShopOutcome {
+    std::string reply;  // "ok.<price>", "nopoint", or the refusal
+    Values changes;     // what to write to the account (empty unless "ok")
+    int price = 0;
+};
+// The account's keys a purchase of row `sub` of shop tab `tab` reads and may write; empty for a
+// row the shop has not got.
+std::vector<std::string> garchar_shop_ledger_keys(int tab, int sub);
+// The purchase on the account's values `held` (those of garchar_shop_ledger_keys); the refusal
+// for a tab or row out of range.
+GarcharShopOutcome garchar_shop_buy(int tab, int sub, const Values& held, const game::data::GarcharRates& rates);
+
 void register_items_scripts(Routes& routes);
 
 }  // namespace server

@@ -10,6 +10,7 @@
 #include "game/art/sprite_table.hpp"
 #include "game/battle/battle_fixture.hpp"
 #include "game/items/auto_equipment.hpp"
+#include "game/items/game_garchar_shop.hpp"
 #include "game/items/garchar_table.hpp"
 #include "game/items/tab_controler.hpp"
 #include "game/meta/guide_quest.hpp"
@@ -141,6 +142,37 @@ TEST_F(ItemWindowScreen, TheRevealTheRateWindowAndTheOfferDrawWithEveryGlyph) {
     render("garchar_supply_11");
     wtest::expect_all_glyphs(eng, off);
     EXPECT_EQ(prefs.get_int("supply1_cnt"), 1002);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ItemWindowScreen, TheGarcharShopDrawsWithEveryGlyphAndBuysByTheMouse) {
+    using Fake = engine::FakeHttpTransport;
+    prefs.set_int("garchar_point", 30);
+    eng.fake_http()->reply("zelk_buy_gar_item_v3.php", Fake::body("ok.15", 0.1));
+    game::tab_controler::Instance()->open_garchar_menu();
+    ASSERT_TRUE(mouse_click(eng, *eng.scenes.find("Canvas/tab_controler/win_garchar_menu/panel/bt_garchar_shop")));
+    auto* gs = game::game_garchar_shop::Instance();
+    ASSERT_TRUE(gs->window_garchar_shop->visible());
+    for (int t = 1; t <= 7; ++t) {
+        ASSERT_TRUE(mouse_click(eng, *gs->img_bt[static_cast<std::size_t>(t - 1)]));
+        EXPECT_EQ(gs->nowTab, t);
+        render("garchar_shop_tab" + std::to_string(t));
+        SCOPED_TRACE(t);
+        wtest::expect_all_glyphs(eng, off);
+    }
+    ASSERT_TRUE(mouse_click(eng, *gs->img_bt[2]));
+    ASSERT_TRUE(mouse_click(eng, *gs->column[2]->find_child("bt_buy")));
+    ASSERT_TRUE(gs->win_buyPopup->visible());
+    render("garchar_shop_popup");
+    wtest::expect_all_glyphs(eng, off);
+    const int copies = prefs.get_int("cnt_gun3");
+    ASSERT_TRUE(mouse_click(eng, *gs->win_buyPopup->find("panel/bt_ok")));
+    eng.advance(0.2);
+    EXPECT_EQ(prefs.get_int("garchar_point"), 15);
+    EXPECT_EQ(prefs.get_int("cnt_gun3"), copies + 1);
 }
 
 }  // namespace
