@@ -29,4 +29,21 @@ itemSpriManager::itemSpriManager()
       spr_knife(names("knife", 38)),
       spr_small_gun(names("small_gun", 38)) {}
 
+const std::vector<std::string>* itemSpriManager::pictures(int kind) {
+    auto* s = Instance();
+    if (!s) return nullptr;
+    switch (kind) {
+        case 1: return &s->spr_helmet;
+        case 2: return &s->spr_jjokki;
+        case 3: return &s->spr_gun;
+        case 4: return &s->spr_hand;
+        case 5: return &s->spr_foot;
+        case 6: return &s->spr_supply;
+        case 7: return &s->spr_food;
+        case 8: return &s->spr_knife;
+        case 9: return &s->spr_small_gun;
+        default: return nullptr;
+    }
+}
+
 }  // namespace game

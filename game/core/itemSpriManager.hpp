@@ -25,6 +25,10 @@ public:
     std::vector<std::string> spr_food;       // the 9 foods
     std::vector<std::string> spr_knife;      // knives, 1 to 38
     std::vector<std::string> spr_small_gun;  // pistols, 1 to 38
+
+    // The list pictures of item kind 1 to 9 (the supplies' and foods' for 6 and 7) of the scene's
+    // manager; null for another kind or while none is in the scene.
+    static const std::vector<std::string>* pictures(int kind);
 };
 
 }  // namespace game

@@ -75,15 +75,6 @@ std::string value_text(int idx, const Row& r, bool next) {
 
 GameObject* at(const std::vector<GameObject*>& v, int i) { return battle::at(v, i, static_cast<GameObject*>(nullptr)); }
 
-GameObject& label(GameObject& parent, std::string name, float x, float y, float w, float h, int size,
-                  engine::Text::Align align = engine::Text::Align::Left) {
-    GameObject& t = ui::place(parent, std::move(name), x, y, w, h);
-    auto& tx = t.add_text();
-    tx.font_size = size;
-    tx.align = align;
-    return t;
-}
-
 }  // namespace
 
 bottom_tab_enhence_list& bottom_tab_enhence_list::create(GameObject& page) {
@@ -104,11 +95,11 @@ bottom_tab_enhence_list& bottom_tab_enhence_list::create(GameObject& page) {
         }
         list.obj_weapon_img.push_back(&ui::image(row, "obj_weapon_img", "enhence_icon_" + std::to_string(r + 1),
                                                  -w / 2 + 52, 0, 76, 76));
-        list.obj_weapon_name_txt.push_back(&label(row, "obj_weapon_name_txt", -w / 2 + 210, 30, 220, 36, 26));
-        list.obj_weapon_lv_txt.push_back(&label(row, "obj_weapon_lv_txt", -w / 2 + 210, -4, 220, 32, 24));
-        list.obj_now_pro_txt.push_back(&label(row, "obj_now_pro_txt", -w / 2 + 210, -36, 220, 28, 20));
-        list.obj_now_lv_txt.push_back(&label(row, "obj_now_lv_txt", 20, 20, 240, 36, 24));
-        list.obj_next_lv_txt.push_back(&label(row, "obj_next_lv_txt", 20, -20, 240, 36, 22));
+        list.obj_weapon_name_txt.push_back(&ui::label(row, "obj_weapon_name_txt", -w / 2 + 210, 30, 220, 36, 26));
+        list.obj_weapon_lv_txt.push_back(&ui::label(row, "obj_weapon_lv_txt", -w / 2 + 210, -4, 220, 32, 24));
+        list.obj_now_pro_txt.push_back(&ui::label(row, "obj_now_pro_txt", -w / 2 + 210, -36, 220, 28, 20));
+        list.obj_now_lv_txt.push_back(&ui::label(row, "obj_now_lv_txt", 20, 20, 240, 36, 24));
+        list.obj_next_lv_txt.push_back(&ui::label(row, "obj_next_lv_txt", 20, -20, 240, 36, 22));
         // The buy button: held down it buys on, so it takes the pointer itself.
         GameObject& bt = ui::image(row, "obj_buy_button", "bt_ok", w / 2 - 105, 14, 170, 60);
         ui::text(bt, "txt", "강화", 0, 170, 60, 28);
@@ -119,12 +110,12 @@ bottom_tab_enhence_list& bottom_tab_enhence_list::create(GameObject& page) {
         };
         ph.on_up = [&list, r](engine::Vec2) { list.PointerUp(r); };
         list.obj_buy_button.push_back(&bt);
-        list.obj_price_txt.push_back(&label(row, "obj_price_txt", w / 2 - 105, -34, 200, 30, 22,
+        list.obj_price_txt.push_back(&ui::label(row, "obj_price_txt", w / 2 - 105, -34, 200, 30, 22,
                                             engine::Text::Align::Center));
         GameObject& flash = ui::full(row, "obj_levelup");
         flash.add_image("white");
         list.obj_levelup.push_back(&flash);
-        list.txt_levelup.push_back(&label(flash, "txt_levelup", 0, 0, w, kRowHeight, 40, engine::Text::Align::Center));
+        list.txt_levelup.push_back(&ui::label(flash, "txt_levelup", 0, 0, w, kRowHeight, 40, engine::Text::Align::Center));
     }
     return list;
 }

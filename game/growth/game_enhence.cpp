@@ -98,15 +98,6 @@ constexpr game_enhence::LevelKey kLevelKeys[] = {
 
 std::string count_text(const keys::Key<std::int32_t>& k) { return std::to_string(store::get(k)); }
 
-GameObject& label(GameObject& parent, std::string name, float x, float y, float w, float h, int size,
-                  engine::Text::Align align = engine::Text::Align::Left) {
-    GameObject& t = ui::place(parent, std::move(name), x, y, w, h);
-    auto& tx = t.add_text();
-    tx.font_size = size;
-    tx.align = align;
-    return t;
-}
-
 // A strip of material counters across the top of a page: a caption and a count each.
 void counters(GameObject& page, std::initializer_list<std::pair<const char*, GameObject**>> list) {
     const float w = page.rect.size.x;
@@ -116,11 +107,11 @@ void counters(GameObject& page, std::initializer_list<std::pair<const char*, Gam
     int i = 0;
     for (auto [caption, out] : list) {
         const float x = -w / 2 + 10 + cell * (static_cast<float>(i) + 0.5f);
-        GameObject& c = label(strip, "txt_item_cnt_caption" + std::to_string(i + 1), x - cell * 0.25f, 0, cell * 0.6f, 40, 20,
+        GameObject& c = ui::label(strip, "txt_item_cnt_caption" + std::to_string(i + 1), x - cell * 0.25f, 0, cell * 0.6f, 40, 20,
                               engine::Text::Align::Right);
         c.text()->text = caption;
         c.text()->color = Color::rgba8(200, 206, 220, 255);
-        *out = &label(strip, "txt_item_cnt" + std::to_string(i + 1), x + cell * 0.35f, 0, cell * 0.4f, 40, 22);
+        *out = &ui::label(strip, "txt_item_cnt" + std::to_string(i + 1), x + cell * 0.35f, 0, cell * 0.4f, 40, 22);
         (*out)->text()->text = "0";
         ++i;
     }
@@ -180,11 +171,11 @@ game_enhence& game_enhence::create(GameObject& parent) {
         GameObject& row = cards.add_row("card" + std::to_string(c));
         ui::full(row, "bg").add_image("box_row");
         ui::image(row, "img_card", "ability_icon_" + std::to_string(c + 1), -kW / 2 + 48, 0, 68, 68);
-        ge.obj_price_txt.push_back(&label(row, "obj_price_txt", -kW / 2 + 190, 20, 180, 34, 26));
-        ge.txt_nowEffect.push_back(&label(row, "txt_nowEffect", -kW / 2 + 330, -18, 460, 34, 22));
+        ge.obj_price_txt.push_back(&ui::label(row, "obj_price_txt", -kW / 2 + 190, 20, 180, 34, 26));
+        ge.txt_nowEffect.push_back(&ui::label(row, "txt_nowEffect", -kW / 2 + 330, -18, 460, 34, 22));
         if (c == growth::kJjambabCard) {
             ui::image(row, "icon_gold", "icon_gold", 40, 20, 28, 28);
-            ge.txt_price_jjambab = &label(row, "txt_price_jjambab", 140, 20, 170, 32, 22);
+            ge.txt_price_jjambab = &ui::label(row, "txt_price_jjambab", 140, 20, 170, 32, 22);
         }
         static constexpr void (game_enhence::*kOps[kCards])(int) = {
             &game_enhence::enhence2_chk_ability,  &game_enhence::enhence2_chk_ability,
@@ -202,7 +193,7 @@ game_enhence& game_enhence::create(GameObject& parent) {
         badge.add_image("white");
         badge.set_active(false);
         ge.obj_levelup.push_back(&badge);
-        ge.txt_levelup.push_back(&label(badge, "txt_levelup", 0, 0, kW, 92, 38, engine::Text::Align::Center));
+        ge.txt_levelup.push_back(&ui::label(badge, "txt_levelup", 0, 0, kW, 92, 38, engine::Text::Align::Center));
     }
 
     // Tabs 2 and 3: their counters; their cards come with equipment and refining.

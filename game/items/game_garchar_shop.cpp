@@ -49,39 +49,12 @@ constexpr std::array<Look, 7> kLooks = {{
     {0.22f, -215, 0, 0, 492, 354},
 }};
 
+// The shop's tabs are the equipment kinds in the order of the shared rule.
 const std::vector<std::string>* sprites_of(int tab) {
-    auto* s = itemSpriManager::Instance();
-    if (!s) return nullptr;
-    switch (tab) {
-        case 1:
-            return &s->spr_helmet;
-        case 2:
-            return &s->spr_jjokki;
-        case 3:
-            return &s->spr_gun;
-        case 4:
-            return &s->spr_hand;
-        case 5:
-            return &s->spr_foot;
-        case 6:
-            return &s->spr_knife;
-        case 7:
-            return &s->spr_small_gun;
-        default:
-            return nullptr;
-    }
+    return itemSpriManager::pictures(data::garchar_shop_kind(tab));
 }
 
 int rows_of(int tab) { return tab == 3 ? 40 : 30; }
-
-GameObject& label(GameObject& parent, std::string name, float x, float y, float w, float h, int size,
-                  engine::Text::Align align = engine::Text::Align::Left) {
-    GameObject& t = ui::place(parent, std::move(name), x, y, w, h);
-    auto& tx = t.add_text();
-    tx.font_size = size;
-    tx.align = align;
-    return t;
-}
 
 }  // namespace
 
@@ -111,10 +84,10 @@ game_garchar_shop& game_garchar_shop::create(GameObject& parent) {
         // Children by index: 0 the frame, 1 picture, 2 grade label, 3 buy button, 4 price, 5 owned.
         ui::full(row, "bg").add_image("box_row");
         ui::image(row, "img", "", -222, 0, 130, 101);
-        label(row, "txt_grade", -45, 24, 170, 60, 40);
+        ui::label(row, "txt_grade", -45, 24, 170, 60, 40);
         ui::button(row, "bt_buy", "구매", 250, 0, [&gs, i] { gs.buyItem(i); }, 130, 70);
-        label(row, "txt_price", 40, 24, 240, 50, 28, engine::Text::Align::Right);
-        label(row, "txt_has", 10, -30, 320, 44, 24);
+        ui::label(row, "txt_price", 40, 24, 240, 50, 28, engine::Text::Align::Right);
+        ui::label(row, "txt_has", 10, -30, 320, 44, 24);
         gs.column.push_back(&row);
         gs.img_object.push_back(&row);
     }

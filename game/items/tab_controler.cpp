@@ -79,33 +79,7 @@ std::string entry(const std::vector<std::string>* list, int i) {
     return (*list)[static_cast<std::size_t>(i)];
 }
 
-// The picture list of a kind (the supplies' and foods' for 6 and 7).
-const std::vector<std::string>* pictures(int kind) {
-    auto* s = itemSpriManager::Instance();
-    if (!s) return nullptr;
-    switch (kind) {
-        case 1:
-            return &s->spr_helmet;
-        case 2:
-            return &s->spr_jjokki;
-        case 3:
-            return &s->spr_gun;
-        case 4:
-            return &s->spr_hand;
-        case 5:
-            return &s->spr_foot;
-        case 6:
-            return &s->spr_supply;
-        case 7:
-            return &s->spr_food;
-        case 8:
-            return &s->spr_knife;
-        case 9:
-            return &s->spr_small_gun;
-        default:
-            return nullptr;
-    }
-}
+const std::vector<std::string>* pictures(int kind) { return itemSpriManager::pictures(kind); }
 
 // How a list row lays out the picture of an equipment kind.
 struct RowPicture {
@@ -141,15 +115,6 @@ std::string header(int cap) {
 bool capped(int k) { return k == 1 || k == 3 || k == 8 || k == 9 || k == 10; }
 const char* sign_of(int k) { return k == 3 || k == 8 || k == 10 ? " -" : " +"; }
 const char* unit_of(int k) { return k == 9 ? "초" : "%"; }
-
-GameObject& label(GameObject& parent, std::string name, float x, float y, float w, float h, int size,
-                  engine::Text::Align align = engine::Text::Align::Center) {
-    GameObject& t = ui::place(parent, std::move(name), x, y, w, h);
-    auto& tx = t.add_text();
-    tx.font_size = size;
-    tx.align = align;
-    return t;
-}
 
 }  // namespace
 
@@ -190,9 +155,9 @@ tab_controler& tab_controler::create(GameObject& parent) {
         ui::full(row, "bg").add_image("box_row").color = Color::rgba8(255, 255, 255, 235);
         GameObject& frame = ui::place(row, "frame", -262, 12, 150, 130);
         tc.item1_img.push_back(&ui::image(frame, "item1_img", "", 0, 0, 130, 101));
-        tc.item1_grade.push_back(&label(row, "item1_grade", -262, -36, 155, 50, 42));
-        tc.item1_attr.push_back(&label(row, "item1_attr", -39.5f, 23, 310, 70, 25));
-        tc.item1_count.push_back(&label(row, "item1_count", -39.5f, -40, 310, 40, 28));
+        tc.item1_grade.push_back(&ui::label(row, "item1_grade", -262, -36, 155, 50, 42, engine::Text::Align::Center));
+        tc.item1_attr.push_back(&ui::label(row, "item1_attr", -39.5f, 23, 310, 70, 25, engine::Text::Align::Center));
+        tc.item1_count.push_back(&ui::label(row, "item1_count", -39.5f, -40, 310, 40, 28, engine::Text::Align::Center));
         tc.item1_bt_equip.push_back(&ui::button(row, "item1_bt_equip", "장착", 235, 32, [&tc, r] { tc.bt_equipment(r); },
                                                 170, 58, tc.spr_bt[0]));
         tc.item1_bt_merge.push_back(&ui::button(row, "item1_bt_merge", "합성", 235, -38, [&tc, r] { tc.bt_combine(r); },
@@ -209,10 +174,10 @@ tab_controler& tab_controler::create(GameObject& parent) {
             GameObject& row = l.add_row("row" + std::to_string(k));
             ui::full(row, "bg").add_image("box_row");
             ui::image(row, "img", entry(pictures(kind), k - 1), -262, 10, 120, 120);
-            name.push_back(&label(row, "name", 10, 64, 380, 50, 32, engine::Text::Align::Left));
-            count.push_back(&label(row, "count", 205, 64, 250, 50, 26, engine::Text::Align::Right));
-            attr.push_back(&label(row, "attr", 70, 18, 500, 44, 22, engine::Text::Align::Left));
-            total.push_back(&label(row, "total_attr", 70, -50, 500, 80, 22, engine::Text::Align::Left));
+            name.push_back(&ui::label(row, "name", 10, 64, 380, 50, 32, engine::Text::Align::Left));
+            count.push_back(&ui::label(row, "count", 205, 64, 250, 50, 26, engine::Text::Align::Right));
+            attr.push_back(&ui::label(row, "attr", 70, 18, 500, 44, 22, engine::Text::Align::Left));
+            total.push_back(&ui::label(row, "total_attr", 70, -50, 500, 80, 22, engine::Text::Align::Left));
         }
     };
     stock_page(*tc.win_tab[5], items::kSupplyTypes, items::kSupply, tc.item2_name, tc.item2_attr, tc.item2_count,
@@ -233,7 +198,7 @@ tab_controler& tab_controler::create(GameObject& parent) {
         GameObject& row = draws.add_row("row" + std::to_string(k));
         ui::full(row, "bg").add_image("box_row");
         ui::image(row, "img", entry(pictures(k), 0), -280, 0, 96, 96);
-        label(row, "name", -160, 0, 140, 60, 32);
+        ui::label(row, "name", -160, 0, 140, 60, 32, engine::Text::Align::Center);
         row.find_child("name")->text()->text = kTabNames[static_cast<std::size_t>(k - 1)];
         const float x0 = 0;
         const std::array<void (tab_controler::*)(int), 3> fns = {&tab_controler::bt_garcher1, &tab_controler::bt_garcher2,
@@ -258,8 +223,8 @@ tab_controler& tab_controler::create(GameObject& parent) {
         s.add_image("white");
         GameObject& inner = ui::image(s, "inner", "box_slot", 0, 0, 128, 128);
         GameObject& img = ui::image(inner, "img", "", 0, 0, 100, 100);
-        GameObject& txt = label(s, "txt", 0, -48, 140, 40, 26);
-        GameObject& eff = label(s, "txt_effect", 0, 46, 140, 46, 16);
+        GameObject& txt = ui::label(s, "txt", 0, -48, 140, 40, 26, engine::Text::Align::Center);
+        GameObject& eff = ui::label(s, "txt_effect", 0, 46, 140, 46, 16, engine::Text::Align::Center);
         GameObject& burst = ui::place(s, "garchar_effect", 0, 0, 140, 140);
         auto& p = burst.add_particle();
         p.count = 24;

@@ -29,6 +29,15 @@ GameObject& image(GameObject& parent, std::string name, std::string sprite, floa
     return o;
 }
 
+GameObject& label(GameObject& parent, std::string name, float x, float y, float w, float h, int font_size,
+                  engine::Text::Align align) {
+    GameObject& t = place(parent, std::move(name), x, y, w, h);
+    auto& tx = t.add_text();
+    tx.font_size = font_size;
+    tx.align = align;
+    return t;
+}
+
 GameObject& text(GameObject& parent, std::string name, std::string txt, float y, float w, float h,
                  int font_size) {
     GameObject& t = place(parent, std::move(name), 0, y, w, h);

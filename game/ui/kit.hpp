@@ -41,6 +41,9 @@ GameObject& image(GameObject& parent, std::string name, std::string sprite, floa
 // A text centred across the parent, its centre `y` above the parent's.
 GameObject& text(GameObject& parent, std::string name, std::string txt, float y, float w = 540, float h = 200,
                  int font_size = 28);
+// A w x h text box placed like place(): a label of a row or a card, left-aligned unless told.
+GameObject& label(GameObject& parent, std::string name, float x, float y, float w, float h, int font_size,
+                  engine::Text::Align align = engine::Text::Align::Left);
 // A button drawn with `sprite` and no label.
 GameObject& image_button(GameObject& parent, std::string name, std::string sprite, float x, float y,
                          std::function<void()> fn, float w = 220, float h = 80);
