@@ -131,6 +131,7 @@ tab_controler& tab_controler::create(GameObject& parent) {
     GameObject& panel = ui::panel_of(win);
     ui::text(panel, "txt_title", "아이템", 545, 400, 60, 40);
     ui::button(panel, "bt_close", "", 300, 545, [&tc] { tc.close_item_window(); }, 64, 64, "bt_close");
+    tc.bt_merge_board = &ui::button(panel, "bt_merge_board", "보드", -270, 545, {}, 110, 60);
     ui::Tabs& tabs = ui::Tabs::create(panel, "tabs", 0, 470, 680, 70);
     tc.tabs_ = &tabs;
     for (int p = 0; p < 8; ++p) {

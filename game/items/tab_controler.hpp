@@ -44,6 +44,7 @@ public:
     std::vector<engine::GameObject*> bt_img;                // the nine tab buttons
     std::array<std::string, 2> spr_bt = {"tab_off", "tab_on"};  // normal, highlighted
     engine::GameObject* contents = nullptr;                 // the equipment list's scrolled content
+    engine::GameObject* bt_merge_board = nullptr;           // opens the item boards (merge_window)
     std::vector<engine::GameObject*> slot;                  // the equipment rows
     std::vector<engine::GameObject*> item1_img, item1_attr, item1_count, item1_grade, item1_bt_equip,
         item1_bt_merge;

@@ -29,6 +29,7 @@
 #include "game/core/system_manager.hpp"
 #include "game/core/toastMessage.hpp"
 #include "game/items/game_garchar_shop.hpp"
+#include "game/items/merge_control.hpp"
 #include "game/items/tab_controler.hpp"
 #include "game/ui/kit.hpp"
 #include "game/meta/Game_mission.hpp"
@@ -110,6 +111,7 @@ void build_main_screen(engine::GameObject& canvas) {
 void build_items(engine::GameObject& canvas) {
     tab_controler::create(canvas);
     game_garchar_shop::create(canvas);
+    merge_window::create(canvas);
 }
 
 // The enhancement screen in the first bottom tab, with the gold stat list and the ability cards;

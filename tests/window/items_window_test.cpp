@@ -12,6 +12,7 @@
 #include "game/items/auto_equipment.hpp"
 #include "game/items/game_garchar_shop.hpp"
 #include "game/items/garchar_table.hpp"
+#include "game/items/merge_control.hpp"
 #include "game/items/tab_controler.hpp"
 #include "game/meta/guide_quest.hpp"
 #include "window/window_util.hpp"
@@ -173,6 +174,50 @@ TEST_F(ItemWindowScreen, TheGarcharShopDrawsWithEveryGlyphAndBuysByTheMouse) {
     eng.advance(0.2);
     EXPECT_EQ(prefs.get_int("garchar_point"), 15);
     EXPECT_EQ(prefs.get_int("cnt_gun3"), copies + 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ItemWindowScreen, TheItemBoardsDrawWithEveryGlyphAndTheMouseDragsAnItem) {
+    prefs.set_int("gun_slot2", 38);
+    auto* tc = game::tab_controler::Instance();
+    tc->open_item_window();
+    ASSERT_TRUE(mouse_click(eng, *eng.scenes.find("Canvas/tab_controler/win_item/panel/tabs/bt_tab3")));
+    ASSERT_TRUE(mouse_click(eng, *tc->bt_merge_board));
+    auto* mw = game::merge_window::Instance();
+    ASSERT_TRUE(mw->win_merge->visible());
+    for (int k = 1; k <= 5; ++k) {
+        ASSERT_TRUE(mouse_click(eng, *eng.scenes.find("Canvas/merge_window/win_merge/panel/tabs/bt_tab" + std::to_string(k))));
+        ASSERT_TRUE(mouse_click(eng, *eng.scenes.find("Canvas/merge_window/win_merge/panel/board" + std::to_string(k) + "/bt_make")));
+        EXPECT_EQ(prefs.get_int(std::string(k == 1 ? "helmet" : k == 2 ? "jjokki" : k == 3 ? "gun" : k == 4 ? "hand" : "foot") + "_slot1"), 1);
+        render("merge_board" + std::to_string(k));
+        SCOPED_TRACE(k);
+        wtest::expect_all_glyphs(eng, off);
+    }
+    // On the gun board, the mouse drags cell 2 to cell 25.
+    ASSERT_TRUE(mouse_click(eng, *eng.scenes.find("Canvas/merge_window/win_merge/panel/tabs/bt_tab3")));
+    auto* b = mw->boards[2];
+    const engine::Rect from = b->item_group[1]->world_rect();
+    const engine::Rect to = b->drags[0]->slot[24]->world_rect();
+    const engine::Vec2 p{from.x + from.w / 2, from.y + from.h / 2}, q{to.x + to.w / 2, to.y + to.h / 2};
+    ASSERT_EQ(eng.input.hit_test(p), b->item_group[1]);
+    eng.input.pointer_down(p);
+    for (int i = 1; i <= 4; ++i) {
+        const float f = static_cast<float>(i) / 4;
+        eng.input.pointer_drag({p.x + (q.x - p.x) * f, p.y + (q.y - p.y) * f});
+        eng.advance(0.02);
+    }
+    render("merge_board_drag");
+    eng.input.pointer_up(q);
+    render("merge_board_dropped");
+    EXPECT_EQ(prefs.get_int("gun_slot2"), 0);
+    EXPECT_EQ(prefs.get_int("gun_slot25"), 38);
+    EXPECT_TRUE(b->item_group[24]->visible());
+    EXPECT_FALSE(b->item_group[1]->visible());
+    // The moved gun is drawn in the bottom-right cell.
+    EXPECT_GT(wtest::count_pixels(off, to.x, to.y, to.w, to.h, [](engine::Color c) { return c.r + c.g + c.b > 0.5f; }), 200);
 }
 
 }  // namespace
