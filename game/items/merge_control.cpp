@@ -39,23 +39,9 @@ constexpr std::array<Look, 5> kLooks = {{
 
 const Look& look_of(int kind) { return kLooks[static_cast<std::size_t>(kind - 1)]; }
 
+// The boards hold the five equipment kinds 1 to 5.
 const std::vector<std::string>* sprites_of(int kind) {
-    auto* s = itemSpriManager::Instance();
-    if (!s) return nullptr;
-    switch (kind) {
-        case 1:
-            return &s->spr_helmet;
-        case 2:
-            return &s->spr_jjokki;
-        case 3:
-            return &s->spr_gun;
-        case 4:
-            return &s->spr_hand;
-        case 5:
-            return &s->spr_foot;
-        default:
-            return nullptr;
-    }
+    return kind >= 1 && kind <= 5 ? itemSpriManager::pictures(kind) : nullptr;
 }
 
 // The label colour entry of grade g, or nothing when g lies outside the board's bands.
