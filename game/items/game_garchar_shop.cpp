@@ -10,6 +10,7 @@
 #include "game/core/itemSpriManager.hpp"
 #include "game/core/server_call.hpp"
 #include "game/core/store.hpp"
+#include "game/items/game_garchar.hpp"
 #include "game/items/item_model.hpp"
 #include "game/items/tab_controler.hpp"
 #include "game/ui/List.hpp"
@@ -76,7 +77,9 @@ game_garchar_shop& game_garchar_shop::create(GameObject& parent) {
         b.find_child("txt")->text()->font_size = 26;
         gs.img_bt.push_back(&b);
     }
-    ui::List& list = ui::List::create(panel, "list", 0, -90, 680, 940, kRowHeight, 0);
+    ui::List& list = ui::List::create(panel, "list", 0, -60, 680, 880, kRowHeight, 0);
+    // The buttons of what is still to come, under the list.
+    game_garchar::create(root, panel, -545);
     gs.list_ = &list;
     gs.contents = list.content;
     for (int i = 0; i < kRows; ++i) {
