@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <initializer_list>
 #include <map>
 #include <span>
-#include <sstream>
 #include <system_error>
 
 #include "engine/base/log.hpp"
@@ -220,13 +220,16 @@ RowCheck row_check(std::string_view table) {
 
 // ------------------------------------------------------------------ reading one table
 
+// The whole file in one read into `out`, whose buffer is reused from sheet to sheet.
 bool read_file(const fs::path& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
-    return !in.bad();
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    out.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    in.read(out.data(), size);
+    return in.gcount() == size && !in.bad();
 }
 
 // The whole text as a finite number of the cell's type.
@@ -259,6 +262,18 @@ bool parse_cell(std::string_view text, void* field, CellType type) {
     return false;
 }
 
+// Line feeds in `text`; memchr finds them a word at a time.
+std::size_t count_lines(std::string_view text) {
+    std::size_t lines = 0;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (const void* hit = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) {
+        ++lines;
+        p = static_cast<const char*>(hit) + 1;
+    }
+    return lines;
+}
+
 struct SheetFile {
     int number = 0;
     std::string name;
@@ -266,10 +281,11 @@ struct SheetFile {
 };
 
 // Where the rows of one table go while it loads: its sheets, kept by the table's own type.
-// add_sheet opens a sheet, add_row gives a blank row at the end of the last one.
+// add_sheet opens a sheet with room for `rows` rows, add_row gives a blank row at the end of the
+// last one.
 struct RowSink {
     void* sheets;
-    void (*add_sheet)(void* sheets, const std::string& name);
+    void (*add_sheet)(void* sheets, const std::string& name, std::size_t rows);
     void* (*add_row)(void* sheets);
 };
 
@@ -332,7 +348,8 @@ std::optional<LoadError> load_table(const fs::path& folder, std::string_view tab
             err.message = "file " + file.path.string() + " cannot be read";
             return err;
         }
-        sink.add_sheet(sink.sheets, file.name);
+        // Every record ends a line, so the line breaks bound the rows (one of them the header).
+        sink.add_sheet(sink.sheets, file.name, count_lines(text));
         int rows = 0;
         bool header_seen = false;
         bool failed = false;
@@ -426,8 +443,9 @@ std::optional<LoadError> load_into(const fs::path& folder, T& out) {
     Sheets sheets;
     RowSink sink{
         &sheets,
-        [](void* s, const std::string& name) {
+        [](void* s, const std::string& name, std::size_t rows) {
             static_cast<Sheets*>(s)->push_back({name, {}});
+            static_cast<Sheets*>(s)->back().list.reserve(rows);
         },
         [](void* s) -> void* { return &static_cast<Sheets*>(s)->back().list.emplace_back(); },
     };

@@ -57,7 +57,8 @@ std::string stage_rows(int count, const std::string& header = "stage,name") {
 TEST(TablesLoader, QuotedCellsCrLfAndByteOrderMarkAreRead) {
     TableDir dir;
     std::string text = "\xEF\xBB\xBFstage,name\r\n1,\"고지, \"\"북쪽\"\"\n전선\"\r\n";
-    for (int i = 2; i <= 38; ++i) text += std::to_string(i) + ",s" + std::to_string(i) + "\r\n";
+    text += "2,\"북쪽\"\r\n3,\"\"\r\n";  // quoted without doubled quotes, and empty
+    for (int i = 4; i <= 38; ++i) text += std::to_string(i) + ",s" + std::to_string(i) + "\r\n";
     dir.write("stage_info", "0-stage.csv", text);
     Tables t;
     auto err = game::data::load_tables(dir.path(), t);
@@ -65,6 +66,8 @@ TEST(TablesLoader, QuotedCellsCrLfAndByteOrderMarkAreRead) {
     ASSERT_EQ(t.stage_info.sheet_count(), 1u);
     EXPECT_EQ(t.stage_info.sheets[0].name, "stage");
     EXPECT_EQ(t.stage_info.row(0).name, "고지, \"북쪽\"\n전선");
+    EXPECT_EQ(t.stage_info.row(1).name, "북쪽");
+    EXPECT_EQ(t.stage_info.row(2).name, "");
     EXPECT_EQ(t.stage_info.row(37).stage, 38);
 }
 

@@ -116,6 +116,9 @@ TEST(GameProgram, TheSimulatedPlayerProgressesAndRepeatsItselfForASeed) {
         Ran ran = run_program(dir.path, {"--headless", "--accept-terms", "--nickname", "자동사수", "--seed=7",
                                          "--autoplay", "--play-for", "3600"});
         EXPECT_EQ(ran.exit_code, 0) << ran.output;
+        // The run's speed is on the summary; the autoplay line stays free of wall-clock figures.
+        EXPECT_TRUE(has_text(ran.output, "s of game time in ")) << ran.output;
+        EXPECT_TRUE(has_text(ran.output, " game s a second)")) << ran.output;
         line = autoplay_line(ran.output);
         ASSERT_FALSE(line.empty()) << ran.output;
         // Past the first stages: step 101 is STAGE 3-1.
