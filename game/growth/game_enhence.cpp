@@ -100,8 +100,9 @@ constexpr game_enhence::LevelKey kLevelKeys[] = {
 };
 
 // What each equipment tier's button says it costs (the final card shows its row's price).
-constexpr const char* kEquipCost[5] = {"", "강화석 3개\n루비 500", "강화석 50개 파편 1000개\n루비 10000",
-                                       "강화석 100개 파편 2000개\n루비 20000", "강화석 200개 파편 3000개\n특수 강화석 100개"};
+constexpr const char* kEquipCost[5] = {"", "강화석 3개\n루비 500", "강화석 50개\n파편 1000개\n루비 10000",
+                                       "강화석 100개\n파편 2000개\n루비 20000",
+                                       "강화석 200개\n파편 3000개\n특수 강화석 100개"};
 constexpr const char* kAtMax = "이미 최고 단계입니다.";
 
 std::string count_text(const keys::Key<std::int32_t>& k) { return std::to_string(store::get(k)); }
