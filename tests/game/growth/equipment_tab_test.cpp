@@ -44,7 +44,8 @@ TEST_F(Equipment, TheRequestTakesTheSharedFormWithTheNickname) {
     press(20);
     ASSERT_EQ(sent(), 1u);
     EXPECT_EQ(fake->requests_to(kScript)[0],
-              "http://127.0.0.1:9/zelk/zelk_chk_en_stone7.php?gid=g123&ruby=1000000&Key=" + engine::md5_hex("1000000g123") +
+              "http://127.0.0.1:9/zelk/zelk_chk_en_stone7.php?gid=g123&ruby=1000000&Key=" +
+                  engine::md5_hex("1000000g123") +
                   "&login_code=c0de&enhence_num=20&nickname=%EA%B0%95%ED%99%94%20%EC%99%95");
 }
 
@@ -70,8 +71,9 @@ TEST_F(Equipment, EveryReplyWithItsToast) {
         {9, "ok2", "[ERROR] 재접속 후 시도 바랍니다.", false},
     };
     auto held = [&] {
-        return std::to_string(prefs.get_int("enhence_stone")) + "/" + std::to_string(prefs.get_int("enhence_pieace")) +
-               "/" + std::to_string(prefs.get_int("spl_enhence_stone")) + "/" + prefs.get_text("ruby") + "/" +
+        return std::to_string(prefs.get_int("enhence_stone")) + "/" +
+               std::to_string(prefs.get_int("enhence_pieace")) + "/" +
+               std::to_string(prefs.get_int("spl_enhence_stone")) + "/" + prefs.get_text("ruby") + "/" +
                prefs.get_text("gold");
     };
     for (const Case& c : cases) {
