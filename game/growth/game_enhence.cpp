@@ -5,6 +5,7 @@
 
 #include "common/data/cell.hpp"
 #include "common/growth/ability_cards.hpp"
+#include "common/growth/equipment_cards.hpp"
 #include "engine/base/log.hpp"
 #include "game/battle/battle_util.hpp"
 #include "game/core/Communicator.hpp"
@@ -26,6 +27,8 @@ using engine::BigInt;
 using engine::Color;
 using engine::GameObject;
 using growth::kAbilityCardTable;
+using growth::kEquipCardTable;
+using growth::kFinalCard;
 using A = game_enhence::Applies;
 
 // Stage locks of tabs 1 to 3: the tab opens once "step" is past the bound.
@@ -95,6 +98,12 @@ constexpr game_enhence::LevelKey kLevelKeys[] = {
     {keys::jr_level(3), 10000, A::final_chain, "refine-point levels"},
     {keys::char_lv, 0, A::final_chain, "growth level"},
 };
+
+// What each equipment tier's button says it costs (the final card shows its row's price).
+constexpr const char* kEquipCost[5] = {"", "강화석 3개\n루비 500", "강화석 50개\n파편 1000개\n루비 10000",
+                                       "강화석 100개\n파편 2000개\n루비 20000",
+                                       "강화석 200개\n파편 3000개\n특수 강화석 100개"};
+constexpr const char* kAtMax = "이미 최고 단계입니다.";
 
 std::string count_text(const keys::Key<std::int32_t>& k) { return std::to_string(store::get(k)); }
 
@@ -196,10 +205,37 @@ game_enhence& game_enhence::create(GameObject& parent) {
         ge.txt_levelup.push_back(&ui::label(badge, "txt_levelup", 0, 0, kW, 92, 38, engine::Text::Align::Center));
     }
 
-    // Tabs 2 and 3: their counters; their cards come with equipment and refining.
+    // Tab 2: the counters and the twenty-one equipment cards.
     GameObject& p2 = *ge.enhence_window[2];
     counters(p2, {{"강화석", &ge.txt_item_cnt3}, {"강화 조각", &ge.txt_item_cnt4}, {"특수 강화석", &ge.txt_item_cnt6}});
-    ui::text(p2, "txt_empty", "준비중...", -20, 600, 44, 24).text()->color = Color::rgba8(150, 156, 170, 255);
+    ui::List& equip = ui::List::create(p2, "list", 0, -24, kW, ph - 48, 92, 4);
+    for (int c = 0; c < growth::kEquipCards; ++c) {
+        GameObject& row = equip.add_row("card" + std::to_string(c));
+        ui::full(row, "bg").add_image("box_row");
+        ge.obj_now_lv_txt2.push_back(&ui::label(row, "obj_now_lv_txt2", -kW / 2 + 110, 20, 200, 34, 26));
+        ge.txt_nowEffect2.push_back(&ui::label(row, "txt_nowEffect2", -kW / 2 + 200, -18, 380, 34, 22));
+        if (c == kFinalCard) {
+            GameObject& prices = ui::place(row, "grp_item3_price", 110, 0, 200, 84);
+            ge.item3_price1_txt = &ui::label(prices, "item3_price1_txt", 0, 26, 200, 26, 18, engine::Text::Align::Center);
+            ge.item3_price3_txt = &ui::label(prices, "item3_price3_txt", 0, 0, 200, 26, 18, engine::Text::Align::Center);
+            ge.item3_price2_txt = &ui::label(prices, "item3_price2_txt", 0, -26, 200, 26, 18, engine::Text::Align::Center);
+        } else {
+            const int tier = kEquipCardTable[static_cast<std::size_t>(c)].tier;
+            GameObject& cost = ui::label(row, "txt_cost", 110, 0, 220, 80, 18, engine::Text::Align::Center);
+            cost.text()->text = kEquipCost[tier];
+            cost.text()->color = Color::rgba8(200, 206, 220, 255);
+        }
+        GameObject& bt = ui::button(row, "bt_enhence", "강화", kW / 2 - 90, 0, [&ge, c] { ge.enhence3_chk_item_enhence(c); },
+                                    160, 74);
+        if (auto* t = bt.find_child("txt"); t && t->text()) t->text()->font_size = 24;
+        GameObject& flash = ui::full(row, "obj_levelup2");
+        flash.add_image("white");
+        flash.set_active(false);
+        ge.obj_levelup2.push_back(&flash);
+        ge.txt_levelup2.push_back(&ui::label(flash, "txt_levelup2", 0, 0, kW, 92, 38, engine::Text::Align::Center));
+    }
+
+    // Tab 3: its counters; its cards come with refining.
     GameObject& p3 = *ge.enhence_window[3];
     counters(p3, {{"제련석", &ge.txt_item_cnt4_1},
                   {"강화석", &ge.txt_item_cnt4_2},
@@ -232,7 +268,9 @@ void game_enhence::setInit() {
     ui::show(bt_lock1, step <= kTabLocks[1].bound);
     set_ability_labels(false);
     ui::show(bt_lock2, step <= kTabLocks[2].bound);
-    // The equipment tab's labels and the refine cards come with those tabs.
+    for (int c = 0; c < growth::kEquipCards; ++c) set_equip_label(c);
+    set_final_prices(false);
+    // The refine cards come with that tab.
     ui::show(bt_lock3, step <= kTabLocks[3].bound);
 }
 
@@ -449,6 +487,133 @@ void game_enhence::levelUp(int obj, int status) {
                                                  battle::at(txt_levelup, obj, static_cast<GameObject*>(nullptr)),
                                                  status == 0 ? growth::Flash::level_up : growth::Flash::refused,
                                                  status == 1));
+}
+
+// ---- tab 2 ----
+
+void game_enhence::set_equip_label(int card) {
+    const auto i = static_cast<std::size_t>(card);
+    if (i >= obj_now_lv_txt2.size() || i >= txt_nowEffect2.size()) return;
+    const auto& c = kEquipCardTable[i];
+    const std::int64_t level = store::get(c.level);
+    ui::set_text(obj_now_lv_txt2[i], "LV." + std::to_string(level));
+    BigInt total(0);
+    if (c.tier != 0) {
+        total = BigInt(level * growth::kEquipTiers[static_cast<std::size_t>(c.tier)].per_level);
+    } else if (const auto* row = level >= 1 && exl_item_lv3 ? exl_item_lv3->find(0, level - 1) : nullptr) {
+        total = data::to_big(row->atk);
+    }
+    ui::set_text(txt_nowEffect2[i], std::string(c.effect) + numToStr::format(total) + "%");
+}
+
+void game_enhence::set_final_prices(bool plain_counts) {
+    static const data::item_lv3 kNoRows;
+    auto p = growth::equip_price(kFinalCard, store::get(keys::item_enhence3), exl_item_lv3 ? *exl_item_lv3 : kNoRows);
+    if (!p) {
+        // Past the table's end: nothing more to buy.
+        ui::set_text(item3_price1_txt, "MAX");
+        ui::set_text(item3_price2_txt, "");
+        ui::set_text(item3_price3_txt, "");
+        return;
+    }
+    auto count = [plain_counts](int n) { return plain_counts ? std::to_string(n) : numToStr::format(BigInt(n)); };
+    ui::set_text(item3_price1_txt, count(p->stones) + "개");
+    ui::set_text(item3_price2_txt, numToStr::format(p->gold) + " 골드");
+    ui::set_text(item3_price3_txt, "파편 " + count(p->shards) + "개");
+}
+
+void game_enhence::enhence3_chk_item_enhence(int idx) {
+    const auto* c = growth::equip_card(idx);
+    if (!c) return;
+    auto refuse_equip = [&](const char* message) {
+        refuse();
+        toast(message);
+        levelUp2(idx, 1);
+    };
+    if (store::get(keys::step) <= kTabLocks[2].bound) {
+        refuse_equip(kTabLocks[2].toast);
+        ui::show(bt_lock2, true);
+        return;
+    }
+    static const data::item_lv3 kNoRows;
+    auto price = growth::equip_price(idx, store::get(c->level), exl_item_lv3 ? *exl_item_lv3 : kNoRows);
+    if (!price) {
+        refuse_equip(kAtMax);
+        return;
+    }
+    const growth::EquipHeld held{store::get(keys::enhence_stone), store::get(keys::enhence_pieace),
+                                 store::get(keys::spl_enhence_stone), store::get(keys::ruby), store::get(keys::gold)};
+    switch (growth::equip_short(c->tier, *price, held)) {
+        case growth::EquipShort::ruby: return refuse_equip("루비가 부족합니다.");
+        case growth::EquipShort::stone: return refuse_equip("강화석이 부족합니다.");
+        case growth::EquipShort::shard: return refuse_equip("강화파편이 부족합니다.");
+        case growth::EquipShort::special: return refuse_equip("특수강화석이 부족합니다.");
+        case growth::EquipShort::gold: return refuse_equip("골드가 부족합니다.");
+        case growth::EquipShort::none: break;
+    }
+    if (!may_send(&check_enhence2)) return;
+    start_routine("enhence_item_cnt_chk", enhence_item_cnt_chk(idx));
+}
+
+engine::Routine game_enhence::enhence_item_cnt_chk(int num) {
+    check_enhence2 = true;
+    auto r = co_await request(&Communicator::fn_chk_enhence_stone, num);
+    // "dup": the scene is on its way out; the flag stays.
+    if (r.failure() == CallFailure::dup) co_return;
+    engine::log("zelk_chk_en_stone7.php: " + r.text());
+    if (r && r->is("no")) {
+        refuse();
+        toast("강화석이 부족합니다.");
+    } else if (r && r->is("nosplsotne")) {
+        refuse();
+        toast("특수 강화석이 부족합니다.");
+    } else if (r && r->first_is("ok")) {
+        click();
+        enhence3_up(num);
+    } else if (r && r->first_is("noruby")) {
+        refuse();
+        toast("루비가 부족합니다.");
+    } else if (r && r->first_is("nopieace")) {
+        refuse();
+        toast("강화파편이 부족합니다.");
+    } else {
+        refuse();
+        toast("[ERROR] 재접속 후 시도 바랍니다.");
+    }
+    check_enhence2 = false;
+}
+
+void game_enhence::enhence3_up(int idx) {
+    const auto* c = growth::equip_card(idx);
+    if (!c) return;
+    static const data::item_lv3 kNoRows;
+    const int level = store::get(c->level);
+    auto price = growth::equip_price(idx, level, exl_item_lv3 ? *exl_item_lv3 : kNoRows);
+    levelUp2(idx, 0);
+    if (auto* g = goodsManager::Instance(); g && price) {
+        if (c->tier == 4) g->calcSpecial_Enhence_stone_count(-price->special);
+        g->calcEnhence_stone_count(-price->stones);
+        if (price->shards > 0) g->calcEnhence_Pieace_count(-price->shards);
+        if (c->tier == 0) g->calcGold(-price->gold);
+        if (price->rubies > BigInt(0)) g->calcRuby(-price->rubies);
+    }
+    ui::set_text(txt_item_cnt3, count_text(keys::enhence_stone));
+    if (c->tier != 1) ui::set_text(txt_item_cnt4, count_text(keys::enhence_pieace));
+    if (c->tier == 4) ui::set_text(txt_item_cnt6, count_text(keys::spl_enhence_stone));
+    store::add(c->level, 1);
+    // Saved with the price, so the two never part.
+    store::save();
+    set_equip_label(idx);
+    if (idx == kFinalCard) set_final_prices(true);
+    check_enhence2 = false;
+}
+
+void game_enhence::levelUp2(int obj, int status) {
+    if (status != 0 && status != 1) return;
+    start_routine("levelUp2",
+                  growth::level_flash(static_cast<GameObject*>(nullptr), battle::at(obj_levelup2, obj, static_cast<GameObject*>(nullptr)),
+                                      battle::at(txt_levelup2, obj, static_cast<GameObject*>(nullptr)),
+                                      status == 0 ? growth::Flash::level_up : growth::Flash::refused));
 }
 
 }  // namespace game

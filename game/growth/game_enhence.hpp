@@ -75,6 +75,14 @@ public:
     std::vector<engine::GameObject*> txt_levelup;
     engine::GameObject* txt_price_jjambab = nullptr;  // the gold of the next jjambab level
 
+    // ---- tab 2: the equipment cards, by card number ----
+    std::vector<engine::GameObject*> obj_now_lv_txt2;  // "LV." + level
+    std::vector<engine::GameObject*> txt_nowEffect2;   // the effect label and the level's total
+    std::vector<engine::GameObject*> obj_levelup2;     // the flashes
+    std::vector<engine::GameObject*> txt_levelup2;
+    // The final-equipment card's next price: stones, gold, shards.
+    engine::GameObject *item3_price1_txt = nullptr, *item3_price2_txt = nullptr, *item3_price3_txt = nullptr;
+
     explicit game_enhence(const data::exl_jjambab_lv* jjambab = &data::tables().exl_jjambab_lv,
                           const data::item_lv3* lv3 = &data::tables().item_lv3)
         : exl_jjambab(jjambab), exl_item_lv3(lv3) {}
@@ -114,11 +122,22 @@ public:
     // The gold of jjambab level `level` + 1, or nothing past the table.
     std::optional<engine::BigInt> jjambab_price(int level) const;
 
+    // ---- tab 2 ----
+    // The buy button of card idx (0 to 20).
+    void enhence3_chk_item_enhence(int idx);
+    // Applies an accepted purchase of card idx.
+    void enhence3_up(int idx);
+    // The flash of card obj: 0 a level-up, 1 a refusal.
+    void levelUp2(int obj, int status);
+
 private:
     Subscription on_tab_;
     engine::GameObject* window_ = nullptr;
 
     engine::Routine ability_cnt_chk(int num);
+    engine::Routine enhence_item_cnt_chk(int num);
+    void set_equip_label(int card);
+    void set_final_prices(bool plain_counts);
     // The checks every card makes, then the form: true when the request was started.
     bool card_checks(int idx, std::string_view log_name);
     void refuse_card(int idx, const std::string& toast);

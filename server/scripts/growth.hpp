@@ -33,6 +33,14 @@ const std::vector<std::string>& ability_ledger_keys();
 AbilityOutcome chk_ability(std::string_view enhence_num, const Values& held,
                            const game::data::exl_jjambab_lv& prices);
 
+// "zelk_chk_en_stone7.php": a level of one of the equipment tab's twenty-one cards, priced by the
+// shared card table (the final card by the server's own item_lv3), tested against what the ledger
+// holds. Tokens, in the game's order per tier: "noruby", "no" (stones short), "nopieace",
+// "nosplsotne"; a card number that is not one, or the final card past its table, gets a token the
+// game answers with its reconnect message. Gold, like the ability tab's, is the game's to test.
+const std::vector<std::string>& equipment_ledger_keys();
+AbilityOutcome chk_en_stone(std::string_view enhence_num, const Values& held, const game::data::item_lv3& lv3);
+
 void register_growth_scripts(Routes& routes);
 
 }  // namespace server

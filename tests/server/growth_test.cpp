@@ -78,4 +78,69 @@ TEST(AbilityScript, ReadsAndWritesOnlyItsLedgerKeys) {
     }
 }
 
+game::data::item_lv3 final_rows() {
+    game::data::item_lv3 t;
+    t.sheets.push_back({"final", {}});
+    // lv, gold, unit, stone, pieace, atk
+    t.sheets[0].list.push_back({1, 1000, "%", 100, 500, 500});
+    t.sheets[0].list.push_back({2, 2000, "%", 120, 600, 1000});
+    return t;
+}
+
+TEST(EquipmentScript, DecidesByItsOwnLedgerAndTables) {
+    const auto table = final_rows();
+    struct Case {
+        const char* what;
+        const char* card;
+        Values held;
+        const char* reply;
+        Values changes;
+    };
+    const Case cases[] = {
+        {"tier 1: rubies first", "0", {{"enhence_stone", "2"}, {"ruby", "499"}}, "noruby", {}},
+        {"tier 1: stones", "0", {{"enhence_stone", "2"}, {"ruby", "500"}}, "no", {}},
+        {"tier 1 at exactly its price", "17", {{"enhence_stone", "3"}, {"ruby", "500"}, {"small_gun_enhence", "4"}}, "ok",
+         {{"small_gun_enhence", "5"}, {"enhence_stone", "0"}, {"ruby", "0"}}},
+        {"tier 2: shards", "4", {{"enhence_stone", "50"}, {"enhence_pieace", "999"}, {"ruby", "10000"}}, "nopieace", {}},
+        {"tier 3", "12", {{"enhence_stone", "150"}, {"enhence_pieace", "2000"}, {"ruby", "20001"}}, "ok",
+         {{"knife_enhence3", "1"}, {"enhence_stone", "50"}, {"enhence_pieace", "0"}, {"ruby", "1"}}},
+        {"tier 4: special stones first", "13", {{"enhence_stone", "0"}, {"spl_enhence_stone", "99"}}, "nosplsotne", {}},
+        {"tier 4: no rubies asked", "15",
+         {{"enhence_stone", "200"}, {"enhence_pieace", "3000"}, {"spl_enhence_stone", "100"}, {"ruby", "0"}}, "ok",
+         {{"helmet_enhence4", "1"}, {"enhence_stone", "0"}, {"enhence_pieace", "0"}, {"spl_enhence_stone", "0"}}},
+        {"final card: its level's row", "6",
+         {{"item_enhence3", "1"}, {"enhence_stone", "120"}, {"enhence_pieace", "600"}, {"gold", "5000"}}, "ok",
+         {{"item_enhence3", "2"}, {"enhence_stone", "0"}, {"enhence_pieace", "0"}, {"gold", "3000"}}},
+        {"final card: gold never below nothing", "6", {{"enhence_stone", "100"}, {"enhence_pieace", "500"}}, "ok",
+         {{"item_enhence3", "1"}, {"enhence_stone", "0"}, {"enhence_pieace", "0"}, {"gold", "0"}}},
+        {"final card: shards", "6", {{"enhence_stone", "100"}, {"enhence_pieace", "499"}}, "nopieace", {}},
+        {"final card past its table", "6", {{"item_enhence3", "2"}, {"enhence_stone", "9999"}, {"enhence_pieace", "9999"}},
+         "max", {}},
+        {"a level at the counter's end", "0", {{"enhence_stone", "9"}, {"ruby", "9999"}, {"gun_enhence", "2147483647"}},
+         "max", {}},
+        {"a broken ledger value counts as none", "0", {{"enhence_stone", "many"}, {"ruby", "500"}}, "no", {}},
+        {"not a card", "21", {{"enhence_stone", "9999"}, {"ruby", "99999"}}, "refused", {}},
+        {"not a number", "1x", {{"enhence_stone", "9999"}, {"ruby", "99999"}}, "refused", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto out = server::chk_en_stone(c.card, c.held, table);
+        EXPECT_EQ(out.reply, c.reply);
+        EXPECT_EQ(out.changes, c.changes);
+    }
+}
+
+TEST(EquipmentScript, ReadsAndWritesOnlyItsLedgerKeys) {
+    const auto& keys = server::equipment_ledger_keys();
+    const auto table = final_rows();
+    Values held;
+    for (const auto& k : keys) held[k] = "100000";
+    held["item_enhence3"] = "0";
+    for (int card = 0; card < 21; ++card) {
+        auto out = server::chk_en_stone(std::to_string(card), held, table);
+        ASSERT_EQ(out.reply, "ok") << card;
+        for (const auto& [k, v] : out.changes) EXPECT_NE(std::find(keys.begin(), keys.end(), k), keys.end()) << k;
+    }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include "game/battle/battle_fixture.hpp"
 #include "game/growth/game_enhence.hpp"
 #include "game/growth/special_enhence.hpp"
+#include "game/ui/List.hpp"
 #include "window/window_util.hpp"
 
 namespace {
@@ -63,6 +64,32 @@ TEST_F(EnhenceScreen, EveryTabAndThePopupDrawWithEveryGlyph) {
     game::special_enhence::Instance()->openWindow_popup();
     render("enhence_popup");
     wtest::expect_all_glyphs(eng, off);
+}
+
+// The equipment tab with levels bought, the final card's prices, a flash, and the cards at the
+// list's end.
+TEST_F(EnhenceScreen, TheEquipmentTabDrawsItsCardsWithEveryGlyph) {
+    auto* ge = game::game_enhence::Instance();
+    ASSERT_NE(ge, nullptr);
+    prefs.set_int("gun_enhence", 12);
+    prefs.set_int("item_enhence3", 3);
+    prefs.set_int("small_gun_enhence4", 2);
+    prefs.set_int("enhence_stone", 1234);
+    ge->setInit();
+    ge->click_bt(2);
+    ge->levelUp2(1, 0);
+    render("enhence_equipment");
+    wtest::expect_all_glyphs(eng, off);
+    EXPECT_GT(lit(), 20000);
+    auto* list = ge->enhence_window[2]->find_child("list");
+    ASSERT_NE(list, nullptr);
+    for (float at : {0.7f, 0.0f}) {
+        SCOPED_TRACE(at);
+        list->get_component<game::ui::List>()->scroll_to(at);
+        render("enhence_equipment_" + std::to_string(static_cast<int>(at * 10)));
+        wtest::expect_all_glyphs(eng, off);
+        EXPECT_GT(lit(), 20000);
+    }
 }
 
 }  // namespace
