@@ -45,7 +45,10 @@ const RegisterKind* register_kind(const std::string& word) {
     return nullptr;
 }
 
-const Row* entry_row(int page, int order) { return data::tables().collection_table.find(page - 1, order - 1); }
+
+const Row* entry_row(const data::collection_table* t, int page, int order) {
+    return t ? t->find(page - 1, order - 1) : nullptr;
+}
 
 int grade_of(const Row& r, int j) {
     const int g[collection::kItems] = {r.item1_lv, r.item2_lv, r.item3_lv, r.item4_lv, r.item5_lv};
@@ -89,6 +92,7 @@ void toast(const std::string& m) { battle::toast(&alert_toast::alarm_msg, m); }
 collection& collection::create(GameObject& parent) {
     GameObject& obj = parent.add_child("collection");
     collection& c = obj.add_component<collection>();
+    c.excel_collect = &data::tables().collection_table;
 
     constexpr float kW = 720, kH = 390;
     GameObject& win = ui::place(obj, "win_collection", 0, 0, kW, kH);
@@ -170,7 +174,7 @@ void collection::tab_coll_degre(int idx) {
     const auto* spr = itemSpriManager::Instance();
     for (int r = 0; r < kRows; ++r) {
         const auto i = static_cast<std::size_t>(r);
-        const Row* row = entry_row(nowTab, r + 1);
+        const Row* row = entry_row(excel_collect, nowTab, r + 1);
         if (!row) continue;
         const std::int32_t c = count_of(idx * kRows + r + 1);
         const double max = row->max;
@@ -212,7 +216,7 @@ void collection::bt_regist(int order) {
 
 void collection::ok_regist() {
     ui::show(win_regidit, false);
-    const Row* row = entry_row(nowTab, nowOrder);
+    const Row* row = entry_row(excel_collect, nowTab, nowOrder);
     const RegisterKind* k = row ? register_kind(row->kind) : nullptr;
     if (!k) return;
     if (need_of(*row, *k).all)
@@ -231,7 +235,7 @@ void collection::open_win_regist_fail(const std::string&) {
 }
 
 void collection::regist_item(int page, int order) {
-    const Row* row = entry_row(page, order);
+    const Row* row = entry_row(excel_collect, page, order);
     const RegisterKind* k = row ? register_kind(row->kind) : nullptr;
     if (!k || order < 1 || order > kRows) return;
     const int entry = (page - 1) * kRows + order;
@@ -272,7 +276,8 @@ engine::Routine collection::levelUp(int obj) {
 }
 
 void collection::setCollectAttr() {
-    const auto& t = data::tables().collection_table;
+    if (!excel_collect) return;
+    const auto& t = *excel_collect;
     for (int d = 0; d < kPages; ++d)
         for (int r = 0; r < kRows; ++r)
             if (const Row* row = t.find(d, r))

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "common/data/tables.hpp"
 #include "engine/base/bigint.hpp"
 #include "engine/component.hpp"
 #include "engine/object.hpp"
@@ -31,6 +32,8 @@ public:
     // Entry N - 1: the attack one registration of collection entry N adds. All 0 until
     // setCollectAttr() fills them from the table.
     std::array<engine::BigInt, kEntries> collect_attr{};
+    // The entries: sheet p - 1 is page p, row r - 1 its row r.
+    const data::collection_table* excel_collect = nullptr;
     // Helmet picture heights by grade 1 to 30.
     std::vector<int> helmet_height;
 
