@@ -13,6 +13,7 @@
 #include "game/battle/mode_check.hpp"
 #include "game/battle/spec_manager.hpp"
 #include "game/battle/stage_chk.hpp"
+#include "game/collection/Game_myspec.hpp"
 #include "game/collection/collection.hpp"
 #include "game/core/Communicator.hpp"
 #include "game/core/LVManaver.hpp"
@@ -116,7 +117,10 @@ void build_items(engine::GameObject& canvas) {
 // its materials pop-up over the screen.
 void build_growth(engine::GameObject& canvas) { game_enhence::create(canvas); }
 
-void build_collection(engine::GameObject& canvas) { collection::create(canvas); }
+void build_collection(engine::GameObject& canvas) {
+    collection::create(canvas);
+    Game_myspec::create(canvas, canvas.find_child("grp_battle"));
+}
 
 // The settings button at the top right of the battle field, the settings window with its pop-ups,
 // the nickname change and the low-power screen, which covers everything but the overlays and

@@ -8,8 +8,10 @@
 #include "engine/sdl/offscreen.hpp"
 #include "game/art/sprite_table.hpp"
 #include "game/battle/battle_fixture.hpp"
+#include "game/collection/Game_myspec.hpp"
 #include "game/collection/collection.hpp"
 #include "game/meta/tab_manager.hpp"
+#include "game/ui/List.hpp"
 #include "window/window_util.hpp"
 
 namespace {
@@ -62,6 +64,24 @@ TEST_F(CollectionScreen, PagesAndTheConfirmationDrawWithEveryGlyph) {
     eng.step_frame();
     ASSERT_TRUE(reg->win_regidit->shown());
     render("collection_confirm");
+    wtest::expect_all_glyphs(eng, off);
+}
+
+TEST_F(CollectionScreen, TheStatSheetAndTheUnitWindowDrawWithEveryGlyph) {
+    prefs.set_text("nickname", "테스터");
+    prefs.set_int("item_advertise", 3);
+    ASSERT_TRUE(eng.input.press("Canvas/grp_battle/bt_myspec"));
+    auto* sheet = game::Game_myspec::Instance();
+    ASSERT_TRUE(sheet->win_myspec->shown());
+    render("myspec_top");
+    wtest::expect_all_glyphs(eng, off);
+    auto* list = sheet->win_myspec->find_child("panel")->find_child("list")->get_component<game::ui::List>();
+    ASSERT_NE(list, nullptr);
+    list->scroll_to(0);
+    render("myspec_bottom");
+    wtest::expect_all_glyphs(eng, off);
+    sheet->openWinUnit();
+    render("myspec_unit");
     wtest::expect_all_glyphs(eng, off);
 }
 
