@@ -245,11 +245,6 @@ void collection::regist_item(int page, int order) {
         battle::sound(&Sound::PlayButtonArt2);
         return;
     }
-    // Checked again here: a caller other than the confirmation must not drive a count below 0.
-    if (!need_of(*row, *k).all) {
-        open_win_regist_fail("");
-        return;
-    }
     for (int j = 0; j < kItems; ++j) items::consume(k->kind, grade_of(*row, j));
     store::save();
     if (auto* tc = tab_controler::Instance()) tc->click_tab(tc->tab);

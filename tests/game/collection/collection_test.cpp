@@ -151,7 +151,11 @@ TEST_F(Register, PageShowsCoverageCountsAndProgress) {
     EXPECT_EQ(image_colour(1, 0).r, 1.0f);
 
     // Registering repaints the row and flashes it; the item window repaints its open tab.
+    auto* tc = game::tab_controler::Instance();
+    tc->click_tab(2);
+    EXPECT_EQ(text(tc->item1_count[2]), "3/5");
     confirm(2);
+    EXPECT_EQ(text(tc->item1_count[2]), "0/5");
     EXPECT_EQ(msg(), "장비가 등록되었습니다.");
     EXPECT_EQ(text(reg->txt_count[1]), "등록 횟수 : 1회\n(MAX : 5회)");
     EXPECT_EQ(text(reg->slider_txt[1]), "20.00%");

@@ -89,4 +89,13 @@ TEST_F(StatSheet, LevelChangeRewritesOnlyTheLevelLines) {
     EXPECT_EQ(slot(6), attack);
 }
 
+TEST_F(StatSheet, RefusedWhileASideModeRuns) {
+    start();
+    sc->isDungeon = true;
+    auto* s = game::Game_myspec::Instance();
+    s->openWindow();
+    EXPECT_FALSE(s->win_myspec->shown());
+    EXPECT_FALSE(msg().empty());
+}
+
 }  // namespace
