@@ -151,6 +151,13 @@ bool grant(int kind, int grade_or_type, int amount) {
     return true;
 }
 
+bool consume(int kind, int grade) {
+    const std::int32_t c = copies(kind, grade);
+    if (c <= 0) return false;
+    store::set(keys::cnt(*equipment_kind(kind), grade), c - 1);
+    return true;
+}
+
 bool mark_owned(int kind, int grade) {
     auto k = equipment_kind(kind);
     if (!k || !in_grades(kind, grade)) return false;

@@ -61,6 +61,9 @@ std::int32_t stock(int kind, int type);
 // One more copy of a grade (or one more of a supply or food type) and the grade owned. False,
 // nothing written, for a kind, grade or type the model has no key for, or a crafted grade.
 bool grant(int kind, int grade_or_type, int amount = 1);
+// One copy of a grade given up (the collection register); the owned flag and the equipped grade
+// stay. False, nothing written, when no copy is held.
+bool consume(int kind, int grade);
 // Marks a crafted or any other grade owned without a copy.
 bool mark_owned(int kind, int grade);
 

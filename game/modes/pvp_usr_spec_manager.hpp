@@ -3,6 +3,7 @@
 // battle's opponent fire loop reads; the roll itself comes with the side modes.
 #include "engine/base/bigint.hpp"
 #include "engine/component.hpp"
+#include "game/collection/collection.hpp"
 
 namespace game {
 
@@ -13,6 +14,10 @@ public:
     bool isCritical = false;
     int criticalStep = 0;  // 0 none, 1 critical, 2 penetration, 3 head-shot, 4 super
 
+    // Its start fills the register's values per registration, which the stat sheet's attack reads.
+    void start() override {
+        if (auto* c = collection::Instance()) c->setCollectAttr();
+    }
     // Rolls one opponent hit into power, isCritical and criticalStep.
     void setSpec() {}
 };

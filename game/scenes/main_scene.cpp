@@ -13,6 +13,7 @@
 #include "game/battle/mode_check.hpp"
 #include "game/battle/spec_manager.hpp"
 #include "game/battle/stage_chk.hpp"
+#include "game/collection/Game_myspec.hpp"
 #include "game/collection/collection.hpp"
 #include "game/core/Communicator.hpp"
 #include "game/core/LVManaver.hpp"
@@ -118,6 +119,11 @@ void build_items(engine::GameObject& canvas) {
 // its materials pop-up over the screen.
 void build_growth(engine::GameObject& canvas) { game_enhence::create(canvas); }
 
+void build_collection(engine::GameObject& canvas) {
+    collection::create(canvas);
+    Game_myspec::create(canvas, canvas.find_child("grp_battle"));
+}
+
 // The settings button at the top right of the battle field, the settings window with its pop-ups,
 // the nickname change and the low-power screen, which covers everything but the overlays and
 // messages.
@@ -153,7 +159,6 @@ void build_drops_and_windows(engine::GameObject& canvas) {
 void build_stand_ins(engine::GameObject& canvas) {
     engine::GameObject& battle = *canvas.find_child("grp_battle");
     battle.add_child("pvp_usr_spec_manager").add_component<pvp_usr_spec_manager>();
-    canvas.add_child("collection").add_component<collection>();
     canvas.add_child("Game_dungeon").add_component<Game_dungeon>();
     canvas.add_child("Game_top").add_component<Game_top>();
     canvas.add_child("Game_week_dungeon").add_component<Game_week_dungeon>();
@@ -188,6 +193,8 @@ void build_main_scene(engine::GameObject& root) {
         if (auto* bar = canvas.find_child("grp_bottom")) items->set_sibling_index(bar->sibling_index());
 
     build_growth(canvas);
+
+    build_collection(canvas);
 
     build_settings(canvas);
 

@@ -55,4 +55,15 @@ inline void expect_all_glyphs(engine::Engine& eng, engine::sdl::Offscreen& off) 
     EXPECT_GT(texts, 3);
 }
 
+// Plays `dt` seconds and draws the frame; with IDLEFIRE_SHOTS set, also writes it there as
+// <name>.png for a look.
+inline void render(engine::Engine& eng, engine::sdl::Offscreen& off, const std::string& name, double dt = 0.1) {
+    eng.advance(dt);
+    off.render(eng);
+    if (const char* dir = std::getenv("IDLEFIRE_SHOTS")) {
+        std::string err;
+        EXPECT_TRUE(off.write_png(std::string(dir) + "/" + name + ".png", err)) << err;
+    }
+}
+
 }  // namespace wtest
