@@ -135,4 +135,14 @@ void Sound::SoundAllOn() {
     audioSource_bt->set_mute(false);
 }
 
+void click_sound() {
+    if (auto* s = Sound::Instance()) s->PlayButtonClick();
+}
+void refusal_sound() {
+    if (auto* s = Sound::Instance()) s->PlayButtonArt2();
+}
+void success_sound() {
+    if (auto* s = Sound::Instance()) s->PlayButton1();
+}
+
 }  // namespace game

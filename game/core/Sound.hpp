@@ -91,4 +91,10 @@ private:
     void play_throttled(engine::AudioSource* src, const std::string& clip, bool Sound::*flag, double rearm);
 };
 
+// The three button sounds of the whole game (a press, a refusal, a success), skipped while no
+// Sound is in the scene.
+void click_sound();
+void refusal_sound();
+void success_sound();
+
 }  // namespace game

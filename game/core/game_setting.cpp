@@ -24,15 +24,6 @@ namespace {
 using ui::set_text;
 using ui::show;
 
-void click_sound() {
-    if (auto* s = Sound::Instance()) s->PlayButtonClick();
-}
-void refusal_sound() {
-    if (auto* s = Sound::Instance()) s->PlayButtonArt2();
-}
-void success_sound() {
-    if (auto* s = Sound::Instance()) s->PlayButton1();
-}
 // The mode gate; without one in the scene nothing holds the action back.
 bool mode_free() {
     auto* m = mode_check::Instance();

@@ -20,12 +20,6 @@ namespace {
 using ui::set_text;
 using ui::show;
 
-void click_sound() {
-    if (auto* s = Sound::Instance()) s->PlayButtonClick();
-}
-void refusal_sound() {
-    if (auto* s = Sound::Instance()) s->PlayButtonArt2();
-}
 void toast(std::string_view msg) {
     if (auto* t = alert_toast::Instance()) t->alarm_msg(std::string(msg));
 }

@@ -8,7 +8,7 @@ namespace game {
 
 namespace {
 void coming(const char* what) {
-    if (auto* s = Sound::Instance()) s->PlayButtonArt2();
+    refusal_sound();
     if (auto* t = alert_toast::Instance()) t->alarm_msg(what);
 }
 }  // namespace

@@ -63,7 +63,7 @@ void garchar_lockChk::check(int kind) {
         if (open(kind)) {
             ui::show(garchar_lock_grp[i], false);
         } else {
-            if (auto* s = Sound::Instance()) s->PlayButtonArt2();
+            refusal_sound();
             if (auto* t = alert_toast::Instance()) t->alarm_msg(kRules[i].toast);
         }
         return;
