@@ -1,4 +1,8 @@
-// The idlefire program itself, as a user starts it: with no display, and stopped by a signal.
+// The idlefire program itself, as a user starts it: with no display, stopped by a signal, and as an
+// operator runs it headless: a first start in an empty data folder takes the title road with the
+// terms and a nickname from the command line, plays, uploads and quits; the next start from the
+// same folder restores the account; a first start without the terms stops at the title and says
+// what it needs.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -39,6 +43,8 @@ public:
             std::string v = *e;
             if (v.rfind("DISPLAY=", 0) == 0 || v.rfind("WAYLAND_DISPLAY=", 0) == 0 || v.rfind("SDL_VIDEODRIVER=", 0) == 0)
                 continue;
+            // Nor the settings of whoever runs the tests (their data folder, their server).
+            if (v.rfind("IDLEFIRE_", 0) == 0 && v.rfind("IDLEFIRE_SOURCE_DIR=", 0) != 0) continue;
             env_text.push_back(v);
         }
         std::vector<char*> envp;
@@ -101,6 +107,13 @@ private:
     std::string text_;
 };
 
+bool has_line(const std::string& output, const std::string& line) {
+    return output.find("idlefire: " + line + "\n") != std::string::npos;
+}
+bool has_text(const std::string& output, const std::string& text) {
+    return output.find(text) != std::string::npos;
+}
+
 }  // namespace
 
 TEST(Program, WithNoDisplayItRunsHeadlessAndPlaysNothing) {
@@ -139,4 +152,73 @@ TEST(Program, SigtermDuringAHeadlessRunUploadsAndExitsCleanly) {
     EXPECT_TRUE(w.srv->server().store().read(
         [&](server::Tx& tx) { stored = tx.load_values(*tx.find_account(gid))["gold"]; }));
     EXPECT_EQ(stored, gold);
+}
+
+TEST(GameProgram, HeadlessFirstStartPlaysAndQuitsAndTheNextStartRestoresTheAccount) {
+    test_support::TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+
+    Program first_run({"--headless", "--data_dir=" + dir.path, "--accept-terms", "--nickname", "시험사수",
+                       "--play-for", "30"});
+    ASSERT_TRUE(first_run.started());
+    EXPECT_EQ(first_run.wait_exit(120), 0) << first_run.output();
+    const std::string& first = first_run.output();
+    EXPECT_TRUE(has_line(first, "agreeing to the terms")) << first;
+    EXPECT_TRUE(has_line(first, "creating the nickname \"시험사수\"")) << first;
+    EXPECT_TRUE(
+        has_line(first, "entered MainScene at STAGE 1-1 | step 1 | gold 0 | kills 0 | boss kills 0"))
+        << first;
+    EXPECT_TRUE(has_text(first, "idlefire: played 30.0 s of game time in ")) << first;
+    EXPECT_TRUE(has_line(first, "quitting: uploading the last state")) << first;
+
+    Program second_run({"--headless", "--data_dir=" + dir.path, "--play-for", "1"});
+    ASSERT_TRUE(second_run.started());
+    EXPECT_EQ(second_run.wait_exit(120), 0) << second_run.output();
+    const std::string& second = second_run.output();
+    EXPECT_TRUE(has_text(second, ", nickname \"시험사수\"; asking the rank")) << second;
+    EXPECT_FALSE(has_text(second, "agreeing to the terms")) << second;
+    EXPECT_TRUE(has_text(second, "idlefire: entered MainScene at STAGE 1-1 | step 1 | gold "))
+        << second;
+    EXPECT_FALSE(has_text(second, "| gold 0 |")) << "the first start's gold came back\n"
+                                                        << second;
+}
+
+TEST(GameProgram, HeadlessFirstStartWithoutTheTermsStopsAtTheTitle) {
+    test_support::TempDir dir;
+    ASSERT_FALSE(dir.path.empty());
+    Program run({"--headless", "--data_dir=" + dir.path, "--nickname", "시험사수", "--play-for", "30"});
+    ASSERT_TRUE(run.started());
+    EXPECT_EQ(run.wait_exit(120), 2) << run.output();
+    const std::string& ran = run.output();
+    EXPECT_TRUE(has_line(ran, "first start: the terms need agreeing (--accept-terms)")) << ran;
+    EXPECT_FALSE(has_text(ran, "entered MainScene")) << ran;
+}
+
+// The simulated player gets well past the first stages in an hour of game time, and a seed makes
+// the same run twice.
+TEST(GameProgram, TheSimulatedPlayerProgressesAndRepeatsItselfForASeed) {
+    auto autoplay_line = [](const std::string& output) {
+        auto at = output.find("idlefire: autoplay: reached ");
+        return at == std::string::npos ? std::string() : output.substr(at, output.find('\n', at) - at);
+    };
+    std::string lines[2];
+    for (std::string& line : lines) {
+        test_support::TempDir dir;
+        ASSERT_FALSE(dir.path.empty());
+        Program run({"--headless", "--data_dir=" + dir.path, "--accept-terms", "--nickname", "자동사수",
+                     "--seed=7", "--autoplay", "--play-for", "3600"});
+        ASSERT_TRUE(run.started());
+        EXPECT_EQ(run.wait_exit(120), 0) << run.output();
+        const std::string& ran = run.output();
+        // The run's speed is on the summary; the autoplay line stays free of wall-clock figures.
+        EXPECT_TRUE(has_text(ran, "s of game time in ")) << ran;
+        EXPECT_TRUE(has_text(ran, " game s a second)")) << ran;
+        line = autoplay_line(ran);
+        ASSERT_FALSE(line.empty()) << ran;
+        // Past the first stages: step 101 is STAGE 3-1.
+        auto step = std::stoi(line.substr(line.find("(step ") + 6));
+        EXPECT_GT(step, 100) << line;
+        EXPECT_FALSE(has_text(line, " 0 bought")) << line;
+    }
+    EXPECT_EQ(lines[0], lines[1]);
 }
