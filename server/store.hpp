@@ -72,6 +72,15 @@ struct GarcharLogEntry {
     int price = 0;
 };
 
+// One refining attempt as the server rolled it.
+struct RefineLogEntry {
+    std::int64_t account_id = 0;
+    std::int64_t at = 0;  // seconds since the epoch
+    int kind = 0;         // 0 gun, 1 helmet, 2 knife, 3 small gun
+    int step = 0;         // the ladder step it was made at
+    bool success = false;
+};
+
 // One open transaction. Its calls throw on a database failure; the store catches that, rolls the
 // transaction back and reports it, so nothing is half-written.
 class Tx {
@@ -139,6 +148,9 @@ public:
     // The draw log.
     virtual void log_garchar(const GarcharLogEntry& entry) = 0;
     virtual std::vector<GarcharLogEntry> garchar_log(std::int64_t account_id) = 0;
+    // The refining log.
+    virtual void log_refine(const RefineLogEntry& entry) = 0;
+    virtual std::vector<RefineLogEntry> refine_log(std::int64_t account_id) = 0;
 };
 
 class Store {

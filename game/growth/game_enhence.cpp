@@ -235,14 +235,14 @@ game_enhence& game_enhence::create(GameObject& parent) {
         ge.txt_levelup2.push_back(&ui::label(flash, "txt_levelup2", 0, 0, kW, 92, 38, engine::Text::Align::Center));
     }
 
-    // Tab 3: its counters; its cards come with refining.
+    // Tab 3: its counters, the refine cards and the windows they open.
     GameObject& p3 = *ge.enhence_window[3];
     counters(p3, {{"제련석", &ge.txt_item_cnt4_1},
                   {"강화석", &ge.txt_item_cnt4_2},
                   {"조각", &ge.txt_item_cnt4_3},
                   {"고철", &ge.txt_item_cnt4_4},
                   {"포인트", &ge.txt_item_cnt4_5}});
-    ui::text(p3, "txt_empty", "준비중...", -20, 600, 44, 24).text()->color = Color::rgba8(150, 156, 170, 255);
+    ge.build_refine(p3, parent);
     return ge;
 }
 
@@ -270,8 +270,8 @@ void game_enhence::setInit() {
     ui::show(bt_lock2, step <= kTabLocks[2].bound);
     for (int c = 0; c < growth::kEquipCards; ++c) set_equip_label(c);
     set_final_prices(false);
-    // The refine cards come with that tab.
     ui::show(bt_lock3, step <= kTabLocks[3].bound);
+    for (int k = 0; k < 4; ++k) chkJerunStep(k);
 }
 
 void game_enhence::show_counters(int tab) {
@@ -287,6 +287,7 @@ void game_enhence::show_counters(int tab) {
             ui::set_text(txt_item_cnt6, count_text(keys::spl_enhence_stone));
             break;
         case 3:
+            for (int k = 0; k < 4; ++k) chkJerunStep(k);
             ui::set_text(txt_item_cnt4_1, count_text(keys::jr_ticket));
             ui::set_text(txt_item_cnt4_2, count_text(keys::enhence_stone));
             ui::set_text(txt_item_cnt4_3, count_text(keys::enhence_pieace));
