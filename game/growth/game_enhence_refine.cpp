@@ -117,20 +117,20 @@ void game_enhence::build_refine(GameObject& page, GameObject& root) {
                                      kCardW, card_h);
         card.add_image("box_row");
         const float top = card_h / 2;
-        jr_name[n] = &card_text(card, "jr_name", top - 14, 20, Color::rgba8(255, 214, 110, 255));
-        jr_sub_name[n] = &card_text(card, "jr_sub_name", top - 36, 15);
-        jr_img[n] = &ui::image(card, "jr_img", (*sprites[n])[0], 0, top - 76, 56, 56);
-        img_jerun_finish[n] = &ui::image(card, "img_jerun_finish", "check_tick", 52, top - 62, 34, 34);
+        jr_name[n] = &card_text(card, "jr_name", top - 12, 19, Color::rgba8(255, 214, 110, 255));
+        jr_sub_name[n] = &card_text(card, "jr_sub_name", top - 32, 15);
+        jr_img[n] = &ui::image(card, "jr_img", (*sprites[n])[0], 0, top - 66, 48, 48);
+        img_jerun_finish[n] = &ui::image(card, "img_jerun_finish", "check_tick", 50, top - 56, 32, 32);
         img_jerun_finish[n]->set_active(false);
         const Color grey = Color::rgba8(200, 206, 220, 255);
-        jr_item1[n] = &card_text(card, "jr_item1", top - 116, 15, grey);
-        jr_item2[n] = &card_text(card, "jr_item2", top - 134, 15, grey);
-        jr_item3[n] = &card_text(card, "jr_item3", top - 152, 15, grey);
-        jr_ruby[n] = &card_text(card, "jr_ruby", top - 170, 15, Color::rgba8(255, 140, 170, 255));
-        jr_pro[n] = &card_text(card, "jr_pro", top - 188, 12, Color::rgba8(140, 220, 255, 255));
-        jr_item4[n] = &card_text(card, "jr_item4", top - 205, 13, grey);
-        GameObject& bt = ui::button(card, "bt_jr", "제련", 0, -top + 20, [this, k] { enhence4_chk_item_enhence(k); },
-                                    kCardW - 24, 34);
+        jr_item1[n] = &card_text(card, "jr_item1", top - 102, 14, grey);
+        jr_item2[n] = &card_text(card, "jr_item2", top - 118, 14, grey);
+        jr_item3[n] = &card_text(card, "jr_item3", top - 134, 14, grey);
+        jr_ruby[n] = &card_text(card, "jr_ruby", top - 150, 14, Color::rgba8(255, 140, 170, 255));
+        jr_pro[n] = &card_text(card, "jr_pro", top - 166, 12, Color::rgba8(140, 220, 255, 255));
+        jr_item4[n] = &card_text(card, "jr_item4", top - 183, 13, Color::rgba8(255, 200, 120, 255));
+        GameObject& bt = ui::button(card, "bt_jr", "제련", 0, -top + 19, [this, k] { enhence4_chk_item_enhence(k); },
+                                    kCardW - 24, 30);
         if (auto* t = bt.find_child("txt"); t && t->text()) t->text()->font_size = 20;
         GameObject& flash = ui::full(card, "obj_levelup3");
         flash.add_image("white");
@@ -156,7 +156,7 @@ void game_enhence::build_refine(GameObject& page, GameObject& root) {
     GameObject& mk = ui::window(root, "win_makeItem", 640, 720, ui::Back::popup);
     win_makeItem = &mk;
     GameObject& mp = ui::panel_of(mk);
-    ui::text(mp, "txt_title", "장비 제작", 310, 500, 56, 32);
+    ui::text(mp, "txt_title", "장비 제작", 325, 500, 50, 32);
     constexpr float kPageH = 420;
     tab_make_item& tabs = tab_make_item::create(mp, kPageH);
     for (int k = 0; k < kRefineKinds; ++k) {
@@ -170,7 +170,7 @@ void game_enhence::build_refine(GameObject& page, GameObject& root) {
                                            [this, k, e] { open_make(k, e); }, ew - 10, eh - 10, "box_row");
             ui::image(entry, "img_item", "items/" + std::string(keys::word(rk.kind)) + "/" + std::to_string(rk.base + 1 + e), 0,
                       30, 96, 96);
-            ui::label(entry, "txt_grade", 0, -42, ew - 16, 30, 22, engine::Text::Align::Center).text()->text =
+            ui::label(entry, "txt_grade", 0, -42, ew - 12, 30, 19, engine::Text::Align::Center).text()->text =
                 label(k, e) + "등급 " + noun(k);
             GameObject& cost = ui::label(entry, "txt_cost", 0, -72, ew - 16, 26, 17, engine::Text::Align::Center);
             cost.text()->text = "고철 " + std::to_string(kCraftIron[static_cast<std::size_t>(e)]) + "개";

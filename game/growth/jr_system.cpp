@@ -32,8 +32,8 @@ jr_system& jr_system::create(GameObject& parent) {
     }
     // Tab 0: the stones held and the three sizes.
     GameObject& t0 = *js.win_tab[0];
-    ui::image(t0, "img_jr_stone", "ticket_jr", -60, 95, 56, 56);
-    js.txt_jr_stone = &ui::label(t0, "txt_jr_stone", 0, 95, 160, 44, 28);
+    ui::image(t0, "img_jr_stone", "ticket_jr", -50, 95, 56, 56);
+    js.txt_jr_stone = &ui::label(t0, "txt_jr_stone", 60, 95, 160, 44, 28);
     ui::text(t0, "txt_info", "제련석을 제련 포인트로 바꿉니다.", 40, 520, 36, 22).text()->color =
         Color::rgba8(200, 206, 220, 255);
     for (int s = 0; s < 3; ++s) {
@@ -50,10 +50,10 @@ jr_system& jr_system::create(GameObject& parent) {
     // Under both tabs: the two balances as plain numbers.
     GameObject& bg = ui::place(panel, "grp_balance", 0, -175, 540, 44);
     bg.add_image("box_info");
-    ui::label(bg, "txt_caption_stone", -250, 0, 120, 40, 20).text()->text = "제련석";
-    js.txt_bg_jr_stone = &ui::label(bg, "txt_bg_jr_stone", -140, 0, 120, 40, 22);
-    ui::label(bg, "txt_caption_point", 20, 0, 120, 40, 20).text()->text = "포인트";
-    js.txt_bg_jr_point = &ui::label(bg, "txt_bg_jr_point", 130, 0, 120, 40, 22);
+    ui::label(bg, "txt_caption_stone", -190, 0, 120, 40, 20).text()->text = "제련석";
+    js.txt_bg_jr_stone = &ui::label(bg, "txt_bg_jr_stone", -80, 0, 120, 40, 22);
+    ui::label(bg, "txt_caption_point", 70, 0, 120, 40, 20).text()->text = "포인트";
+    js.txt_bg_jr_point = &ui::label(bg, "txt_bg_jr_point", 180, 0, 120, 40, 22);
     ui::button(panel, "bt_close", "닫기", 0, -240, [&js] { js.closeWindow(); }, 200, 60);
 
     GameObject& rst = ui::window(obj, "win_jr_piont_result", 460, 300, ui::Back::popup);

@@ -9,7 +9,7 @@ tab_make_item& tab_make_item::create(engine::GameObject& panel, float page_h) {
     engine::GameObject& obj = panel.add_child("tab_make_item");
     tab_make_item& t = obj.add_component<tab_make_item>();
     static constexpr const char* kNames[4] = {"총", "뚜껑", "대검", "권총"};
-    const float w = panel.rect.size.x - 40, top = panel.rect.size.y / 2 - 90;
+    const float w = panel.rect.size.x - 40, top = panel.rect.size.y / 2 - 100;
     const float bw = w / 4;
     for (int i = 0; i < 4; ++i) {
         const auto n = static_cast<std::size_t>(i);
