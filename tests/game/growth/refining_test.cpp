@@ -432,3 +432,66 @@ TEST_F(Refining, StoneConversionTakesTheStonesAndAddsThePointsTheServerNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// The tab and its windows by the mouse, as a player reaches them.
+TEST_F(Refining, EveryWindowOpensAndWorksByTheMouse) {
+    auto click = [&](engine::GameObject* obj) {
+        ASSERT_NE(obj, nullptr);
+        eng.step_frame();
+        ASSERT_TRUE(eng.input.click(*obj)) << obj->name();
+        eng.step_frame();
+    };
+    engine::GameObject* page = ge->enhence_window[3];
+    click(ge->img_bt[3]);
+    EXPECT_TRUE(page->shown());
+    fake->reply(kRefine, Fake::body("nojr"));
+    click(page->find_child("jr_card2")->find_child("bt_jr"));
+    eng.advance(0.05);
+    EXPECT_EQ(fake->requests_to(kRefine).size(), 1u);
+    pause();
+
+    click(page->find_child("bt_jr_window0"));
+    ASSERT_TRUE(ge->win_makeItem->shown());
+    auto* tabs = game::tab_make_item::Instance();
+    click(tabs->bt_item[3]);
+    EXPECT_EQ(tabs->now_tab, 3);
+    EXPECT_TRUE(tabs->win_tab[3]->shown());
+    click(tabs->win_tab[3]->find_child("bt_make0"));
+    ASSERT_TRUE(ge->win_makeItemMsg->shown());
+    EXPECT_EQ(text(ge->txt_makeItemMsg), "UUU등급 권총 (을)를\n제작하시겠습니까?");
+    click(ge->win_makeItemMsg->find_child("panel")->find_child("bt_no"));
+    EXPECT_FALSE(ge->win_makeItemMsg->shown());
+    click(ge->win_makeItem->find_child("panel")->find_child("bt_close"));
+    EXPECT_FALSE(ge->win_makeItem->shown());
+
+    prefs.set_int("jr_point", 70);
+    click(page->find_child("bt_jr_window1"));
+    ASSERT_TRUE(ge->win_jr_sysetm->shown());
+    EXPECT_EQ(text(ge->txt_jr_sysetm_point), "70 포인트");
+    fake->reply(kLevel, Fake::body("ok.0"));
+    click(ge->win_jr_sysetm->find_child("panel")->find_child("row0")->find_child("bt_jr_lv"));
+    eng.advance(0.05);
+    EXPECT_EQ(prefs.get_int("jr_level1"), 1);
+    click(ge->jr_result->find_child("panel")->find_child("bt_ok"));
+    EXPECT_FALSE(ge->jr_result->shown());
+    click(ge->win_jr_sysetm->find_child("panel")->find_child("bt_close"));
+
+    auto* js = game::jr_system::Instance();
+    click(page->find_child("bt_jr_window2"));
+    ASSERT_TRUE(js->window()->shown());
+    fake->reply(kConvert, Fake::body("ok.3"));
+    click(js->win_tab[0]->find_child("bt_make0"));
+    eng.advance(0.05);
+    EXPECT_EQ(prefs.get_int("jr_ticket"), 3);
+    EXPECT_EQ(prefs.get_int("jr_point"), 23);
+    click(js->win_jr_piont_result->find_child("panel")->find_child("bt_ok"));
+    click(js->bt_tab[1]);
+    EXPECT_TRUE(js->win_tab[1]->shown());
+    EXPECT_EQ(text(js->txt_jr_point), "23 포인트");
+    click(js->window()->find_child("panel")->find_child("bt_close"));
+    EXPECT_FALSE(js->window()->shown());
+}
+
+}  // namespace
