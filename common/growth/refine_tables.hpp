@@ -50,8 +50,8 @@ constexpr int refine_step(Held held) {
 
 // One refining attempt, success or failure alike.
 struct RefinePrice {
-    int jr_ticket = 1;       // refining stones
-    int enhence_stone = 2;   // enhancement stones
+    int jr_ticket = 1;         // refining stones
+    int enhence_stone = 2;     // enhancement stones
     int enhence_pieace = 100;  // enhancement shards
     int ruby = 1000;
 };

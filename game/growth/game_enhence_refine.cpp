@@ -43,7 +43,9 @@ std::string label(int kind, int index) { return (kind == 0 ? kGunLabels : kUpper
 std::string noun(int kind) { return kNoun[kind]; }
 
 // The card's sub-title at step s: the grade the next success grants.
-std::string sub_name(int kind, int s) { return s >= kLadder ? "제련완료" : label(kind, s) + "등급 " + noun(kind) + " 제작"; }
+std::string sub_name(int kind, int s) {
+    return s >= kLadder ? "제련완료" : label(kind, s) + "등급 " + noun(kind) + " 제작";
+}
 
 // The grade that must be held below the target at step s.
 std::string required(int kind, int s) {
@@ -54,7 +56,8 @@ std::string required(int kind, int s) {
 
 // What the toast of a missing lower grade names: ladder entry `index`, -1 the base grade.
 std::string needed(int kind, int index) {
-    if (kind == 0) return (index < 0 ? std::string("MMM+ 총") : label(0, index) + "등급 총") + "이 필요합니다.";
+    if (kind == 0)
+        return (index < 0 ? std::string("MMM+ 총") : label(0, index) + "등급 총") + "이 필요합니다.";
     return (index < 0 ? std::string("UU") : label(kind, index)) + " " + noun(kind) + "이 필요합니다.";
 }
 
@@ -75,8 +78,10 @@ void click() { battle::sound(&Sound::PlayButtonClick); }
 void refuse() { battle::sound(&Sound::PlayButtonArt2); }
 void toast(const std::string& m) { battle::toast(&alert_toast::alarm_msg, m); }
 
-GameObject& card_text(GameObject& card, std::string name, float y, int size, Color color = Color::rgba8(255, 255, 255, 255)) {
-    GameObject& t = ui::label(card, std::move(name), 0, y, card.rect.size.x - 8, size + 6, size, engine::Text::Align::Center);
+GameObject& card_text(GameObject& card, std::string name, float y, int size,
+                      Color color = Color::rgba8(255, 255, 255, 255)) {
+    GameObject& t = ui::label(card, std::move(name), 0, y, card.rect.size.x - 8, size + 6, size,
+                              engine::Text::Align::Center);
     t.text()->color = color;
     return t;
 }
@@ -85,16 +90,23 @@ GameObject& card_text(GameObject& card, std::string name, float y, int size, Col
 
 int* game_enhence::step_of(int kind) {
     switch (kind) {
-        case 0: return &jrStep;
-        case 1: return &jrStep_helmet;
-        case 2: return &jrStep_knife;
-        case 3: return &jrStep_smallGun;
-        default: return nullptr;
+        case 0:
+            return &jrStep;
+        case 1:
+            return &jrStep_helmet;
+        case 2:
+            return &jrStep_knife;
+        case 3:
+            return &jrStep_smallGun;
+        default:
+            return nullptr;
     }
 }
 
 Args game_enhence::refine_steps() const {
-    return {{"jrStep", jrStep}, {"jrStep_helmet", jrStep_helmet}, {"jrStep_knife", jrStep_knife},
+    return {{"jrStep", jrStep},
+            {"jrStep_helmet", jrStep_helmet},
+            {"jrStep_knife", jrStep_knife},
             {"jrStep_small_gun", jrStep_smallGun}};
 }
 
@@ -105,16 +117,17 @@ void game_enhence::build_refine(GameObject& page, GameObject& root) {
     constexpr float kCardW = 174, kBar = 44;
     const float card_h = h - 44 - kBar - 8;
     const float card_y = h / 2 - 44 - 2 - card_h / 2;
-    const std::array<std::array<std::string, 9>*, kRefineKinds> sprites = {&spr_jr_gun, &spr_jr_helmet, &spr_jr_knife,
-                                                                          &spr_jr_small_gun};
+    const std::array<std::array<std::string, 9>*, kRefineKinds> sprites = {&spr_jr_gun, &spr_jr_helmet,
+                                                                           &spr_jr_knife, &spr_jr_small_gun};
     for (int k = 0; k < kRefineKinds; ++k) {
         const auto n = static_cast<std::size_t>(k);
         const RefineKind& rk = kRefineKindTable[n];
         for (int s = 0; s <= kLadder; ++s)
             (*sprites[n])[static_cast<std::size_t>(s)] =
-                "items/" + std::string(keys::word(rk.kind)) + "/" + std::to_string(rk.base + 1 + std::min(s, kLadder - 1));
-        GameObject& card = ui::place(page, "jr_card" + std::to_string(k), -w / 2 + 4 + (kCardW + 4) * (k + 0.5f), card_y,
-                                     kCardW, card_h);
+                "items/" + std::string(keys::word(rk.kind)) + "/" +
+                std::to_string(rk.base + 1 + std::min(s, kLadder - 1));
+        GameObject& card = ui::place(page, "jr_card" + std::to_string(k),
+                                     -w / 2 + 4 + (kCardW + 4) * (k + 0.5f), card_y, kCardW, card_h);
         card.add_image("box_row");
         const float top = card_h / 2;
         jr_name[n] = &card_text(card, "jr_name", top - 12, 19, Color::rgba8(255, 214, 110, 255));
@@ -129,27 +142,30 @@ void game_enhence::build_refine(GameObject& page, GameObject& root) {
         jr_ruby[n] = &card_text(card, "jr_ruby", top - 150, 14, Color::rgba8(255, 140, 170, 255));
         jr_pro[n] = &card_text(card, "jr_pro", top - 166, 12, Color::rgba8(140, 220, 255, 255));
         jr_item4[n] = &card_text(card, "jr_item4", top - 183, 13, Color::rgba8(255, 200, 120, 255));
-        GameObject& bt = ui::button(card, "bt_jr", "제련", 0, -top + 19, [this, k] { enhence4_chk_item_enhence(k); },
-                                    kCardW - 24, 30);
+        GameObject& bt = ui::button(
+            card, "bt_jr", "제련", 0, -top + 19, [this, k] { enhence4_chk_item_enhence(k); }, kCardW - 24,
+            30);
         if (auto* t = bt.find_child("txt"); t && t->text()) t->text()->font_size = 20;
         GameObject& flash = ui::full(card, "obj_levelup3");
         flash.add_image("white");
         flash.set_active(false);
         obj_levelup3[n] = &flash;
-        txt_levelup3[n] = &ui::label(flash, "txt_levelup3", 0, 0, kCardW, 60, 30, engine::Text::Align::Center);
+        txt_levelup3[n] =
+            &ui::label(flash, "txt_levelup3", 0, 0, kCardW, 60, 30, engine::Text::Align::Center);
     }
     // The windows tab 3 opens.
     const float bar_y = -h / 2 + kBar / 2 + 2;
     static constexpr const char* kBars[3] = {"장비 제작", "제련 레벨", "제련석 변환"};
     for (int b = 0; b < 3; ++b) {
-        ui::button(page, "bt_jr_window" + std::to_string(b), kBars[b], -w / 3 + w / 3 * b, bar_y,
-                   [this, b] {
-                       if (b == 0) openMakeItemWindow();
-                       if (b == 1) open_jr_system();
-                       if (b == 2)
-                           if (auto* js = jr_system::Instance()) js->openWindow();
-                   },
-                   w / 3 - 12, kBar - 4, "bt_no");
+        ui::button(
+            page, "bt_jr_window" + std::to_string(b), kBars[b], -w / 3 + w / 3 * b, bar_y,
+            [this, b] {
+                if (b == 0) openMakeItemWindow();
+                if (b == 1) open_jr_system();
+                if (b == 2)
+                    if (auto* js = jr_system::Instance()) js->openWindow();
+            },
+            w / 3 - 12, kBar - 4, "bt_no");
     }
 
     // The crafting window: a page of eight entries per kind, the scrap iron held, the close.
@@ -166,13 +182,16 @@ void game_enhence::build_refine(GameObject& page, GameObject& root) {
         for (int e = 0; e < kLadder; ++e) {
             const float x = -pg.rect.size.x / 2 + ew * (static_cast<float>(e % 4) + 0.5f);
             const float y = kPageH / 4 - eh * static_cast<float>(e / 4);
-            GameObject& entry = ui::button(pg, "bt_make" + std::to_string(e), "", x, y,
-                                           [this, k, e] { open_make(k, e); }, ew - 10, eh - 10, "box_row");
-            ui::image(entry, "img_item", "items/" + std::string(keys::word(rk.kind)) + "/" + std::to_string(rk.base + 1 + e), 0,
+            GameObject& entry = ui::button(
+                pg, "bt_make" + std::to_string(e), "", x, y, [this, k, e] { open_make(k, e); }, ew - 10,
+                eh - 10, "box_row");
+            ui::image(entry, "img_item",
+                      "items/" + std::string(keys::word(rk.kind)) + "/" + std::to_string(rk.base + 1 + e), 0,
                       30, 96, 96);
             ui::label(entry, "txt_grade", 0, -42, ew - 12, 30, 19, engine::Text::Align::Center).text()->text =
                 label(k, e) + "등급 " + noun(k);
-            GameObject& cost = ui::label(entry, "txt_cost", 0, -72, ew - 16, 26, 17, engine::Text::Align::Center);
+            GameObject& cost =
+                ui::label(entry, "txt_cost", 0, -72, ew - 16, 26, 17, engine::Text::Align::Center);
             cost.text()->text = "고철 " + std::to_string(kCraftIron[static_cast<std::size_t>(e)]) + "개";
             cost.text()->color = Color::rgba8(200, 206, 220, 255);
         }
@@ -181,7 +200,8 @@ void game_enhence::build_refine(GameObject& page, GameObject& root) {
     iron.add_image("box_info");
     ui::label(iron, "txt_caption", -130, 0, 260, 44, 22).text()->text = "보유 고철 덩어리";
     txt_make_win_iron = &ui::label(iron, "txt_make_win_iron", 120, 0, 240, 44, 24);
-    ui::button(mp, "bt_close", "닫기", 0, -310, [this] { closeMakeItemWindow(); }, 200, 64);
+    ui::button(
+        mp, "bt_close", "닫기", 0, -310, [this] { closeMakeItemWindow(); }, 200, 64);
 
     GameObject& msg = ui::window(root, "win_makeItemMsg", 540, 340, ui::Back::popup);
     win_makeItemMsg = &msg;
@@ -189,8 +209,10 @@ void game_enhence::build_refine(GameObject& page, GameObject& root) {
     txt_makeItemMsg = &ui::text(msgp, "txt_makeItemMsg", "", 60, 500, 100, 28);
     txt_makeItemMsg_sub = &ui::text(msgp, "txt_makeItemMsg_sub", "", -20, 500, 40, 22);
     txt_makeItemMsg_sub->text()->color = Color::rgba8(255, 200, 120, 255);
-    ui::button(msgp, "bt_yes", "제작", -110, -110, [this] { yes_makeItem(); }, 190, 68);
-    ui::button(msgp, "bt_no", "취소", 110, -110, [this] { no_makeItem(); }, 190, 68, "bt_no");
+    ui::button(
+        msgp, "bt_yes", "제작", -110, -110, [this] { yes_makeItem(); }, 190, 68);
+    ui::button(
+        msgp, "bt_no", "취소", 110, -110, [this] { no_makeItem(); }, 190, 68, "bt_no");
 
     // The refine-level window and its result.
     GameObject& lv = ui::window(root, "win_jr_sysetm", 620, 560, ui::Back::popup);
@@ -208,20 +230,24 @@ void game_enhence::build_refine(GameObject& page, GameObject& root) {
         GameObject& price = ui::label(row, "txt_price", 80, 22, 160, 30, 19);
         price.text()->text = std::to_string(kJrLevels[n].price) + " 포인트";
         price.text()->color = Color::rgba8(200, 206, 220, 255);
-        ui::button(row, "bt_jr_lv", "강화", 210, 0, [this, i] { level_up_jr_lv(i); }, 130, 70);
+        ui::button(
+            row, "bt_jr_lv", "강화", 210, 0, [this, i] { level_up_jr_lv(i); }, 130, 70);
     }
-    ui::button(lp, "bt_close", "닫기", 0, -240, [this] { close_jr_system(); }, 200, 60);
+    ui::button(
+        lp, "bt_close", "닫기", 0, -240, [this] { close_jr_system(); }, 200, 60);
     GameObject& lr = ui::window(root, "jr_result", 460, 300, ui::Back::popup);
     jr_result = &lr;
     txt_jr_result1 = &ui::text(ui::panel_of(lr), "txt_jr_result1", "", 90, 420, 50, 32);
     txt_jr_result2 = &ui::text(ui::panel_of(lr), "txt_jr_result2", "", 20, 420, 70, 24);
-    ui::button(ui::panel_of(lr), "bt_ok", "확인", 0, -100, [this] { close_jr_reulst(); }, 200, 64);
+    ui::button(
+        ui::panel_of(lr), "bt_ok", "확인", 0, -100, [this] { close_jr_reulst(); }, 200, 64);
 
     // The refining result, over the crafting window too.
     GameObject& rst = ui::window(root, "win_jr_rst", 480, 300, ui::Back::popup);
     win_jr_rst = &rst;
     txt_jr_rst = &ui::text(ui::panel_of(rst), "txt_jr_rst", "", 40, 440, 140, 26);
-    ui::button(ui::panel_of(rst), "bt_ok", "확인", 0, -100, [this] { ok_jr_result(); }, 200, 64);
+    ui::button(
+        ui::panel_of(rst), "bt_ok", "확인", 0, -100, [this] { ok_jr_result(); }, 200, 64);
 
     jr_system::create(root);
 }
@@ -236,8 +262,8 @@ void game_enhence::chkJerunStep(int kind) {
     const int s = step_by_store(*rk);
     if (s == kLadder) ui::show(img_jerun_finish[n], true);
     *step_of(kind) = s;
-    const std::array<const std::array<std::string, 9>*, kRefineKinds> sprites = {&spr_jr_gun, &spr_jr_helmet, &spr_jr_knife,
-                                                                                &spr_jr_small_gun};
+    const std::array<const std::array<std::string, 9>*, kRefineKinds> sprites = {
+        &spr_jr_gun, &spr_jr_helmet, &spr_jr_knife, &spr_jr_small_gun};
     ui::set_sprite(jr_img[n], (*sprites[n])[static_cast<std::size_t>(s)]);
     ui::set_text(jr_name[n], jr_str_name[kind]);
     ui::set_text(jr_sub_name[n], sub_name(kind, s));
@@ -247,7 +273,8 @@ void game_enhence::chkJerunStep(int kind) {
     ui::set_text(jr_item2[n], "강화석 " + std::to_string(open ? p.enhence_stone : 0) + "개");
     ui::set_text(jr_item3[n], "강화파편 " + std::to_string(open ? p.enhence_pieace : 0) + "개");
     ui::set_text(jr_ruby[n], std::to_string(open ? p.ruby : 0) + " 루비");
-    ui::set_text(jr_pro[n], open ? "(제작 확률 : " + garchar_table::rate_text(jr_gun_pro) + ")" : std::string(kTopText[kind]));
+    ui::set_text(jr_pro[n], open ? "(제작 확률 : " + garchar_table::rate_text(jr_gun_pro) + ")"
+                                 : std::string(kTopText[kind]));
     ui::set_text(jr_item4[n], required(kind, s));
 }
 
@@ -366,10 +393,13 @@ void game_enhence::enhence4_fail(int idx) {
 
 void game_enhence::levelUp3(int obj, int status) {
     if (status != 0 && status != 1) return;
-    auto at = [](const KindArray& a, int i) { return i >= 0 && i < 4 ? a[static_cast<std::size_t>(i)] : nullptr; };
-    start_routine("levelUp3", growth::level_flash(static_cast<GameObject*>(nullptr), at(obj_levelup3, obj),
-                                                  at(txt_levelup3, obj),
-                                                  status == 0 ? growth::Flash::level_up : growth::Flash::refused));
+    auto at = [](const KindArray& a, int i) {
+        return i >= 0 && i < 4 ? a[static_cast<std::size_t>(i)] : nullptr;
+    };
+    start_routine(
+        "levelUp3",
+        growth::level_flash(static_cast<GameObject*>(nullptr), at(obj_levelup3, obj), at(txt_levelup3, obj),
+                            status == 0 ? growth::Flash::level_up : growth::Flash::refused));
 }
 
 void game_enhence::open_jr_result(const std::string& msg) {
@@ -455,7 +485,8 @@ engine::Routine game_enhence::jr_make_item(int num) {
         if (s >= 0 && s < kLadder) {
             open_jr_result(label(kind, s) + "등급 " + noun(kind) + " 제작에 성공하였습니다.");
             store::set(ladder_key(rk, s), 1);
-            if (auto* g = goodsManager::Instance()) g->calcEnhence_Iron(-kCraftIron[static_cast<std::size_t>(s)]);
+            if (auto* g = goodsManager::Instance())
+                g->calcEnhence_Iron(-kCraftIron[static_cast<std::size_t>(s)]);
         }
         store::save();
         ui::set_text(txt_item_cnt4_4, count_text(keys::iron_cnt));

@@ -25,8 +25,9 @@ jr_system& jr_system::create(GameObject& parent) {
     static constexpr const char* kTabs[2] = {"제련석 변환", "제련 포인트"};
     for (int i = 0; i < 2; ++i) {
         const auto n = static_cast<std::size_t>(i);
-        js.bt_tab[n] = &ui::button(panel, "bt_tab" + std::to_string(i), kTabs[i], -130 + 260 * i, 160,
-                                   [&js, i] { js.tab_click(i); }, 250, 56, js.spr_bt[0]);
+        js.bt_tab[n] = &ui::button(
+            panel, "bt_tab" + std::to_string(i), kTabs[i], -130 + 260 * i, 160, [&js, i] { js.tab_click(i); },
+            250, 56, js.spr_bt[0]);
         js.win_tab[n] = &ui::place(panel, "win_tab" + std::to_string(i), 0, -10, 560, 260);
         js.win_tab[n]->set_active(i == 0);
     }
@@ -38,8 +39,9 @@ jr_system& jr_system::create(GameObject& parent) {
         Color::rgba8(200, 206, 220, 255);
     for (int s = 0; s < 3; ++s) {
         const int stones = growth::kConvertStones[static_cast<std::size_t>(s)];
-        ui::button(t0, "bt_make" + std::to_string(s), "제련석 " + std::to_string(stones) + "개", -180 + 180 * s, -50,
-                   [&js, s] { js.try_make_jrpoint(s); }, 168, 80);
+        ui::button(
+            t0, "bt_make" + std::to_string(s), "제련석 " + std::to_string(stones) + "개", -180 + 180 * s, -50,
+            [&js, s] { js.try_make_jrpoint(s); }, 168, 80);
     }
     // Tab 1: the point balance.
     GameObject& t1 = *js.win_tab[1];
@@ -54,12 +56,14 @@ jr_system& jr_system::create(GameObject& parent) {
     js.txt_bg_jr_stone = &ui::label(bg, "txt_bg_jr_stone", -80, 0, 120, 40, 22);
     ui::label(bg, "txt_caption_point", 70, 0, 120, 40, 20).text()->text = "포인트";
     js.txt_bg_jr_point = &ui::label(bg, "txt_bg_jr_point", 180, 0, 120, 40, 22);
-    ui::button(panel, "bt_close", "닫기", 0, -240, [&js] { js.closeWindow(); }, 200, 60);
+    ui::button(
+        panel, "bt_close", "닫기", 0, -240, [&js] { js.closeWindow(); }, 200, 60);
 
     GameObject& rst = ui::window(obj, "win_jr_piont_result", 460, 300, ui::Back::popup);
     js.win_jr_piont_result = &rst;
     js.txt_jr_piont_result = &ui::text(ui::panel_of(rst), "txt_jr_piont_result", "", 40, 420, 140, 28);
-    ui::button(ui::panel_of(rst), "bt_ok", "확인", 0, -100, [&js] { js.closeJrPointRst(); }, 200, 64);
+    ui::button(
+        ui::panel_of(rst), "bt_ok", "확인", 0, -100, [&js] { js.closeJrPointRst(); }, 200, 64);
     return js;
 }
 
@@ -115,7 +119,8 @@ engine::Routine jr_system::try_makeJrPoint(int idx) {
     if (r->first_is("ok")) {
         // Applied only with a whole number of points, for a size there is.
         auto points = r->int_at(1);
-        if (!points || *points < 0 || idx < 0 || idx >= static_cast<int>(growth::kConvertStones.size())) co_return;
+        if (!points || *points < 0 || idx < 0 || idx >= static_cast<int>(growth::kConvertStones.size()))
+            co_return;
         if (auto* g = goodsManager::Instance()) {
             g->calcEnhence_jr_stone(-growth::kConvertStones[static_cast<std::size_t>(idx)]);
             g->calcJr_point(*points);

@@ -13,8 +13,9 @@ tab_make_item& tab_make_item::create(engine::GameObject& panel, float page_h) {
     const float bw = w / 4;
     for (int i = 0; i < 4; ++i) {
         const auto n = static_cast<std::size_t>(i);
-        t.bt_item[n] = &ui::button(panel, "bt_item" + std::to_string(i), kNames[i], -w / 2 + bw * (i + 0.5f), top,
-                                   [&t, i] { t.tab_item(i); }, bw - 8, 54, t.spr_bt[0]);
+        t.bt_item[n] = &ui::button(
+            panel, "bt_item" + std::to_string(i), kNames[i], -w / 2 + bw * (i + 0.5f), top,
+            [&t, i] { t.tab_item(i); }, bw - 8, 54, t.spr_bt[0]);
         t.win_tab[n] = &ui::place(panel, "win_tab" + std::to_string(i), 0, top - 40 - page_h / 2, w, page_h);
         t.win_tab[n]->set_active(false);
     }

@@ -30,7 +30,9 @@ constexpr std::array<int, 3> kConvertPoints = {3, 35, 400};
 
 std::string name_of(const keys::Key<std::int32_t>& k) { return std::string(k.name()); }
 
-std::int32_t held(const Values& values, const keys::Key<std::int32_t>& k) { return held_int(values, name_of(k)); }
+std::int32_t held(const Values& values, const keys::Key<std::int32_t>& k) {
+    return held_int(values, name_of(k));
+}
 
 engine::BigInt held_ruby(const Values& values) {
     auto it = values.find("ruby");
@@ -101,7 +103,8 @@ RefineOutcome refine_attempt(int kind, const Values& values, std::int64_t roll) 
 }
 
 RefineOutcome refine_attempt(int kind, const Values& values, std::mt19937_64& rng) {
-    return refine_attempt(kind, values, std::uniform_int_distribution<std::int64_t>(0, kRefineOddsScale - 1)(rng));
+    return refine_attempt(kind, values,
+                          std::uniform_int_distribution<std::int64_t>(0, kRefineOddsScale - 1)(rng));
 }
 
 RefineOutcome craft(int kind, const Values& values) {
@@ -137,11 +140,14 @@ RefineOutcome buy_jr_level(int level, const Values& values) {
     return out;
 }
 
-std::vector<std::string> jr_convert_ledger_keys() { return {name_of(keys::jr_ticket), name_of(keys::jr_point)}; }
+std::vector<std::string> jr_convert_ledger_keys() {
+    return {name_of(keys::jr_ticket), name_of(keys::jr_point)};
+}
 
 int convert_points(int size) {
-    return size >= 0 && size < static_cast<int>(kConvertPoints.size()) ? kConvertPoints[static_cast<std::size_t>(size)]
-                                                                         : 0;
+    return size >= 0 && size < static_cast<int>(kConvertPoints.size())
+               ? kConvertPoints[static_cast<std::size_t>(size)]
+               : 0;
 }
 
 RefineOutcome convert_jr_stones(int size, const Values& values) {
@@ -172,23 +178,26 @@ void register_refine_scripts(Routes& routes) {
                         on_number("enhence_num", kRefineKinds - 1, [](int kind, Call& c) {
                             // The writer's own generator: every attempt is rolled on it.
                             thread_local std::mt19937_64 rng{std::random_device{}()};
-                            RefineOutcome out = refine_attempt(kind, c.tx.load_keys(*c.account, refine_ledger_keys(kind)), rng);
+                            RefineOutcome out = refine_attempt(
+                                kind, c.tx.load_keys(*c.account, refine_ledger_keys(kind)), rng);
                             if (out.rolled)
-                                c.tx.log_refine({c.account->id, static_cast<std::int64_t>(std::time(nullptr)), kind,
-                                                 out.step, out.success});
+                                c.tx.log_refine({c.account->id, static_cast<std::int64_t>(std::time(nullptr)),
+                                                 kind, out.step, out.success});
                             return out;
                         }));
     routes.add_prepared(kCraftScript, {Access::session, Mode::write},
                         on_number("enhence_num", kRefineKinds - 1, [](int kind, Call& c) {
                             return craft(kind, c.tx.load_keys(*c.account, refine_ledger_keys(kind)));
                         }));
-    routes.add_prepared(kLevelScript, {Access::session, Mode::write},
-                        on_number("enhence_num", static_cast<int>(kJrLevels.size()) - 1, [](int level, Call& c) {
-                            return buy_jr_level(level, c.tx.load_keys(*c.account, jr_level_ledger_keys()));
-                        }));
+    routes.add_prepared(
+        kLevelScript, {Access::session, Mode::write},
+        on_number("enhence_num", static_cast<int>(kJrLevels.size()) - 1, [](int level, Call& c) {
+            return buy_jr_level(level, c.tx.load_keys(*c.account, jr_level_ledger_keys()));
+        }));
     routes.add_prepared(kConvertScript, {Access::session, Mode::write},
                         on_number("idx", static_cast<int>(kConvertStones.size()) - 1, [](int size, Call& c) {
-                            return convert_jr_stones(size, c.tx.load_keys(*c.account, jr_convert_ledger_keys()));
+                            return convert_jr_stones(size,
+                                                     c.tx.load_keys(*c.account, jr_convert_ledger_keys()));
                         }));
 }
 

@@ -23,8 +23,8 @@
 namespace server {
 
 struct RefineOutcome {
-    std::string reply;  // the token the game reads
-    Values changes;     // what the ledger is to hold after it; empty on a refusal
+    std::string reply;     // the token the game reads
+    Values changes;        // what the ledger is to hold after it; empty on a refusal
     bool rolled = false;   // an attempt was made (to be logged)
     int step = 0;          // the ladder step it was made at
     bool success = false;  // how the roll came out

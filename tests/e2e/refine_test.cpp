@@ -18,8 +18,9 @@ namespace {
 
 // Every value refining, crafting and the refine levels change.
 std::vector<std::string> refine_keys() {
-    std::vector<std::string> k = {"jr_ticket", "enhence_stone", "enhence_pieace", "ruby",      "iron_cnt",
-                                  "jr_point",  "jr_level1",     "jr_level2",      "jr_level3", "has_helmet31"};
+    std::vector<std::string> k = {"jr_ticket", "enhence_stone", "enhence_pieace", "ruby",
+                                  "iron_cnt",  "jr_point",      "jr_level1",      "jr_level2",
+                                  "jr_level3", "has_helmet31"};
     for (int g = 41; g <= 48; ++g) k.push_back("has_gun" + std::to_string(g));
     return k;
 }

@@ -1,6 +1,8 @@
 // The refining scripts: each decision by the ledger alone (tokens, refusals, the ledger after an
 // "ok"), the refine odds over many rolls, and on the route table the steps a request claims
 // ignored, the session checked and every attempt logged.
+#include "server/scripts/refine.hpp"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -10,7 +12,6 @@
 #include "common/data/loader.hpp"
 #include "engine/base/md5.hpp"
 #include "server/routes.hpp"
-#include "server/scripts/refine.hpp"
 #include "tests/server/support.hpp"
 
 namespace {
@@ -49,25 +50,70 @@ TEST(RefineScript, AnAttemptDecidesByTheLedger) {
         {"a broken stock counts as none", 0, with(gun_ledger(0), {{"jr_ticket", "many"}}), 0, "nojr", {}},
         {"no base grade", 0, with(gun_ledger(0), {{"has_gun40", "0"}}), 0, "noladder", {}},
         {"complete ladder", 0, gun_ledger(8), 0, "noladder", {}},
-        {"a success at step 3", 0, with(gun_ledger(3), {{"jr_point", "5"}}), 399, "ok",
-         {{"jr_ticket", "0"}, {"enhence_stone", "0"}, {"enhence_pieace", "0"}, {"ruby", "0"}, {"jr_point", "255"},
+        {"a success at step 3",
+         0,
+         with(gun_ledger(3), {{"jr_point", "5"}}),
+         399,
+         "ok",
+         {{"jr_ticket", "0"},
+          {"enhence_stone", "0"},
+          {"enhence_pieace", "0"},
+          {"ruby", "0"},
+          {"jr_point", "255"},
           {"has_gun44", "1"}}},
-        {"a failure", 0, with(gun_ledger(3, 2), {{"iron_cnt", "7"}}), 400, "fail",
-         {{"jr_ticket", "1"}, {"enhence_stone", "2"}, {"enhence_pieace", "100"}, {"ruby", "1000"}, {"iron_cnt", "8"},
+        {"a failure",
+         0,
+         with(gun_ledger(3, 2), {{"iron_cnt", "7"}}),
+         400,
+         "fail",
+         {{"jr_ticket", "1"},
+          {"enhence_stone", "2"},
+          {"enhence_pieace", "100"},
+          {"ruby", "1000"},
+          {"iron_cnt", "8"},
           {"jr_point", "1"}}},
-        {"points at the counter's end", 0, with(gun_ledger(7), {{"jr_point", "2147483600"}}), 0, "ok",
-         {{"jr_ticket", "0"}, {"enhence_stone", "0"}, {"enhence_pieace", "0"}, {"ruby", "0"},
-          {"jr_point", "2147483647"}, {"has_gun48", "1"}}},
-        {"the small gun's first grade", 3,
-         {{"ruby", "1000"}, {"jr_ticket", "1"}, {"enhence_stone", "2"}, {"enhence_pieace", "100"}, {"has_small_gun30", "1"}},
-         0, "ok",
-         {{"jr_ticket", "0"}, {"enhence_stone", "0"}, {"enhence_pieace", "0"}, {"ruby", "0"}, {"jr_point", "200"},
+        {"points at the counter's end",
+         0,
+         with(gun_ledger(7), {{"jr_point", "2147483600"}}),
+         0,
+         "ok",
+         {{"jr_ticket", "0"},
+          {"enhence_stone", "0"},
+          {"enhence_pieace", "0"},
+          {"ruby", "0"},
+          {"jr_point", "2147483647"},
+          {"has_gun48", "1"}}},
+        {"the small gun's first grade",
+         3,
+         {{"ruby", "1000"},
+          {"jr_ticket", "1"},
+          {"enhence_stone", "2"},
+          {"enhence_pieace", "100"},
+          {"has_small_gun30", "1"}},
+         0,
+         "ok",
+         {{"jr_ticket", "0"},
+          {"enhence_stone", "0"},
+          {"enhence_pieace", "0"},
+          {"ruby", "0"},
+          {"jr_point", "200"},
           {"has_small_gun31", "1"}}},
         // The same step rule as the game: a missing first grade is step 0 whatever lies above.
-        {"a gap at the first grade", 1, {{"ruby", "1000"}, {"jr_ticket", "1"}, {"enhence_stone", "2"},
-                                         {"enhence_pieace", "100"}, {"has_helmet30", "1"}, {"has_helmet35", "1"}},
-         0, "ok",
-         {{"jr_ticket", "0"}, {"enhence_stone", "0"}, {"enhence_pieace", "0"}, {"ruby", "0"}, {"jr_point", "200"},
+        {"a gap at the first grade",
+         1,
+         {{"ruby", "1000"},
+          {"jr_ticket", "1"},
+          {"enhence_stone", "2"},
+          {"enhence_pieace", "100"},
+          {"has_helmet30", "1"},
+          {"has_helmet35", "1"}},
+         0,
+         "ok",
+         {{"jr_ticket", "0"},
+          {"enhence_stone", "0"},
+          {"enhence_pieace", "0"},
+          {"ruby", "0"},
+          {"jr_point", "200"},
           {"has_helmet31", "1"}}},
         {"not a kind", 4, gun_ledger(0), 0, "noladder", {}},
     };
@@ -105,22 +151,38 @@ TEST(RefineScript, CraftingLevelsAndConversionDecideByTheLedger) {
         Values changes;
     };
     const Case cases[] = {
-        {"craft: the next grade for its iron", server::craft(2, {{"has_knife30", "1"}, {"has_knife31", "1"}, {"iron_cnt", "200"}}),
-         "ok3", {{"iron_cnt", "0"}, {"has_knife32", "1"}}},
-        {"craft: the gun's token", server::craft(0, {{"has_gun40", "1"}, {"iron_cnt", "350"}}), "ok",
+        {"craft: the next grade for its iron",
+         server::craft(2, {{"has_knife30", "1"}, {"has_knife31", "1"}, {"iron_cnt", "200"}}),
+         "ok3",
+         {{"iron_cnt", "0"}, {"has_knife32", "1"}}},
+        {"craft: the gun's token",
+         server::craft(0, {{"has_gun40", "1"}, {"iron_cnt", "350"}}),
+         "ok",
          {{"iron_cnt", "150"}, {"has_gun41", "1"}}},
         {"craft: iron short", server::craft(1, {{"has_helmet30", "1"}, {"iron_cnt", "199"}}), "noiron", {}},
         {"craft: no base grade", server::craft(3, {{"iron_cnt", "1000"}}), "fail", {}},
         {"craft: complete ladder", server::craft(0, gun_ledger(8)), "fail", {}},
         {"level: points short", server::buy_jr_level(2, {{"jr_point", "499"}}), "no", {}},
-        {"level: the third", server::buy_jr_level(2, {{"jr_point", "500"}, {"jr_level3", "2"}}), "ok.2",
+        {"level: the third",
+         server::buy_jr_level(2, {{"jr_point", "500"}, {"jr_level3", "2"}}),
+         "ok.2",
          {{"jr_point", "0"}, {"jr_level3", "3"}}},
-        {"level: the first", server::buy_jr_level(0, {{"jr_point", "60"}}), "ok.0", {{"jr_point", "10"}, {"jr_level1", "1"}}},
-        {"level: at the counter's end", server::buy_jr_level(1, {{"jr_point", "250"}, {"jr_level2", "2147483647"}}), "max", {}},
+        {"level: the first",
+         server::buy_jr_level(0, {{"jr_point", "60"}}),
+         "ok.0",
+         {{"jr_point", "10"}, {"jr_level1", "1"}}},
+        {"level: at the counter's end",
+         server::buy_jr_level(1, {{"jr_point", "250"}, {"jr_level2", "2147483647"}}),
+         "max",
+         {}},
         {"convert: stones short", server::convert_jr_stones(2, {{"jr_ticket", "199"}}), "no_ticket", {}},
-        {"convert: the middle size", server::convert_jr_stones(1, {{"jr_ticket", "25"}, {"jr_point", "4"}}),
-         "ok.35", {{"jr_ticket", "5"}, {"jr_point", "39"}}},
-        {"convert: the smallest", server::convert_jr_stones(0, {{"jr_ticket", "2"}}), "ok.3",
+        {"convert: the middle size",
+         server::convert_jr_stones(1, {{"jr_ticket", "25"}, {"jr_point", "4"}}),
+         "ok.35",
+         {{"jr_ticket", "5"}, {"jr_point", "39"}}},
+        {"convert: the smallest",
+         server::convert_jr_stones(0, {{"jr_ticket", "2"}}),
+         "ok.3",
          {{"jr_ticket", "0"}, {"jr_point", "3"}}},
     };
     for (const Case& c : cases) {
@@ -157,12 +219,22 @@ protected:
                      const std::string& code = "code1") {
         const std::string ruby = "99999999", k = engine::md5_hex(ruby + "g1");
         const bool steps = key == "enhence_num" && script != "zelk_jr_enhence.php";
-        const std::string t =
-            steps ? test_support::target(script, {{"gid", "g1"}, {"ruby", ruby}, {"Key", k}, {"login_code", code},
-                                                  {key, n}, {"nickname", "n"}, {"jrStep", "7"}, {"jrStep_helmet", "7"},
-                                                  {"jrStep_knife", "7"}, {"jrStep_small_gun", "7"}})
-                  : test_support::target(script, {{"gid", "g1"}, {"ruby", ruby}, {"Key", k}, {"login_code", code},
-                                                  {"nickname", "n"}, {key, n}});
+        const std::string t = steps ? test_support::target(script, {{"gid", "g1"},
+                                                                    {"ruby", ruby},
+                                                                    {"Key", k},
+                                                                    {"login_code", code},
+                                                                    {key, n},
+                                                                    {"nickname", "n"},
+                                                                    {"jrStep", "7"},
+                                                                    {"jrStep_helmet", "7"},
+                                                                    {"jrStep_knife", "7"},
+                                                                    {"jrStep_small_gun", "7"}})
+                                    : test_support::target(script, {{"gid", "g1"},
+                                                                    {"ruby", ruby},
+                                                                    {"Key", k},
+                                                                    {"login_code", code},
+                                                                    {"nickname", "n"},
+                                                                    {key, n}});
         return server::dispatch(routes, *store, counters, t).body;
     }
     Values held(const std::vector<std::string>& keys) {
@@ -212,7 +284,9 @@ TEST_F(RefineRoutes, ForgedStepsNeverSkipAGradeAndEveryAttemptIsLogged) {
                       {"ruby", std::to_string(1000 * (1000 - attempts))}}));
 
     // A craft claims a complete ladder too: it makes the grade after the highest held.
-    ASSERT_TRUE(store->write([](server::Tx& tx) { tx.put_values(tx.find_account("g1")->id, {{"iron_cnt", "250"}}); }));
+    ASSERT_TRUE(store->write([](server::Tx& tx) {
+        tx.put_values(tx.find_account("g1")->id, {{"iron_cnt", "250"}});
+    }));
     const std::string next = successes ? "has_gun44" : "has_gun43";
     EXPECT_EQ(send("zelk_jr_make_v9.php", "enhence_num", "0"), "ok");
     EXPECT_EQ(held({next})[next], "1");
@@ -221,11 +295,14 @@ TEST_F(RefineRoutes, ForgedStepsNeverSkipAGradeAndEveryAttemptIsLogged) {
 }
 
 TEST_F(RefineRoutes, TheSessionAndTheNumbersAreChecked) {
-    for (auto [script, key] : {std::pair{"zelk_chk_jr_item_v10.php", "enhence_num"}, {"zelk_jr_make_v9.php", "enhence_num"},
-                               {"zelk_jr_enhence.php", "enhence_num"}, {"zelk_jrpoint_make_ver2.php", "idx"}}) {
+    for (auto [script, key] : {std::pair{"zelk_chk_jr_item_v10.php", "enhence_num"},
+                               {"zelk_jr_make_v9.php", "enhence_num"},
+                               {"zelk_jr_enhence.php", "enhence_num"},
+                               {"zelk_jrpoint_make_ver2.php", "idx"}}) {
         SCOPED_TRACE(script);
         EXPECT_EQ(send(script, key, "0", "old"), "dup");
-        for (const char* bad : {"", "-1", "9", "x", "0.5", "00000000001"}) EXPECT_EQ(send(script, key, bad), "refused") << bad;
+        for (const char* bad : {"", "-1", "9", "x", "0.5", "00000000001"})
+            EXPECT_EQ(send(script, key, bad), "refused") << bad;
     }
     EXPECT_TRUE(log().empty());
     // Points and stones from the ledger, whatever the game believes.

@@ -43,7 +43,8 @@ protected:
     }
     std::size_t sent(const char* script) { return fake->requests_to(script).size(); }
     std::string stocks() {
-        return std::to_string(prefs.get_int("jr_ticket")) + "/" + std::to_string(prefs.get_int("enhence_stone")) + "/" +
+        return std::to_string(prefs.get_int("jr_ticket")) + "/" +
+               std::to_string(prefs.get_int("enhence_stone")) + "/" +
                std::to_string(prefs.get_int("enhence_pieace")) + "/" + prefs.get_text("ruby") + "/" +
                std::to_string(prefs.get_int("iron_cnt")) + "/" + std::to_string(prefs.get_int("jr_point"));
     }
@@ -104,9 +105,11 @@ TEST_F(Refining, ThePressRefusesInItsOrderAndSendsTheStepsOfAllFourLadders) {
         const char* toast;
     };
     const Case cases[] = {
-        {"complete ladder", [](engine::Prefs& p) { p.set_int("has_knife38", 1); }, 2, "현재 대검 제련 맥스입니다."},
+        {"complete ladder", [](engine::Prefs& p) { p.set_int("has_knife38", 1); }, 2,
+         "현재 대검 제련 맥스입니다."},
         {"no base gun", [](engine::Prefs& p) { p.set_int("has_gun40", 0); }, 0, "MMM+ 등급 총이 필요합니다."},
-        {"no base helmet", [](engine::Prefs& p) { p.set_int("has_helmet30", 0); }, 1, "UU 등급 헬멧이 필요합니다."},
+        {"no base helmet", [](engine::Prefs& p) { p.set_int("has_helmet30", 0); }, 1,
+         "UU 등급 헬멧이 필요합니다."},
         {"stones before the stage",
          [](engine::Prefs& p) {
              p.set_int("jr_ticket", 0);
@@ -115,7 +118,8 @@ TEST_F(Refining, ThePressRefusesInItsOrderAndSendsTheStepsOfAllFourLadders) {
          3, "제련석이 부족합니다."},
         {"stage", [](engine::Prefs& p) { p.set_int("step", 500); }, 0, "스테이지 10-50을 클리어하세요."},
         {"rubies", [](engine::Prefs& p) { p.set_text("ruby", "999"); }, 0, "루비가 부족합니다."},
-        {"enhancement stones", [](engine::Prefs& p) { p.set_int("enhence_stone", 1); }, 0, "강화석이 부족합니다."},
+        {"enhancement stones", [](engine::Prefs& p) { p.set_int("enhence_stone", 1); }, 0,
+         "강화석이 부족합니다."},
         {"shards", [](engine::Prefs& p) { p.set_int("enhence_pieace", 99); }, 0, "강화파편이 부족합니다."},
     };
     auto reset = [&] {
@@ -124,7 +128,8 @@ TEST_F(Refining, ThePressRefusesInItsOrderAndSendsTheStepsOfAllFourLadders) {
         prefs.set_int("enhence_stone", 10);
         prefs.set_int("enhence_pieace", 300);
         prefs.set_text("ruby", "5000");
-        for (const char* base : {"has_gun40", "has_helmet30", "has_knife30", "has_small_gun30"}) prefs.set_int(base, 1);
+        for (const char* base : {"has_gun40", "has_helmet30", "has_knife30", "has_small_gun30"})
+            prefs.set_int(base, 1);
         prefs.set_int("has_knife38", 0);
         ge->bt_lock3->set_active(false);
     };
@@ -151,10 +156,12 @@ TEST_F(Refining, ThePressRefusesInItsOrderAndSendsTheStepsOfAllFourLadders) {
     ge->setInit();
     refine(1, "nojr");
     ASSERT_EQ(sent(kRefine), 1u);
-    EXPECT_EQ(fake->requests_to(kRefine)[0],
-              "http://127.0.0.1:9/zelk/zelk_chk_jr_item_v10.php?gid=g123&ruby=1000&Key=" + engine::md5_hex("1000g123") +
-                  "&login_code=c0de&enhence_num=1&nickname=%EC%A0%9C%EB%A0%A8%20%EC%99%95&jrStep=0&jrStep_helmet=2"
-                  "&jrStep_knife=7&jrStep_small_gun=0");
+    EXPECT_EQ(
+        fake->requests_to(kRefine)[0],
+        "http://127.0.0.1:9/zelk/zelk_chk_jr_item_v10.php?gid=g123&ruby=1000&Key=" +
+            engine::md5_hex("1000g123") +
+            "&login_code=c0de&enhence_num=1&nickname=%EC%A0%9C%EB%A0%A8%20%EC%99%95&jrStep=0&jrStep_helmet=2"
+            "&jrStep_knife=7&jrStep_small_gun=0");
 }
 
 TEST_F(Refining, EveryReplyOfTheRefiningScript) {
@@ -378,8 +385,8 @@ TEST_F(Refining, RefineLevelsApplyTheLevelTheReplyNames) {
         pause();
     }
     EXPECT_EQ(fake->requests_to(kLevel)[0],
-              "http://127.0.0.1:9/zelk/zelk_jr_enhence.php?gid=g123&ruby=5000&Key=" + engine::md5_hex("5000g123") +
-                  "&login_code=c0de&enhence_num=0&nickname=");
+              "http://127.0.0.1:9/zelk/zelk_jr_enhence.php?gid=g123&ruby=5000&Key=" +
+                  engine::md5_hex("5000g123") + "&login_code=c0de&enhence_num=0&nickname=");
     EXPECT_EQ(text(ge->txt_jr_lv[2]), "LV.3");
     EXPECT_EQ(text(ge->txt_jr_spec[2]), "3차 제련 공격력 +30000%");
     EXPECT_EQ(text(ge->txt_jr_spec[0]), "제련 공격력 +1000%");
@@ -422,8 +429,9 @@ TEST_F(Refining, StoneConversionTakesTheStonesAndAddsThePointsTheServerNames) {
     EXPECT_EQ(text(js->txt_jr_point), "37 포인트");
     EXPECT_EQ(text(js->txt_bg_jr_stone), "5");
     EXPECT_EQ(text(js->txt_bg_jr_point), "37");
-    EXPECT_EQ(fake->requests_to(kConvert)[0], "http://127.0.0.1:9/zelk/zelk_jrpoint_make_ver2.php?gid=g123&ruby=5000&Key=" +
-                                                  engine::md5_hex("5000g123") + "&login_code=c0de&nickname=&idx=1");
+    EXPECT_EQ(fake->requests_to(kConvert)[0],
+              "http://127.0.0.1:9/zelk/zelk_jrpoint_make_ver2.php?gid=g123&ruby=5000&Key=" +
+                  engine::md5_hex("5000g123") + "&login_code=c0de&nickname=&idx=1");
     // Offline nothing goes out.
     eng.device().set_network_reachable(false);
     js->try_make_jrpoint(0);
