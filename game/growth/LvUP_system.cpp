@@ -109,18 +109,23 @@ void LvUP_system::set_covers(int level) {
         if (contents[j]) ui::show(contents[j]->child(3), static_cast<std::int64_t>(j) >= level);
 }
 
+std::optional<int> LvUP_system::take_level(const Reply& r) {
+    const auto lv = level_of(r);
+    if (!lv) return std::nullopt;
+    battle::sound(&Sound::PlayButtonClick);
+    store::set(keys::char_lv, *lv);
+    store::save();
+    set_covers(*lv);
+    if (auto* sheet = Game_myspec::Instance()) sheet->refreshLevelSys();
+    return lv;
+}
+
 engine::Routine LvUP_system::get_LvStep() {
     auto r = co_await level_call(&Communicator::fn_chk_level);
     if (!r) co_return;  // "dup" is handled on the road; no reply changes nothing
     engine::log("zelk_chk_level.php: " + r.text());
     if (r->first_is("ok")) {
-        const auto lv = level_of(*r);
-        if (!lv) co_return;
-        battle::sound(&Sound::PlayButtonClick);
-        store::set(keys::char_lv, *lv);
-        store::save();
-        set_covers(*lv);
-        if (auto* sheet = Game_myspec::Instance()) sheet->refreshLevelSys();
+        take_level(*r);
     } else if (r->first_is("block")) {
         battle::sound(&Sound::PlayButtonArt2);
         toast(r->field(1));
@@ -133,15 +138,10 @@ engine::Routine LvUP_system::try_Lvup() {
     if (!r) co_return;
     engine::log("zelk_level_up_ver11.php: " + r.text());
     if (r->first_is("ok")) {
-        const auto lv = level_of(*r);
-        if (!lv) co_return;
-        battle::sound(&Sound::PlayButtonClick);
-        store::set(keys::char_lv, *lv);
-        store::save();
-        set_covers(*lv);
-        if (auto* sheet = Game_myspec::Instance()) sheet->refreshLevelSys();
+        const auto lv = take_level(*r);
         // A count that is not a whole number: the level stands, nothing is granted.
-        if (const auto count = r->int_at(2)) getRwd(*lv, *count, r->field(3));
+        const auto count = r->int_at(2);
+        if (lv && count) getRwd(*lv, *count, r->field(3));
     } else if (r->first_is("fail")) {
         battle::sound(&Sound::PlayButtonArt2);
         toast("성장 조건에 도달하지 못하였습니다.");

@@ -5,12 +5,14 @@
 // the level-up button, then stores the level the server names and grants the reward it names
 // (rubies or mileage). The damage model reads the level on every hit; nothing here marks the
 // state for upload, as the server keeps the level itself and the login brings it back.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/data/tables.hpp"
 #include "common/growth/growth_level.hpp"
+#include "common/protocol/reply.hpp"
 #include "engine/component.hpp"
 #include "engine/object.hpp"
 #include "engine/task.hpp"
@@ -49,6 +51,9 @@ public:
 private:
     // Rows 0 .. level - 1 uncovered, the others covered.
     void set_covers(int level);
+    // The level of an "ok" reply stored, covered and shown on the stat sheet; none when the level
+    // field is not a whole number (then nothing changes).
+    std::optional<int> take_level(const Reply& r);
 };
 
 }  // namespace game

@@ -35,16 +35,7 @@ protected:
         ASSERT_TRUE(off.open({}, err)) << err;
     }
     void render(const std::string& name) { wtest::render(eng, off, name); }
-    // A real click at the centre of a drawn button.
-    void click(engine::GameObject& bt) {
-        const engine::Rect r = bt.world_rect();
-        const engine::Vec2 p{r.x + r.w / 2, r.y + r.h / 2};
-        engine::GameObject* hit = eng.input.hit_test(p);
-        ASSERT_TRUE(hit == &bt || (hit && hit->parent() == &bt)) << (hit ? hit->name() : "nothing");
-        eng.input.pointer_down(p);
-        eng.input.pointer_up(p);
-        eng.step_frame();
-    }
+    void click(engine::GameObject& bt) { wtest::click_centre(eng, bt); }
 };
 
 TEST_F(SetsAndLevel, TheCollectionStripAndItsListsDrawWithEveryGlyph) {
