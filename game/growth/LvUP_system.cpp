@@ -139,9 +139,10 @@ engine::Routine LvUP_system::try_Lvup() {
     engine::log("zelk_level_up_ver11.php: " + r.text());
     if (r->first_is("ok")) {
         const auto lv = take_level(*r);
-        // A count that is not a whole number: the level stands, nothing is granted.
+        // A count that is not a whole number (or below nothing, which would take rather than
+        // give): the level stands, nothing is granted.
         const auto count = r->int_at(2);
-        if (lv && count) getRwd(*lv, *count, r->field(3));
+        if (lv && count && *count >= 0) getRwd(*lv, *count, r->field(3));
     } else if (r->first_is("fail")) {
         battle::sound(&Sound::PlayButtonArt2);
         toast("성장 조건에 도달하지 못하였습니다.");
