@@ -10,6 +10,7 @@
 #include "server/scripts/meta.hpp"
 #include "server/scripts/items.hpp"
 #include "server/scripts/growth.hpp"
+#include "server/scripts/growth_level.hpp"
 #include "server/scripts/upload.hpp"
 #include "server/scripts/refine.hpp"
 
@@ -47,6 +48,7 @@ std::unique_ptr<Server> Server::create(const Settings& settings, std::string& er
     // Enhancement.
     register_growth_scripts(s->routes_);
     register_refine_scripts(s->routes_);
+    register_growth_level_scripts(s->routes_);
     return s;
 }
 
