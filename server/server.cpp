@@ -11,6 +11,7 @@
 #include "server/scripts/items.hpp"
 #include "server/scripts/growth.hpp"
 #include "server/scripts/upload.hpp"
+#include "server/scripts/chat.hpp"
 
 namespace server {
 
@@ -45,6 +46,8 @@ std::unique_ptr<Server> Server::create(const Settings& settings, std::string& er
     register_items_scripts(s->routes_);
     // Enhancement.
     register_growth_scripts(s->routes_);
+    // The chat and the reports.
+    register_chat_scripts(s->routes_);
     return s;
 }
 
