@@ -406,14 +406,18 @@ void chatting_controler::sendMessage() {
 }
 
 engine::Routine chatting_controler::sendMessageCall(std::string text) {
+    // Every value made before the co_await: g++ 12 destroys a temporary of a conditional
+    // expression inside one twice.
     auto* d = data_manager::Instance();
+    const std::string dev = d ? d->dei : std::string();
+    const int tab = room();
     auto r = co_await call(&Communicator::fn_ist_chat,
                            {{"message", text},
                             {"rank", store::get(keys::rank)},
                             {"grade", store::get(keys::mark)},
                             {"chatting_black", store::get(keys::chatting_black)},
-                            {"dev", d ? d->dei : std::string()},
-                            {"tab", room()}},
+                            {"dev", dev},
+                            {"tab", tab}},
                            CallOptions{.overlay = Overlay::none, .check = false});
     // The reply says nothing the game reads; the line comes back with the next poll.
     if (r) click_sound();

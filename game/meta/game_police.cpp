@@ -161,10 +161,13 @@ void game_police::send_message() {
 }
 
 engine::Routine game_police::report(std::string complaint, std::string nickname) {
+    // The device id made before the co_await: g++ 12 destroys a temporary of a conditional
+    // expression inside one twice.
     auto* d = data_manager::Instance();
+    const std::string dev = d ? d->dei : std::string();
     // The reachability check, the overlay and "dup" are the road's.
     auto r = co_await call(&Communicator::fn_send_police,
-                           {{"message", complaint}, {"usr_nickname", nickname}, {"str_dev", d ? d->dei : std::string()}});
+                           {{"message", complaint}, {"usr_nickname", nickname}, {"str_dev", dev}});
     engine::log("result : " + r.text());
     if (r && r->first_is("ok")) {
         toast(kFiled);
