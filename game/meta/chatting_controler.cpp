@@ -96,11 +96,12 @@ int room() {
 // under them.
 GameObject& slot(ui::List& list, int i, chatting_controler& c) {
     GameObject& row = list.add_row("slot_" + std::to_string(i));
-    ui::image(row, "bg", "box_row", 0, 0, 640, 84);
-    c.img_grade.push_back(&ui::image(row, "img_grade", "", -292, 16, 40, 40));
-    c.txt_nick.push_back(&ui::label(row, "txt_nick", -50, 18, 440, 34, 20));
-    c.txt_time.push_back(&ui::label(row, "txt_time", 256, 18, 110, 34, 18, engine::Text::Align::Right));
-    c.txt_message.push_back(&ui::label(row, "txt_message", 0, -20, 600, 40, 22));
+    ui::image(row, "bg", "box_row", 0, 0, 640, 112);
+    c.img_grade.push_back(&ui::image(row, "img_grade", "", -292, 32, 40, 40));
+    c.txt_nick.push_back(&ui::label(row, "txt_nick", -50, 34, 440, 34, 20));
+    c.txt_time.push_back(&ui::label(row, "txt_time", 256, 34, 110, 34, 18, engine::Text::Align::Right));
+    // Room for the longest line in three rows of text.
+    c.txt_message.push_back(&ui::label(row, "txt_message", 0, -16, 600, 72, 19));
     ui::show(&row, false);
     return row;
 }
@@ -124,7 +125,11 @@ chatting_controler& chatting_controler::create(GameObject& canvas) {
     GameObject& bar = ui::image(obj, "obj_chatting_bar", "status_bg", -117, kRowY, 326, kRowH);
     c.obj_chatting_bar = &bar;
     c.img_one_line_grade = &ui::image(bar, "img_one_line_grade", "", -143, 0, 32, 32);
-    c.txt_one_line_contents = &ui::label(bar, "txt_one_line_contents", 18, 0, 282, 40, 18);
+    // One line, cut at the bar's end: the text runs on unwrapped inside a clipping view.
+    constexpr float kLineW = 282, kRunW = 2400;
+    GameObject& clip = ui::place(bar, "clip", 18, 0, kLineW, 40);
+    clip.add_scroll_list();
+    c.txt_one_line_contents = &ui::label(clip, "txt_one_line_contents", (kRunW - kLineW) / 2, 0, kRunW, 40, 18);
     c.bt_chatting_close = &small(ui::button(obj, "bt_chatting_close", "끄기", 75, kRowY, [&c] { c.close_chatting_bt(); },
                                             54, kRowH, "bt_cancel"));
 
@@ -144,7 +149,7 @@ chatting_controler& chatting_controler::create(GameObject& canvas) {
     }, 80, 46));
     ui::button(win, "bt_close", "X", 320, 205, [&c] { c.show_chatting(); }, 56, 46, "bt_close");
 
-    ui::List& list = ui::List::create(win, "list", 0, -5, 700, 360, 84, 4);
+    ui::List& list = ui::List::create(win, "list", 0, -5, 700, 360, 112, 4);
     c.scrollbar = &list.object();
     for (int i = 0; i < kSlots; ++i) slot(list, i, c);
 
