@@ -369,23 +369,14 @@ void chatting_controler::ticker_path(const Reply& reply) {
 
 // ---- sending ----
 
-std::string chatting_controler::entered() const {
-    auto* f = message ? message->input_field() : nullptr;
-    return f ? f->text : std::string();
-}
-
-void chatting_controler::clear_input() {
-    if (auto* f = message ? message->input_field() : nullptr) f->text.clear();
-}
-
 void chatting_controler::sendMessage() {
     const int tab = room();
     const std::int32_t step = store::get(keys::step);
     if (step <= 99 && (tab == 1 || tab == 2)) return alert(kRoomClosed);
     if (step <= 34 && tab == 3) return alert(kBeginnerRoomClosed);
-    const std::string text = entered();
+    const std::string text = ui::input_text(message);
     if (text.empty()) return alert(kEmpty);
-    if (rules::chat_characters_without_blanks(text) <= 1) return clear_input();
+    if (rules::chat_characters_without_blanks(text) <= 1) return ui::set_input_text(message, "");
     if (store::get(keys::black) == 1) {
         store::set(keys::chatting_black, 2);
         store::save();
@@ -398,15 +389,15 @@ void chatting_controler::sendMessage() {
     }
     if (rules::matches_chat_word(rules::chat_warn_words(), text)) {
         alert(kWarned);
-        return clear_input();
+        return ui::set_input_text(message, "");
     }
-    if (rules::is_chat_filler(text)) return clear_input();
+    if (rules::is_chat_filler(text)) return ui::set_input_text(message, "");
     if (rules::has_chat_forbidden_character(text)) {
         alert(kForbidden);
-        return clear_input();
+        return ui::set_input_text(message, "");
     }
     start_routine("sendMessageCall", sendMessageCall(text));
-    clear_input();
+    ui::set_input_text(message, "");
     if (store::get(keys::chatting_black) == 2) alert(kBarred);
 }
 

@@ -98,8 +98,6 @@ private:
     void ticker_path(const Reply& reply);
     void set_state(bool on);
     std::string grade_name(int grade) const;
-    std::string entered() const;
-    void clear_input();
 
     double clock_start_ = 0;  // scene time the poll clock started at
 };

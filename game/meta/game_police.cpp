@@ -92,7 +92,7 @@ void game_police::openWin() {
     ui::show(window, true);
     ui::set_text(txt_usrNick, kPickFirst);
     selected = false;
-    clear_complaint();
+    ui::set_input_text(txt_message, "");
 }
 
 void game_police::closeWin() { ui::show(window, false); }
@@ -134,26 +134,17 @@ void game_police::select_usr(int idx) {
     ui::show(window_char_list, false);
 }
 
-std::string game_police::complaint() const {
-    auto* f = txt_message ? txt_message->input_field() : nullptr;
-    return f ? f->text : std::string();
-}
-
-void game_police::clear_complaint() {
-    if (auto* f = txt_message ? txt_message->input_field() : nullptr) f->text.clear();
-}
-
 void game_police::send_message() {
     if (!selected) {
         toast(kPickFirst);
         refusal_sound();
         return;
     }
-    const std::string text = complaint();
+    const std::string text = ui::input_text(txt_message);
     if (text.empty()) {
         toast(kWriteFirst);
         refusal_sound();
-        clear_complaint();
+        ui::set_input_text(txt_message, "");
         return;
     }
     const GameObject* nick = txt_usrNick;
@@ -171,7 +162,7 @@ engine::Routine game_police::report(std::string complaint, std::string nickname)
     engine::log("result : " + r.text());
     if (r && r->first_is("ok")) {
         toast(kFiled);
-        clear_complaint();
+        ui::set_input_text(txt_message, "");
     }
 }
 

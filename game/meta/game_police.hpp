@@ -48,8 +48,6 @@ public:
 
 private:
     engine::Routine report(std::string complaint, std::string nickname);
-    std::string complaint() const;
-    void clear_complaint();
 };
 
 }  // namespace game

@@ -20,18 +20,10 @@ namespace {
 
 using namespace server_test;
 
-class ChatScripts : public ::testing::Test {
+class ChatScripts : public ScriptTest {
 protected:
-    TempDir dir;
-    std::unique_ptr<server::Store> store;
-    server::Routes routes;
-    server::Counters counters;
-
     void SetUp() override {
-        ASSERT_FALSE(game::data::ensure_tables());
-        std::string error;
-        store = server::Store::open(dir.file("s.db"), error);
-        ASSERT_TRUE(store) << error;
+        ASSERT_NO_FATAL_FAILURE(open_store());
         account("g1", "code1", "말하는이", 137);
         account("g2", "code2", "듣는이", 1900);
         account("g3", "code3", "새내기", 34);
@@ -45,7 +37,6 @@ protected:
             tx.set_nickname(a.id, nick, "1" + std::to_string(step));
         }));
     }
-    std::string run(const std::string& t) { return server::dispatch(routes, *store, counters, t).body; }
     std::string send(const std::string& gid, const std::string& code, const std::string& message,
                      const std::string& tab = "1") {
         // The message travels form-escaped: the server reads "+" as a blank.
