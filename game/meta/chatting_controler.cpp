@@ -124,7 +124,9 @@ chatting_controler& chatting_controler::create(GameObject& canvas) {
         &small(ui::button(obj, "bt_chatting_win_open", "채팅", -319, kRowY, [&c] { c.show_chatting(); }, 70, kRowH));
     GameObject& bar = ui::image(obj, "obj_chatting_bar", "status_bg", -117, kRowY, 326, kRowH);
     c.obj_chatting_bar = &bar;
+    // Shown once a line has given it a grade.
     c.img_one_line_grade = &ui::image(bar, "img_one_line_grade", "", -143, 0, 32, 32);
+    ui::show(c.img_one_line_grade, false);
     // One line, cut at the bar's end: the text runs on unwrapped inside a clipping view.
     constexpr float kLineW = 282, kRunW = 2400;
     GameObject& clip = ui::place(bar, "clip", 18, 0, kLineW, 40);
@@ -343,6 +345,7 @@ void chatting_controler::window_path(const Reply& reply) {
             store::set(keys::chatting_idx, r.id);
             store::save();
             ui::set_sprite(img_one_line_grade, icon);
+            ui::show(img_one_line_grade, true);
             ui::set_text(txt_one_line_contents, ticker_line(r));
         }
         if (police) police->str_usr_chat_list += r.nickname + (i + 1 < rows.size() ? "," : "");
@@ -364,6 +367,7 @@ void chatting_controler::ticker_path(const Reply& reply) {
     }
     auto* rank = Game_rank::Instance();
     ui::set_sprite(img_one_line_grade, rank ? rank->mark_sprite(row->grade) : std::string());
+    ui::show(img_one_line_grade, true);
     ui::set_text(txt_one_line_contents, ticker_line(*row));
 }
 

@@ -70,6 +70,7 @@ TEST_F(Chat, PollsOnceAWholeSecondAndFetchesOnlyWhenTheNewestIdMoved) {
     at(3.5);
     EXPECT_EQ(sent(kRefresh), 4u);
     EXPECT_EQ(sent(kFetch), 0u);  // the newest id is the one shown
+    EXPECT_FALSE(shown(c().img_one_line_grade));  // no grade before a line
 
     // A newer line with the window closed: the ticker fetches one row at every poll, since it
     // never stores the id.
@@ -84,6 +85,7 @@ TEST_F(Chat, PollsOnceAWholeSecondAndFetchesOnlyWhenTheNewestIdMoved) {
     EXPECT_EQ(ticker(), "<color=#FF0000>(3위)</color> <color=#F8FF00>[" + grade(2) +
                             "]</color> <color=#FFFFFF>상대</color> : 안녕");
     EXPECT_EQ(c().img_one_line_grade->image()->sprite, game::Game_rank::Instance()->mark_sprite(2));
+    EXPECT_TRUE(shown(c().img_one_line_grade));
 
     // Opened after new lines came: 30 rows at the next whole second, then no fetch while the id
     // stays.
