@@ -13,6 +13,7 @@
 #include "server/scripts/growth_level.hpp"
 #include "server/scripts/upload.hpp"
 #include "server/scripts/refine.hpp"
+#include "server/scripts/chat.hpp"
 
 namespace server {
 
@@ -49,6 +50,8 @@ std::unique_ptr<Server> Server::create(const Settings& settings, std::string& er
     register_growth_scripts(s->routes_);
     register_refine_scripts(s->routes_);
     register_growth_level_scripts(s->routes_);
+    // The chat and the reports.
+    register_chat_scripts(s->routes_);
     return s;
 }
 

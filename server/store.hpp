@@ -81,6 +81,31 @@ struct RefineLogEntry {
     bool success = false;
 };
 
+// A line of the chat as the server keeps it: who wrote it (from the account, never the request),
+// the sender's rank and grade when it was written, and the room.
+struct ChatLine {
+    std::int64_t id = 0;  // rises with every line, never reused
+    int room = 0;         // 1 to 3
+    std::int64_t account_id = 0;
+    std::string nickname;
+    std::string message;
+    std::int64_t rank = 0;
+    int grade = 0;
+    std::int64_t at = 0;  // seconds since the epoch
+};
+
+// A player's report of another, filed for an operator.
+struct PlayerReport {
+    std::int64_t id = 0;
+    std::int64_t account_id = 0;  // the reporter
+    std::string nickname;         // the reporter's, from the account
+    std::string reported;         // the nickname named
+    std::optional<std::int64_t> reported_account;  // its account, when one holds that name
+    std::string complaint;
+    std::string device_id;  // the reporter's device at the login
+    std::int64_t at = 0;
+};
+
 // One open transaction. Its calls throw on a database failure; the store catches that, rolls the
 // transaction back and reports it, so nothing is half-written.
 class Tx {
@@ -151,6 +176,16 @@ public:
     // The refining log.
     virtual void log_refine(const RefineLogEntry& entry) = 0;
     virtual std::vector<RefineLogEntry> refine_log(std::int64_t account_id) = 0;
+
+    // The chat. A new line gets the next id; a room keeps only its newest `keep` lines.
+    virtual std::int64_t add_chat_line(const ChatLine& line, int keep) = 0;
+    // The newest `limit` lines of a room, the newest first.
+    virtual std::vector<ChatLine> chat_lines(int room, int limit) = 0;
+    // The id of a room's newest line; 0 when the room has none.
+    virtual std::int64_t newest_chat_id(int room) = 0;
+    // The reports, filed and read back in order.
+    virtual void add_report(const PlayerReport& report) = 0;
+    virtual std::vector<PlayerReport> reports() = 0;
 };
 
 class Store {

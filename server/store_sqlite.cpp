@@ -329,6 +329,7 @@ public:
     }
     std::string text(int col) { return std::string(view(col)); }
     std::int64_t integer(int col) { return sqlite3_column_int64(s_, col); }
+    bool null(int col) { return sqlite3_column_type(s_, col) == SQLITE_NULL; }
 
 private:
     Connection& c_;
@@ -340,7 +341,7 @@ private:
 // Version 1 kept one row per value; version 2 packs them (see Part), counts each account's
 // revisions and remembers the random pairs of the uploads' signatures per session; version 3 adds
 // the notice and the coupons, version 4 the ranking's index and per-step counts, version 5 the
-// draw log, version 6 the refining log.
+// draw log, version 6 the refining log, version 7 the chat and the reports.
 void pack_value_rows(Connection& c);
 
 struct Migration {
@@ -459,6 +460,32 @@ CREATE TABLE refine_log (
     success INTEGER NOT NULL
 );
 CREATE INDEX refine_log_account ON refine_log(account_id, id);
+)sql",
+     nullptr},
+    // The chat's lines by room, with ids that never come back after old lines go; the reports
+    // players file, for an operator to read.
+    {R"sql(
+CREATE TABLE chat_lines (
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    room INTEGER NOT NULL,
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    nickname TEXT NOT NULL,
+    message TEXT NOT NULL,
+    rank INTEGER NOT NULL,
+    grade INTEGER NOT NULL,
+    at INTEGER NOT NULL
+);
+CREATE INDEX chat_lines_room ON chat_lines(room, id);
+CREATE TABLE reports (
+    id INTEGER PRIMARY KEY,
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    nickname TEXT NOT NULL,
+    reported TEXT NOT NULL,
+    reported_account INTEGER,
+    complaint TEXT NOT NULL,
+    device_id TEXT NOT NULL,
+    at INTEGER NOT NULL
+);
 )sql",
      nullptr},
 };
@@ -860,6 +887,70 @@ public:
         while (s.step())
             out.push_back({account_id, s.integer(0), static_cast<int>(s.integer(1)), static_cast<int>(s.integer(2)),
                            s.integer(3) != 0});
+        return out;
+    }
+
+    std::int64_t add_chat_line(const ChatLine& l, int keep) override {
+        {
+            Stmt s(c_,
+                   "INSERT INTO chat_lines (room, account_id, nickname, message, rank, grade, at) "
+                   "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+            s.bind(1, std::int64_t(l.room))
+                .bind(2, l.account_id)
+                .bind(3, l.nickname)
+                .bind(4, l.message)
+                .bind(5, l.rank)
+                .bind(6, std::int64_t(l.grade))
+                .bind(7, l.at)
+                .run();
+        }
+        const std::int64_t id = sqlite3_last_insert_rowid(c_.db());
+        Stmt trim(c_,
+                  "DELETE FROM chat_lines WHERE room = ?1 AND id <= "
+                  "(SELECT id FROM chat_lines WHERE room = ?1 ORDER BY id DESC LIMIT 1 OFFSET ?2)");
+        trim.bind(1, std::int64_t(l.room)).bind(2, std::int64_t(keep)).run();
+        return id;
+    }
+
+    std::vector<ChatLine> chat_lines(int room, int limit) override {
+        std::vector<ChatLine> out;
+        Stmt s(c_,
+               "SELECT id, account_id, nickname, message, rank, grade, at FROM chat_lines WHERE room = ?1 "
+               "ORDER BY id DESC LIMIT ?2");
+        s.bind(1, std::int64_t(room)).bind(2, std::int64_t(limit));
+        while (s.step())
+            out.push_back({s.integer(0), room, s.integer(1), s.text(2), s.text(3), s.integer(4),
+                           static_cast<int>(s.integer(5)), s.integer(6)});
+        return out;
+    }
+
+    std::int64_t newest_chat_id(int room) override {
+        Stmt s(c_, "SELECT COALESCE(MAX(id), 0) FROM chat_lines WHERE room = ?1");
+        s.bind(1, std::int64_t(room));
+        s.step();
+        return s.integer(0);
+    }
+
+    void add_report(const PlayerReport& r) override {
+        Stmt s(c_,
+               "INSERT INTO reports (account_id, nickname, reported, reported_account, complaint, device_id, at) "
+               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+        s.bind(1, r.account_id).bind(2, r.nickname).bind(3, r.reported);
+        if (r.reported_account) s.bind(4, *r.reported_account);
+        s.bind(5, r.complaint).bind(6, r.device_id).bind(7, r.at).run();
+    }
+
+    std::vector<PlayerReport> reports() override {
+        std::vector<PlayerReport> out;
+        Stmt s(c_,
+               "SELECT id, account_id, nickname, reported, reported_account, complaint, device_id, at "
+               "FROM reports ORDER BY id");
+        while (s.step()) {
+            PlayerReport r{s.integer(0), s.integer(1), s.text(2), s.text(3), std::nullopt, s.text(5), s.text(6),
+                           s.integer(7)};
+            if (!s.null(4)) r.reported_account = s.integer(4);
+            out.push_back(std::move(r));
+        }
         return out;
     }
 

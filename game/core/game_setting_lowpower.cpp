@@ -14,6 +14,7 @@
 #include "game/core/lowmodeChk.hpp"
 #include "game/core/numToStr.hpp"
 #include "game/core/store.hpp"
+#include "game/meta/chatting_controler.hpp"
 #include "game/ui/kit.hpp"
 
 namespace game {
@@ -104,6 +105,8 @@ void game_setting::LowPwrModeOn() {
     auto* com = Communicator::Instance();
     if (com ? com->chkInternet() != 1 : !engine::app().device().network_reachable()) return;
     if (auto* m = mode_check::Instance(); m && !m->modeCheck()) return;
+    // The chat stops polling behind the dark screen.
+    if (auto* chat = chatting_controler::Instance()) chat->close_chatting_bt();
 
     clear_tallies();
     setText_LwPwr();

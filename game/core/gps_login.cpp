@@ -15,6 +15,7 @@
 #include "game/core/server_call.hpp"
 #include "common/protocol/reply.hpp"
 #include "game/core/store.hpp"
+#include "common/account/grade_rule.hpp"
 #include "common/data/cell.hpp"
 #include "common/data/loader.hpp"
 #include "game/ui/kit.hpp"
@@ -335,22 +336,7 @@ int gps_login::getGrade(int stage, int rank, int totalUserCnt) const {
 }
 
 int gps_login::grade_rule(const data::Entity_exl_grade_mark* table, int stage, int rank, int totalUserCnt) {
-    if (!table) return 0;
-    auto con = [table](int g, double data::row::Entity_exl_grade_mark::*column) {
-        return data::to_int(table->row(g).*column);
-    };
-    for (int g = 19; g >= 15; --g)
-        if (stage >= con(g, &data::row::Entity_exl_grade_mark::con1) &&
-            rank <= con(g, &data::row::Entity_exl_grade_mark::con3))
-            return g;
-    // Without ranked players there is no share to compare.
-    if (totalUserCnt <= 0) return 0;
-    float p = static_cast<float>(rank) / static_cast<float>(totalUserCnt) * 100.0f;
-    for (int g = 14; g >= 1; --g)
-        if (stage >= con(g, &data::row::Entity_exl_grade_mark::con1) &&
-            p <= static_cast<float>(con(g, &data::row::Entity_exl_grade_mark::con2)))
-            return g;
-    return 0;
+    return rules::rank_grade(table, stage, rank, totalUserCnt);
 }
 
 int gps_login::chkInternet() {

@@ -39,6 +39,7 @@
 #include "game/meta/Game_rank.hpp"
 #include "game/meta/buttonMotion.hpp"
 #include "game/meta/chatting_controler.hpp"
+#include "game/meta/game_police.hpp"
 #include "game/meta/guide_quest.hpp"
 #include "game/meta/mark_controler.hpp"
 #include "game/meta/menu_lock.hpp"
@@ -97,7 +98,6 @@ void build_main_screen(engine::GameObject& canvas) {
     menu_lock::create(canvas, tabs);
     mark_controler::create(canvas, side.side_button("bt_post"), side.side_button("bt_attend"));
     canvas.add_child("Game_mission").add_component<Game_mission>();
-    canvas.add_child("chatting_controler").add_component<chatting_controler>();
     canvas.add_child("tab_win_controler").add_component<tab_win_controler>();
     canvas.add_child("buttonMotion").add_component<buttonMotion>();
 
@@ -164,6 +164,14 @@ void build_drops_and_windows(engine::GameObject& canvas) {
     small(ui::button(*field, "bt_order", "훈장", -195, 240, [&medals] { medals.open_order(); }, 100, 46));
 }
 
+// The chat: its ticker row along the foot of the battle field and its window over the tab area
+// lie with the main screen, under the windows that open over it; the report windows over them.
+void build_chat(engine::GameObject& canvas) {
+    chatting_controler& chat = chatting_controler::create(canvas);
+    if (auto* bar = canvas.find_child("grp_bottom")) chat.object().set_sibling_index(bar->sibling_index() + 1);
+    game_police::create(canvas);
+}
+
 // The features still to come, with what the battle, the damage model and the uploader already
 // reach of them through Instance(); each takes its place here as it lands.
 void build_stand_ins(engine::GameObject& canvas) {
@@ -210,6 +218,8 @@ void build_main_scene(engine::GameObject& root) {
     build_settings(canvas);
 
     build_drops_and_windows(canvas);
+
+    build_chat(canvas);
 
     build_stand_ins(canvas);
 

@@ -131,6 +131,16 @@ void set_bar(Ref o, float v) {
         obj->add_image().fill_amount = v;
 }
 
+std::string input_text(Ref o) {
+    auto* obj = o.get();
+    auto* f = obj ? obj->input_field() : nullptr;
+    return f ? f->text : std::string();
+}
+
+void set_input_text(Ref o, std::string_view text) {
+    if (auto* f = o.get() ? o.get()->input_field() : nullptr) f->text = std::string(text);
+}
+
 float bar(Ref o) {
     auto* obj = o.get();
     if (!obj) return 0;

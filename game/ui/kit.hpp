@@ -103,6 +103,9 @@ void set_scale(Ref o, float s);
 // A bar: the slider's value, or an image's fill; held to 0..1.
 void set_bar(Ref o, float v);
 float bar(Ref o);
+// An input field's text (empty without a field), and the text put into it.
+std::string input_text(Ref o);
+void set_input_text(Ref o, std::string_view text);
 // A particle effect: played again from its start, or stopped.
 void play_effect(Ref o);
 void stop_effect(Ref o);
