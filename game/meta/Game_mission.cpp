@@ -22,7 +22,7 @@ Game_mission& Game_mission::create(GameObject& parent) {
         const auto u = static_cast<std::size_t>(i);
         m.bt_tab[u] = &ui::button(panel, "bt_tab" + std::to_string(i + 1), labels[i], -160 + 320.0f * i, 400,
                                   [&m, i] { m.click_tab(i); }, 300, 70, m.spr_bt[0]);
-        m.win_tab[u] = &ui::place(panel, "win_tab" + std::to_string(i + 1), 0, -50, 660, 820);
+        m.win_tab[u] = &ui::place(panel, "win_tab" + std::to_string(i + 1), 0, -85, 660, 880);
         m.win_tab[u]->set_active(i == 0);
     }
     m.win_mission = &win;

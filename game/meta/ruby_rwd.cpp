@@ -77,11 +77,10 @@ RowParts make_row(GameObject& row, const std::string& sprite, std::function<void
     } else {
         p.name = &ui::label(row, "txt_name", -120, 24, 380, 36, 26);
     }
-    ui::image(row, "img_gauge_bg", "bar_bg", -70, -22, 440, 26);
-    p.gauge = &ui::bar(row, "gauge", "bar_fill", -70, -22, 440, 26, 0);
+    p.gauge = &ui::bar(row, "gauge", "slider_bg", -70, -22, 440, 26, 0);
     p.gauge_text = &ui::label(row, "txt_gauge", -70, -22, 440, 26, 20, engine::Text::Align::Center);
     p.button = &ui::button(row, "bt_get", "받기", 255, 0, std::move(claim), 110, 70, sprite);
-    p.flash = &ui::image(row, "img_effect", "white", 0, 0, 640, 96);
+    p.flash = &ui::image(row, "img_effect", "white", 0, 0, 640, 92);
     p.flash->set_active(false);
     return p;
 }
@@ -126,7 +125,7 @@ ruby_rwd::ruby_rwd(const data::exl_rwd_ruby* table) : exl_rwd_ruby(table) {
 
 ruby_rwd& ruby_rwd::create(GameObject& parent, GameObject& page1, GameObject& page2) {
     ruby_rwd& r = parent.add_child("ruby_rwd").add_component<ruby_rwd>();
-    ui::List& list1 = ui::List::create(page1, "list_mission", 0, 0, 640, 820, 96, 6);
+    ui::List& list1 = ui::List::create(page1, "list_mission", 0, 0, 640, 880, 92, 6);
     for (int i = 0; i < kLevelMissions; ++i) {
         const auto u = static_cast<std::size_t>(i);
         RowParts p = make_row(list1.add_row("mission_" + std::to_string(i)), r.spr_getRuby[0],
@@ -139,7 +138,7 @@ ruby_rwd& ruby_rwd::create(GameObject& parent, GameObject& page1, GameObject& pa
         r.img_rwd_getEffect[u] = p.flash;
     }
     static const char* kNames[kCounterMissions] = {"몬스터 처치", "보스 처치", "던전 클리어", "현상 수배 클리어"};
-    ui::List& list2 = ui::List::create(page2, "list_mission2", 0, 0, 640, 820, 96, 6);
+    ui::List& list2 = ui::List::create(page2, "list_mission2", 0, 0, 640, 880, 92, 6);
     for (int i = 0; i < kCounterMissions; ++i) {
         const auto u = static_cast<std::size_t>(i);
         RowParts p = make_row(list2.add_row("mission2_" + std::to_string(i)), r.spr_getRuby[0],
@@ -189,7 +188,8 @@ void ruby_rwd::setMissionInit2() {
         const auto u = static_cast<std::size_t>(r);
         const Counter& c = counters()[u];
         auto v = counter_value(c.key);
-        ui::set_text(str_rwd_gauge_text2[u], store::text(c.key) + c.unit);
+        // A count never written reads 0; a broken one shows as it stands.
+        ui::set_text(str_rwd_gauge_text2[u], (v ? v->str() : store::text(c.key)) + c.unit);
         const bool ready = v && *v >= engine::BigInt(c.goal);
         float fill = 0;
         if (ready)

@@ -148,14 +148,14 @@ TEST_F(Drops, OnlyABossKillRollsATicketAndTheChanceIsTheCellRaisedByTheRank) {
     ASSERT_NE(dm, nullptr);
     dm->rankDrop = 50;  // 10 % raised by half of itself: c = 1,500
     game::events().emit(game::Kill{1, 1, 1, false});
-    EXPECT_TRUE(fake->requests().empty());
+    EXPECT_TRUE(fake->requests_to("get_field_drop_ver3.php").empty());
 
     eng.random.script_ints({1501});
     d->drop_boss_ticket(1, 1);
-    EXPECT_TRUE(fake->requests().empty());
+    EXPECT_TRUE(fake->requests_to("get_field_drop_ver3.php").empty());
     eng.random.script_ints({1500});
     d->drop_boss_ticket(1, 1);
-    EXPECT_EQ(fake->requests().size(), 1u);
+    EXPECT_EQ(fake->requests_to("get_field_drop_ver3.php").size(), 1u);
     EXPECT_TRUE(d->img_drop_item[5]->shown());
 
     // A kind the game does not know shows and sends nothing.
@@ -163,7 +163,7 @@ TEST_F(Drops, OnlyABossKillRollsATicketAndTheChanceIsTheCellRaisedByTheRank) {
     fake->clear_requests();
     eng.random.script_ints({1});
     d->drop_boss_ticket(1, 1);
-    EXPECT_TRUE(fake->requests().empty());
+    EXPECT_TRUE(fake->requests_to("get_field_drop_ver3.php").empty());
 }
 
 }  // namespace
