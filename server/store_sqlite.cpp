@@ -588,9 +588,8 @@ Account read_account(Stmt& s) {
     return a;
 }
 
-constexpr std::string_view kMailColumns =
-    "SELECT number, account_id, title, kind, amount, created_at, expires_at, code, claimed_at FROM mails";
-
+// A mail row, its columns in the order the mail queries select them. (Statements are cached by
+// the address of their text, so each query spells its own literal.)
 Mail read_mail(Stmt& s) {
     Mail m;
     m.number = s.integer(0);
@@ -881,9 +880,9 @@ public:
 
     std::vector<Mail> open_mails(std::int64_t account_id, std::int64_t now, int limit) override {
         std::vector<Mail> out;
-        const std::string sql = std::string(kMailColumns) +
-                                " WHERE account_id = ?1 AND claimed_at = 0 AND expires_at > ?2 ORDER BY number DESC LIMIT ?3";
-        Stmt s(c_, sql.c_str());
+        Stmt s(c_,
+               "SELECT number, account_id, title, kind, amount, created_at, expires_at, code, claimed_at FROM mails "
+               "WHERE account_id = ?1 AND claimed_at = 0 AND expires_at > ?2 ORDER BY number DESC LIMIT ?3");
         s.bind(1, account_id).bind(2, now).bind(3, std::int64_t(limit));
         while (s.step()) out.push_back(read_mail(s));
         std::reverse(out.begin(), out.end());
@@ -891,8 +890,9 @@ public:
     }
 
     std::optional<Mail> find_mail(std::int64_t number) override {
-        const std::string sql = std::string(kMailColumns) + " WHERE number = ?1";
-        Stmt s(c_, sql.c_str());
+        Stmt s(c_,
+               "SELECT number, account_id, title, kind, amount, created_at, expires_at, code, claimed_at FROM mails "
+               "WHERE number = ?1");
         s.bind(1, number);
         if (!s.step()) return std::nullopt;
         return read_mail(s);
