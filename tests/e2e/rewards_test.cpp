@@ -58,8 +58,8 @@ TEST(RewardsEndToEnd, ClaimsAreDecidedByTheServerAndComeBackWithTheNextLogin) {
     const int target = static_cast<int>(game::data::tables().exl_rwd_ruby.row(0).atk);
     ASSERT_NO_FATAL_FAILURE(put(w, gid,
                                 {{"enhence1_lv", std::to_string(target + 5)},
-                                 {"total_kills", "160"},
-                                 {"total_kills_mis_now", "160"},
+                                 {"total_boss_kills", "35"},
+                                 {"total_boss_kills_mis_now", "35"},
                                  {"ruby", "1000"},
                                  {"gold", "0"},
                                  {"mile", "0"},
@@ -71,7 +71,7 @@ TEST(RewardsEndToEnd, ClaimsAreDecidedByTheServerAndComeBackWithTheNextLogin) {
     }));
 
     const auto& attend = game::data::tables().exl_attend_rwd;
-    std::string gold, kills_left;
+    std::string gold;
     const int day1 = static_cast<int>(attend.row(0, 0).rwd), new1 = static_cast<int>(attend.row(1, 0).rwd);
     {
         e2e::Start s(w);
@@ -123,24 +123,22 @@ TEST(RewardsEndToEnd, ClaimsAreDecidedByTheServerAndComeBackWithTheNextLogin) {
         ASSERT_TRUE(s.run_until([&] { return toast() == "루비10개 획득!" && loading_gone(); }));
         EXPECT_EQ(p.get_int("mission_1"), 2);
         s.eng.advance(0.2);
-        const std::int64_t kills = engine::BigInt::parse(p.get_text("total_kills_mis_now")).value().to_int64();
-        ASSERT_GE(kills, 160);
-        ASSERT_LT(kills, 300);
-        missions.getMisRwd2(0);
+        // Boss kills: the soldier fights no boss here, so nothing else moves the counter.
+        missions.getMisRwd2(1);
         ASSERT_TRUE(s.run_until([&] { return toast() == "루비5개 획득!" && loading_gone(); }));
-        kills_left = std::to_string(kills - 150);
-        EXPECT_EQ(p.get_text("total_kills_mis_now"), kills_left);
+        EXPECT_EQ(p.get_text("total_boss_kills_mis_now"), "5");
         EXPECT_EQ(big(p, "ruby"), std::to_string(1315 + day1 + new1));
         // A counter the lifetime total cannot account for: taken on the device, refused by the server.
-        p.set_text("total_kills_mis_now", "150");
+        p.set_text("total_boss_kills_mis_now", "30");
         s.eng.advance(0.2);
-        missions.getMisRwd2(0);
+        missions.getMisRwd2(1);
         s.eng.advance(0.05);
         ASSERT_TRUE(s.run_until(loading_gone));
         EXPECT_EQ(big(p, "ruby"), std::to_string(1315 + day1 + new1));
-        p.set_text("total_kills_mis_now", kills_left);
+        EXPECT_EQ(p.get_text("total_boss_kills_mis_now"), "0");
+        p.set_text("total_boss_kills_mis_now", "5");
+        gold = big(p, "gold");  // as the upload takes it
         ASSERT_TRUE(s.upload());
-        gold = big(p, "gold");
     }
     {
         e2e::Start s(w);
@@ -148,13 +146,14 @@ TEST(RewardsEndToEnd, ClaimsAreDecidedByTheServerAndComeBackWithTheNextLogin) {
         hold_fire();
         auto& p = s.eng.prefs;
         EXPECT_EQ(big(p, "ruby"), std::to_string(1315 + day1 + new1));
-        EXPECT_EQ(big(p, "gold"), gold);
+        // The gold of the mail came back (kills made after the upload may have added to it).
+        EXPECT_GE(BigInt::parse(big(p, "gold")).value(), BigInt::parse(gold).value());
         EXPECT_EQ(p.get_int("dun_ticket"), 3);
         EXPECT_EQ(big(p, "mile"), "40");
         EXPECT_EQ(p.get_int("att_cnt"), 1);
         EXPECT_EQ(p.get_int("att_cnt2"), 1);
         EXPECT_EQ(p.get_int("mission_1"), 2);
-        EXPECT_EQ(p.get_text("total_kills_mis_now"), kills_left);
+        EXPECT_EQ(p.get_text("total_boss_kills_mis_now"), "5");
         // The mailbox the server holds is empty now.
         auto& post = *game::Game_post::Instance();
         ASSERT_TRUE(s.run_until([&] { return post.txt_post_count->text()->text == "(0 / 20)"; }));
