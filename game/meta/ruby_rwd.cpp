@@ -80,6 +80,11 @@ RowParts make_row(GameObject& row, const std::string& sprite, std::function<void
     p.gauge = &ui::bar(row, "gauge", "slider_bg", -70, -22, 440, 26, 0);
     p.gauge_text = &ui::label(row, "txt_gauge", -70, -22, 440, 26, 20, engine::Text::Align::Center);
     p.button = &ui::button(row, "bt_get", "받기", 255, 0, std::move(claim), 110, 70, sprite);
+    // The press and the release check the network too, and do nothing else.
+    auto& ph = p.button->add_pointer_handler();
+    ph.on_down = ph.on_up = [](engine::Vec2) {
+        if (auto* com = Communicator::Instance()) com->chkInternet();
+    };
     p.flash = &ui::image(row, "img_effect", "white", 0, 0, 640, 92);
     p.flash->set_active(false);
     return p;
