@@ -3,6 +3,7 @@
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
 
+#include "common/account/login_record.hpp"
 #include "engine/base/md5.hpp"
 #include "engine/base/text.hpp"
 
@@ -16,6 +17,20 @@ bool no_control_bytes(std::string_view s) {
     return true;
 }
 }  // namespace
+
+std::optional<int> whole(std::string_view s, int lo, int hi) {
+    if (s.empty() || s.size() > 10 || s.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    auto v = rules::parse_int32(s);
+    if (!v || *v < lo || *v > hi) return std::nullopt;
+    return v;
+}
+
+std::int32_t held_int(const Values& held, const std::string& key) {
+    auto it = held.find(key);
+    if (it == held.end()) return 0;
+    return rules::parse_int32(it->second).value_or(0);
+}
 
 std::string expected_key(KeyRecipe recipe, const Query& q) {
     return game::recipe_key(recipe, [&](std::string_view key) { return q.value(key); });

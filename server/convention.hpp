@@ -1,11 +1,14 @@
 #pragma once
 // What every script shares: the reply tokens, the Key recipes and the login code.
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "common/protocol/reply.hpp"
 #include "common/protocol/request.hpp"
 #include "server/query.hpp"
+#include "server/store.hpp"
 
 namespace server {
 
@@ -32,6 +35,11 @@ bool key_matches(KeyRecipe recipe, const Query& query);
 std::string new_login_code();
 // Constant-time comparison, so a code cannot be guessed digit by digit from the timing.
 bool same_secret(std::string_view a, std::string_view b);
+
+// A number of a query: digits only (no sign or blank), within [lo, hi].
+std::optional<int> whole(std::string_view s, int lo, int hi);
+// An account's value of `key` as a counter; a missing or broken value counts as 0.
+std::int32_t held_int(const Values& held, const std::string& key);
 
 // A game-services account id the server will keep: 1 to 128 bytes of UTF-8, no control characters.
 bool valid_gid(std::string_view gid);

@@ -10,7 +10,9 @@
 #include "server/scripts/meta.hpp"
 #include "server/scripts/items.hpp"
 #include "server/scripts/growth.hpp"
+#include "server/scripts/growth_level.hpp"
 #include "server/scripts/upload.hpp"
+#include "server/scripts/refine.hpp"
 #include "server/scripts/rewards.hpp"
 
 namespace server {
@@ -46,6 +48,8 @@ std::unique_ptr<Server> Server::create(const Settings& settings, std::string& er
     register_items_scripts(s->routes_);
     // Enhancement.
     register_growth_scripts(s->routes_);
+    register_refine_scripts(s->routes_);
+    register_growth_level_scripts(s->routes_);
     // Missions, attendance and the mailbox, with the mails of the seed folder.
     if (!register_rewards_scripts(s->routes_, seed, error)) return nullptr;
     return s;

@@ -72,6 +72,15 @@ struct GarcharLogEntry {
     int price = 0;
 };
 
+// One refining attempt as the server rolled it.
+struct RefineLogEntry {
+    std::int64_t account_id = 0;
+    std::int64_t at = 0;  // seconds since the epoch
+    int kind = 0;         // 0 gun, 1 helmet, 2 knife, 3 small gun
+    int step = 0;         // the ladder step it was made at
+    bool success = false;
+};
+
 // One mail of an account's mailbox: one amount of one currency (0 rubies, 1 gold, 2 dungeon
 // tickets, 3 mileage), claimable until it expires. `code` names a mail of the server's seed
 // table, delivered once per account; it is empty for one put in by hand.
@@ -154,6 +163,9 @@ public:
     // The draw log.
     virtual void log_garchar(const GarcharLogEntry& entry) = 0;
     virtual std::vector<GarcharLogEntry> garchar_log(std::int64_t account_id) = 0;
+    // The refining log.
+    virtual void log_refine(const RefineLogEntry& entry) = 0;
+    virtual std::vector<RefineLogEntry> refine_log(std::int64_t account_id) = 0;
 
     // The mailbox. add_mail gives the new mail's number, or 0 when a mail of the same code was
     // given to the account already. open_mails: the account's newest `limit` mails not claimed

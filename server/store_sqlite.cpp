@@ -340,7 +340,7 @@ private:
 // Version 1 kept one row per value; version 2 packs them (see Part), counts each account's
 // revisions and remembers the random pairs of the uploads' signatures per session; version 3 adds
 // the notice and the coupons, version 4 the ranking's index and per-step counts, version 5 the
-// draw log, version 6 the mailboxes.
+// draw log, version 6 the refining log, version 7 the mailboxes.
 void pack_value_rows(Connection& c);
 
 struct Migration {
@@ -446,6 +446,19 @@ CREATE TABLE garchar_log (
     price INTEGER NOT NULL
 );
 CREATE INDEX garchar_log_account ON garchar_log(account_id, id);
+)sql",
+     nullptr},
+    // Every refining attempt: who, when, which ladder at which step, and how it came out.
+    {R"sql(
+CREATE TABLE refine_log (
+    id INTEGER PRIMARY KEY,
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    at INTEGER NOT NULL,
+    kind INTEGER NOT NULL,
+    step INTEGER NOT NULL,
+    success INTEGER NOT NULL
+);
+CREATE INDEX refine_log_account ON refine_log(account_id, id);
 )sql",
      nullptr},
     // The mailboxes: what each mail holds, until when, and when it was claimed.
@@ -860,6 +873,26 @@ public:
         while (s.step())
             out.push_back({account_id, s.integer(0), static_cast<int>(s.integer(1)),
                            static_cast<int>(s.integer(2)), s.text(3), static_cast<int>(s.integer(4))});
+        return out;
+    }
+
+    void log_refine(const RefineLogEntry& e) override {
+        Stmt s(c_, "INSERT INTO refine_log (account_id, at, kind, step, success) VALUES (?1, ?2, ?3, ?4, ?5)");
+        s.bind(1, e.account_id)
+            .bind(2, e.at)
+            .bind(3, std::int64_t(e.kind))
+            .bind(4, std::int64_t(e.step))
+            .bind(5, std::int64_t(e.success ? 1 : 0))
+            .run();
+    }
+
+    std::vector<RefineLogEntry> refine_log(std::int64_t account_id) override {
+        std::vector<RefineLogEntry> out;
+        Stmt s(c_, "SELECT at, kind, step, success FROM refine_log WHERE account_id = ?1 ORDER BY id");
+        s.bind(1, account_id);
+        while (s.step())
+            out.push_back({account_id, s.integer(0), static_cast<int>(s.integer(1)), static_cast<int>(s.integer(2)),
+                           s.integer(3) != 0});
         return out;
     }
 

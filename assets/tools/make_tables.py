@@ -422,7 +422,10 @@ def stage_text(step):
 
 def growth_levels():
     """Rows of the growth level: level, condition, effect %, con1 (least "step"), con2 (least
-    attack level "enhence1_lv"), reward count and type. The server decides by con1 and con2."""
+    attack level "enhence1_lv"), reward count and type ("ruby" or "mile"). The server grants level
+    L when the account's uploaded step and attack level reach con1 and con2 of row L - 1, and pays
+    rwd of rwd_type; only levels 1 to 70 are claimable (common/growth/growth_level.hpp), the rows
+    past them serve the damage model's level bands."""
     out = []
     for lv in range(1, GROWTH_LEVELS + 1):
         need_step = min(STEPS, 20 * lv)

@@ -651,27 +651,25 @@ int spec_manager::getItemCollectDamage3() { return impl_->set_sum(2); }
 
 void spec_manager::setItemCollect(int idx) {
     if (idx < 0 || idx > 2) return;
-    static constexpr std::array<keys::Kind, 3> kKinds = {keys::Kind::gun, keys::Kind::helmet,
-                                                         keys::Kind::knife};
     std::vector<int>& flags =
         idx == 0 ? arr_item_collect1 : (idx == 1 ? arr_item_collect2 : arr_item_collect3);
-    for (std::size_t i = 0; i < flags.size(); ++i) {
-        const row::item_collect* r =
-            item_collect ? item_collect->find(idx, static_cast<std::int64_t>(i)) : nullptr;
-        if (!r) {
-            // A set the table does not hold is never complete.
-            flags[i] = 0;
-            continue;
-        }
-        int owned = 0;
-        for (double slot : {r->item1, r->item2, r->item3, r->item4, r->item5, r->item6}) {
-            std::int32_t grade = data::to_int(slot);
-            if (grade == 0) continue;  // an empty slot: there is no grade 0
-            if (store::get(keys::has(kKinds[static_cast<std::size_t>(idx)], grade)) == 1) ++owned;
-        }
-        // Exactly the count asked for, not at least.
-        flags[i] = owned == data::to_int(r->item_need_cnt) ? 1 : 0;
+    for (std::size_t i = 0; i < flags.size(); ++i)
+        flags[i] = set_complete(idx, item_collect ? item_collect->find(idx, static_cast<std::int64_t>(i)) : nullptr);
+}
+
+int spec_manager::set_complete(int idx, const row::item_collect* r) {
+    static constexpr std::array<keys::Kind, 3> kKinds = {keys::Kind::gun, keys::Kind::helmet,
+                                                         keys::Kind::knife};
+    // A set the table does not hold is never complete.
+    if (!r || idx < 0 || idx > 2) return 0;
+    int owned = 0;
+    for (double slot : {r->item1, r->item2, r->item3, r->item4, r->item5, r->item6}) {
+        std::int32_t grade = data::to_int(slot);
+        if (grade == 0) continue;  // an empty slot: there is no grade 0
+        if (store::get(keys::has(kKinds[static_cast<std::size_t>(idx)], grade)) == 1) ++owned;
     }
+    // Exactly the count asked for, not at least.
+    return owned == data::to_int(r->item_need_cnt) ? 1 : 0;
 }
 
 std::int32_t spec_manager::count_percent(std::int32_t count, std::int32_t weight) {

@@ -72,6 +72,10 @@ public:
     int getItemCollectDamage3();
     // Recomputes the set flags of 0 guns, 1 helmets, 2 knives; any other value does nothing.
     void setItemCollect(int idx);
+    // The flag of one set of kind idx (0 guns, 1 helmets, 2 knives) from the ever-owned keys: 1
+    // when exactly `item_need_cnt` of its grades were owned, else 0 (no row: 0). The set window's
+    // own flags follow the same rule.
+    static int set_complete(int idx, const data::row::item_collect* r);
 
     // A percentage built from a count of the store and its weight (food count x 30, say), as a
     // 32-bit integer: a count below 0 (a corrupt or hostile store) counts as none, and absurd

@@ -81,8 +81,9 @@ Game_myspec& Game_myspec::create(GameObject& parent, GameObject* field) {
         s.txt_mySpec[static_cast<std::size_t>(i)] =
             &ui::label(row, "txt_mySpec" + std::to_string(i), 150, 0, 300, 36, 20, engine::Text::Align::Right);
     }
-    ui::button(panel, "bt_unit", "단위", -150, -490, [&s] { s.openWinUnit(); }, 180, 60, "bt_no");
-    ui::button(panel, "bt_close", "닫기", 150, -490, [&s] { s.closeWindow(); }, 180, 60);
+    ui::button(panel, "bt_unit", "단위", -220, -490, [&s] { s.openWinUnit(); }, 180, 60, "bt_no");
+    ui::button(panel, "bt_collect", "세트 효과", 0, -490, [&s] { s.openWinCollect(); }, 180, 60, "bt_no");
+    ui::button(panel, "bt_close", "닫기", 220, -490, [&s] { s.closeWindow(); }, 180, 60);
     s.win_myspec = &win;
 
     GameObject& unit = ui::window(parent, "win_unit", 560, 420, ui::Back::popup);
@@ -90,6 +91,7 @@ Game_myspec& Game_myspec::create(GameObject& parent, GameObject* field) {
     ui::text(up, "txt_unit", "숫자 단위\n\n만 = 10^4, 억 = 10^8, 조 = 10^12\n경 = 10^16, 해 = 10^20", 40, 500, 260, 24);
     ui::button(up, "bt_close", "닫기", 0, -150, [&s] { s.closeWinUnit(); }, 180, 60);
     s.win_unit = &unit;
+    s.build_set_window(parent);
 
     if (field) {
         GameObject& bt = ui::button(*field, "bt_myspec", "내 정보", 195, 240, [&s] { s.openWindow(); }, 100, 46);

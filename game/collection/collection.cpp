@@ -98,7 +98,8 @@ collection& collection::create(GameObject& parent) {
     GameObject& win = ui::place(obj, "win_collection", 0, 0, kW, kH);
     win.add_image("box_popup");
     c.window_ = &win;
-    c.txt_title = &ui::label(win, "txt_title", 0, kH / 2 - 18, kW, 34, 24, engine::Text::Align::Center);
+    // The title leaves the top right to the collection tab's strip.
+    c.txt_title = &ui::label(win, "txt_title", -110, kH / 2 - 18, kW - 220, 34, 24, engine::Text::Align::Center);
     for (int p = 0; p < kPages; ++p) {
         GameObject& b = ui::button(win, "bt_degree" + std::to_string(p + 1), std::to_string(p + 1) + "등급",
                                    -kW / 2 + 40 + 80 * static_cast<float>(p), kH / 2 - 56, [&c, p] { c.tab_coll_degre(p); },

@@ -108,11 +108,12 @@ constexpr const char* kAtMax = "이미 최고 단계입니다.";
 std::string count_text(const keys::Key<std::int32_t>& k) { return std::to_string(store::get(k)); }
 
 // A strip of material counters across the top of a page: a caption and a count each.
-void counters(GameObject& page, std::initializer_list<std::pair<const char*, GameObject**>> list) {
+// `reserve`: room kept at the right end (for a button).
+void counters(GameObject& page, std::initializer_list<std::pair<const char*, GameObject**>> list, float reserve = 120) {
     const float w = page.rect.size.x;
     GameObject& strip = ui::place(page, "grp_counters", 0, page.rect.size.y / 2 - 22, w, 44);
     strip.add_image("box_info");
-    const float cell = (w - 120) / static_cast<float>(list.size());
+    const float cell = (w - reserve) / static_cast<float>(list.size());
     int i = 0;
     for (auto [caption, out] : list) {
         const float x = -w / 2 + 10 + cell * (static_cast<float>(i) + 0.5f);
@@ -120,7 +121,7 @@ void counters(GameObject& page, std::initializer_list<std::pair<const char*, Gam
                               engine::Text::Align::Right);
         c.text()->text = caption;
         c.text()->color = Color::rgba8(200, 206, 220, 255);
-        *out = &ui::label(strip, "txt_item_cnt" + std::to_string(i + 1), x + cell * 0.35f, 0, cell * 0.4f, 40, 22);
+        *out = &ui::label(strip, "txt_item_cnt" + std::to_string(i + 1), x + cell * 0.4f, 0, cell * 0.5f, 40, 22);
         (*out)->text()->text = "0";
         ++i;
     }
@@ -235,14 +236,15 @@ game_enhence& game_enhence::create(GameObject& parent) {
         ge.txt_levelup2.push_back(&ui::label(flash, "txt_levelup2", 0, 0, kW, 92, 38, engine::Text::Align::Center));
     }
 
-    // Tab 3: its counters; its cards come with refining.
+    // Tab 3: its counters, the refine cards and the windows they open.
     GameObject& p3 = *ge.enhence_window[3];
     counters(p3, {{"제련석", &ge.txt_item_cnt4_1},
                   {"강화석", &ge.txt_item_cnt4_2},
                   {"조각", &ge.txt_item_cnt4_3},
                   {"고철", &ge.txt_item_cnt4_4},
-                  {"포인트", &ge.txt_item_cnt4_5}});
-    ui::text(p3, "txt_empty", "준비중...", -20, 600, 44, 24).text()->color = Color::rgba8(150, 156, 170, 255);
+                  {"포인트", &ge.txt_item_cnt4_5}},
+             20);
+    ge.build_refine(p3, parent);
     return ge;
 }
 
@@ -270,8 +272,8 @@ void game_enhence::setInit() {
     ui::show(bt_lock2, step <= kTabLocks[2].bound);
     for (int c = 0; c < growth::kEquipCards; ++c) set_equip_label(c);
     set_final_prices(false);
-    // The refine cards come with that tab.
     ui::show(bt_lock3, step <= kTabLocks[3].bound);
+    for (int k = 0; k < 4; ++k) chkJerunStep(k);
 }
 
 void game_enhence::show_counters(int tab) {
@@ -287,6 +289,7 @@ void game_enhence::show_counters(int tab) {
             ui::set_text(txt_item_cnt6, count_text(keys::spl_enhence_stone));
             break;
         case 3:
+            for (int k = 0; k < 4; ++k) chkJerunStep(k);
             ui::set_text(txt_item_cnt4_1, count_text(keys::jr_ticket));
             ui::set_text(txt_item_cnt4_2, count_text(keys::enhence_stone));
             ui::set_text(txt_item_cnt4_3, count_text(keys::enhence_pieace));

@@ -83,6 +83,30 @@ public:
     // The final-equipment card's next price: stones, gold, shards.
     engine::GameObject *item3_price1_txt = nullptr, *item3_price2_txt = nullptr, *item3_price3_txt = nullptr;
 
+    // ---- tab 3: refining, by refine kind (0 gun, 1 helmet, 2 knife, 3 small gun) ----
+    using KindArray = std::array<engine::GameObject*, 4>;
+    KindArray jr_img{}, jr_name{}, jr_sub_name{}, jr_item1{}, jr_item2{}, jr_item3{}, jr_item4{}, jr_ruby{}, jr_pro{};
+    KindArray img_jerun_finish{};  // the complete badges
+    KindArray obj_levelup3{}, txt_levelup3{};  // the card flashes
+    // The card picture by step; entry 8 for a complete ladder.
+    std::array<std::string, 9> spr_jr_gun, spr_jr_helmet, spr_jr_knife, spr_jr_small_gun;
+    engine::GameObject* win_jr_rst = nullptr;  // the refining result pop-up
+    engine::GameObject* txt_jr_rst = nullptr;
+
+    // ---- the crafting window ----
+    engine::GameObject* win_makeItem = nullptr;
+    engine::GameObject* txt_make_win_iron = nullptr;  // "iron_cnt" + " 개"
+    engine::GameObject* win_makeItemMsg = nullptr;    // the confirmation
+    engine::GameObject *txt_makeItemMsg = nullptr, *txt_makeItemMsg_sub = nullptr;
+    int now_make_tab = 0;  // the ladder entry of the confirmation opened last
+
+    // ---- the refine-level window ----
+    engine::GameObject* win_jr_sysetm = nullptr;
+    engine::GameObject* txt_jr_sysetm_point = nullptr;
+    std::array<engine::GameObject*, 3> txt_jr_lv{}, txt_jr_spec{};
+    engine::GameObject* jr_result = nullptr;  // its result pop-up
+    engine::GameObject *txt_jr_result1 = nullptr, *txt_jr_result2 = nullptr;
+
     explicit game_enhence(const data::exl_jjambab_lv* jjambab = &data::tables().exl_jjambab_lv,
                           const data::item_lv3* lv3 = &data::tables().item_lv3)
         : exl_jjambab(jjambab), exl_item_lv3(lv3) {}
@@ -130,6 +154,44 @@ public:
     // The flash of card obj: 0 a level-up, 1 a refusal.
     void levelUp2(int obj, int status);
 
+    // ---- tab 3: refining ----
+    // Recompute one ladder's step from its "has_" keys and redraw its card.
+    void chkJerunStep_gun() { chkJerunStep(0); }
+    void chkJerunStep_helmet() { chkJerunStep(1); }
+    void chkJerunStep_knife() { chkJerunStep(2); }
+    void chkJerunStep_smallGun() { chkJerunStep(3); }
+    // The refine button of card idx.
+    void enhence4_chk_item_enhence(int idx);
+    // Apply an attempt the server decided.
+    void enhence4_up(int idx);
+    void enhence4_fail(int idx);
+    // The flash of card obj: 0 a success, 1 a failure or refusal.
+    void levelUp3(int obj, int status);
+    void open_jr_result(const std::string& msg);
+    void ok_jr_result();
+    // The step field of refine kind `kind`, or null.
+    int* step_of(int kind);
+
+    // ---- crafting ----
+    void openMakeItemWindow();
+    void closeMakeItemWindow();
+    // The entries of the four pages: ladder entry idx of the gun, helmet, knife, small gun.
+    void open_makeItem(int idx) { open_make(0, idx); }
+    void open_makeItem_2(int idx) { open_make(1, idx); }
+    void open_makeItem_3(int idx) { open_make(2, idx); }
+    void open_makeItem_4(int idx) { open_make(3, idx); }
+    void no_makeItem();
+    void yes_makeItem();
+
+    // ---- the refine-point levels ----
+    void open_jr_system();
+    void close_jr_system();
+    void setJrsystem();
+    // The buy button of refine level idx (0 to 2).
+    void level_up_jr_lv(int idx);
+    void open_jr_reulst(bool result, const std::string& msg);
+    void close_jr_reulst();
+
 private:
     Subscription on_tab_;
     engine::GameObject* window_ = nullptr;
@@ -145,6 +207,16 @@ private:
     void set_ability_label(int card, bool after_level_up);
     void show_counters(int tab);
     void show_tab(int idx);
+
+    // Tab 3, the crafting window and the refine-level window, built under `root` (refine.cpp).
+    void build_refine(engine::GameObject& page, engine::GameObject& root);
+    void chkJerunStep(int kind);
+    void refine_counters();
+    engine::Routine jr_item_cnt_chk(int num);
+    void open_make(int kind, int idx);
+    engine::Routine jr_make_item(int num);
+    engine::Routine jr_system_enhence(int num);
+    Args refine_steps() const;
 };
 
 }  // namespace game

@@ -14,7 +14,9 @@
 #include "game/battle/spec_manager.hpp"
 #include "game/battle/stage_chk.hpp"
 #include "game/collection/Game_myspec.hpp"
+#include "game/collection/collect_tab.hpp"
 #include "game/collection/collection.hpp"
+#include "game/collection/game_collect.hpp"
 #include "game/core/Communicator.hpp"
 #include "game/core/LVManaver.hpp"
 #include "game/core/alertMessage.hpp"
@@ -49,6 +51,7 @@
 #include "game/core/game_setting.hpp"
 #include "game/core/lowmodeChk.hpp"
 #include "game/core/nick_chg_controler.hpp"
+#include "game/growth/LvUP_system.hpp"
 #include "game/growth/game_enhence.hpp"
 #include "game/meta/Game_post.hpp"
 #include "game/meta/game_attend.hpp"
@@ -119,10 +122,17 @@ void build_items(engine::GameObject& canvas) {
 // its materials pop-up over the screen.
 void build_growth(engine::GameObject& canvas) { game_enhence::create(canvas); }
 
+// The collection tab (the register, then the strip of its reward-piece and bullet lists over
+// it), the set flags, and the stat sheet with its set window, opened from the battle field.
 void build_collection(engine::GameObject& canvas) {
     collection::create(canvas);
+    collect_tab::create(canvas);
+    game_collect::create(canvas);
     Game_myspec::create(canvas, canvas.find_child("grp_battle"));
 }
+
+// The growth-level window, opened from the battle field.
+void build_growth_level(engine::GameObject& canvas) { LvUP_system::create(canvas, canvas.find_child("grp_battle")); }
 
 // The settings button at the top right of the battle field, the settings window with its pop-ups,
 // the nickname change and the low-power screen, which covers everything but the overlays and
@@ -206,6 +216,7 @@ void build_main_scene(engine::GameObject& root) {
     build_growth(canvas);
 
     build_collection(canvas);
+    build_growth_level(canvas);
 
     build_settings(canvas);
 

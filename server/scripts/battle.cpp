@@ -21,16 +21,6 @@ constexpr int kMaxDraw = 10000;
 constexpr int kMaxRankBonus = 50;  // the best rank grade's per cent of more ticket chance
 constexpr const char* kTicketKeys[] = {"rullet_ticket", "dun_ticket", "jr_ticket"};
 
-// Digits only, no sign or blank, in [lo, hi].
-std::optional<int> whole(std::string_view s, int lo, int hi) {
-    if (s.empty() || s.size() > 9 || s.find_first_not_of("0123456789") != std::string_view::npos)
-        return std::nullopt;
-    int v = 0;
-    std::from_chars(s.data(), s.data() + s.size(), v);
-    if (v < lo || v > hi) return std::nullopt;
-    return v;
-}
-
 // One grant per account per boss cycle. A request holds the limiter from its check to its grant,
 // so two requests of one burst cannot both pass. (A grant whose write then fails still counts:
 // the account waits one cycle, and is never granted twice.)

@@ -26,11 +26,7 @@ constexpr std::string_view kReplyLocked = "locked";
 
 std::string name_of(const keys::Key<std::int32_t>& k) { return std::string(k.name()); }
 
-std::int32_t held_int(const Values& held, const keys::Key<std::int32_t>& k) {
-    auto it = held.find(name_of(k));
-    if (it == held.end()) return 0;
-    return rules::parse_int32(it->second).value_or(0);
-}
+std::int32_t held_int(const Values& held, const keys::Key<std::int32_t>& k) { return server::held_int(held, name_of(k)); }
 
 engine::BigInt held_big(const Values& held, const char* key) {
     auto it = held.find(key);

@@ -36,21 +36,6 @@ std::optional<keys::Kind> word_of(int kind) {
     }
 }
 
-// Digits only, within [lo, hi].
-std::optional<int> whole(std::string_view s, int lo, int hi) {
-    if (s.empty() || s.size() > 10 || s.find_first_not_of("0123456789") != std::string_view::npos)
-        return std::nullopt;
-    auto v = rules::parse_int32(s);
-    if (!v || *v < lo || *v > hi) return std::nullopt;
-    return v;
-}
-
-std::int32_t held_int(const Values& held, const std::string& key) {
-    auto it = held.find(key);
-    if (it == held.end()) return 0;
-    return rules::parse_int32(it->second).value_or(0);
-}
-
 std::string key_name(const auto& key) { return std::string(key.name()); }
 
 // The count key of grade (or type) g of `kind`.

@@ -59,9 +59,6 @@ std::string held_text(const Values& held, const std::string& key) {
     auto it = held.find(key);
     return it == held.end() ? std::string() : it->second;
 }
-std::int64_t held_int(const Values& held, const std::string& key) {
-    return rules::parse_int32(held_text(held, key)).value_or(0);
-}
 engine::BigInt held_big(const Values& held, const std::string& key) {
     return engine::BigInt::parse(held_text(held, key)).value_or(engine::BigInt(0));
 }
@@ -262,7 +259,7 @@ Outcome claim_mail(const std::optional<Mail>& mail, std::int64_t account_id, std
         case 1: changes["gold"] = (held_big(held, "gold") + amount).str(); break;
         case 2: {
             const std::string key(::keys::dun_ticket.name());
-            changes[key] = std::to_string(engine::add_int32(static_cast<std::int32_t>(held_int(held, key)), mail->amount));
+            changes[key] = std::to_string(engine::add_int32(held_int(held, key), mail->amount));
             break;
         }
         default: {

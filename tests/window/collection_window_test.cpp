@@ -54,14 +54,7 @@ TEST_F(CollectionScreen, PagesAndTheConfirmationDrawWithEveryGlyph) {
 
     ASSERT_TRUE(eng.input.click(*reg->bt_degree[0]));
     // The first row's register button is reachable where it is drawn.
-    engine::GameObject& bt = *reg->bt_buy[0];
-    const engine::Rect r = bt.world_rect();
-    const engine::Vec2 p{r.x + r.w / 2, r.y + r.h / 2};
-    engine::GameObject* hit = eng.input.hit_test(p);
-    ASSERT_TRUE(hit == &bt || (hit && hit->parent() == &bt)) << (hit ? hit->name() : "nothing");
-    eng.input.pointer_down(p);
-    eng.input.pointer_up(p);
-    eng.step_frame();
+    ASSERT_NO_FATAL_FAILURE(wtest::click_centre(eng, *reg->bt_buy[0]));
     ASSERT_TRUE(reg->win_regidit->shown());
     render("collection_confirm");
     wtest::expect_all_glyphs(eng, off);

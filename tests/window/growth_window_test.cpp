@@ -9,6 +9,8 @@
 #include "game/art/sprite_table.hpp"
 #include "game/battle/battle_fixture.hpp"
 #include "game/growth/game_enhence.hpp"
+#include "game/growth/jr_system.hpp"
+#include "game/growth/tab_make_item.hpp"
 #include "game/growth/special_enhence.hpp"
 #include "game/ui/List.hpp"
 #include "window/window_util.hpp"
@@ -90,6 +92,71 @@ TEST_F(EnhenceScreen, TheEquipmentTabDrawsItsCardsWithEveryGlyph) {
         wtest::expect_all_glyphs(eng, off);
         EXPECT_GT(lit(), 20000);
     }
+}
+
+// The refining tab with a ladder at each stage (none, partway, complete), a flash, and the windows
+// it opens: crafting with a confirmation on each kind's page, the refine levels with a result,
+// the stone conversion on both tabs with its result, and the refining result.
+TEST_F(EnhenceScreen, TheRefiningTabAndItsWindowsDrawWithEveryGlyph) {
+    auto* ge = game::game_enhence::Instance();
+    ASSERT_NE(ge, nullptr);
+    for (int g = 41; g <= 43; ++g) prefs.set_int("has_gun" + std::to_string(g), 1);
+    for (int g = 30; g <= 38; ++g) prefs.set_int("has_knife" + std::to_string(g), 1);
+    prefs.set_int("has_helmet30", 1);
+    prefs.set_int("jr_point", 1234);
+    prefs.set_int("jr_level3", 3);
+    prefs.set_int("iron_cnt", 250);
+    ge->setInit();
+    ge->click_bt(3);
+    ge->levelUp3(1, 0);
+    render("enhence_refine");
+    wtest::expect_all_glyphs(eng, off);
+    EXPECT_GT(lit(), 20000);
+    EXPECT_EQ(ge->jrStep, 3);
+    EXPECT_EQ(ge->jrStep_knife, 8);
+
+    ge->openMakeItemWindow();
+    auto* tabs = game::tab_make_item::Instance();
+    ASSERT_NE(tabs, nullptr);
+    for (int kind = 0; kind < 4; ++kind) {
+        SCOPED_TRACE(kind);
+        tabs->tab_item(kind);
+        ge->no_makeItem();
+        render("enhence_craft" + std::to_string(kind));
+        wtest::expect_all_glyphs(eng, off);
+    }
+    ge->open_makeItem_4(7);
+    render("enhence_craft_confirm");
+    wtest::expect_all_glyphs(eng, off);
+    ge->no_makeItem();
+    ge->closeMakeItemWindow();
+
+    ge->open_jr_system();
+    render("enhence_jr_levels");
+    wtest::expect_all_glyphs(eng, off);
+    ge->open_jr_reulst(true, "3차 제련 공격력 강화 완료!");
+    render("enhence_jr_levels_result");
+    wtest::expect_all_glyphs(eng, off);
+    ge->close_jr_reulst();
+    ge->close_jr_system();
+
+    auto* js = game::jr_system::Instance();
+    ASSERT_NE(js, nullptr);
+    js->openWindow();
+    render("enhence_jr_convert");
+    wtest::expect_all_glyphs(eng, off);
+    js->tab_click(1);
+    render("enhence_jr_convert_points");
+    wtest::expect_all_glyphs(eng, off);
+    js->showJrPointRst("제련 포인트 37개를\n획득하였습니다.");
+    render("enhence_jr_convert_result");
+    wtest::expect_all_glyphs(eng, off);
+    js->closeJrPointRst();
+    js->closeWindow();
+
+    ge->open_jr_result("고철 덩어리가 부족합니다.\n필요 개수: 350개");
+    render("enhence_jr_result");
+    wtest::expect_all_glyphs(eng, off);
 }
 
 }  // namespace

@@ -55,6 +55,18 @@ inline void expect_all_glyphs(engine::Engine& eng, engine::sdl::Offscreen& off) 
     EXPECT_GT(texts, 3);
 }
 
+// A real click at the centre of a drawn button: the button (or its label) must be what the
+// pointer hits there.
+inline void click_centre(engine::Engine& eng, engine::GameObject& bt) {
+    const engine::Rect r = bt.world_rect();
+    const engine::Vec2 p{r.x + r.w / 2, r.y + r.h / 2};
+    engine::GameObject* hit = eng.input.hit_test(p);
+    ASSERT_TRUE(hit == &bt || (hit && hit->parent() == &bt)) << (hit ? hit->name() : "nothing");
+    eng.input.pointer_down(p);
+    eng.input.pointer_up(p);
+    eng.step_frame();
+}
+
 // Plays `dt` seconds and draws the frame; with IDLEFIRE_SHOTS set, also writes it there as
 // <name>.png for a look.
 inline void render(engine::Engine& eng, engine::sdl::Offscreen& off, const std::string& name, double dt = 0.1) {
