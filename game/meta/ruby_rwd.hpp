@@ -7,6 +7,7 @@
 // puts the progress back, so a dropped connection loses nothing.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
