@@ -1,10 +1,9 @@
 // The mission window (both tabs), the attendance window with its reward pop-up and the mailbox
-// with a loaded list, drawn offscreen from the main screen's buttons. Every text has its glyphs.
+// with a loaded list, opened and used by real clicks on the main screen and drawn offscreen.
+// Every text has its glyphs.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "engine/sdl/offscreen.hpp"
 #include "game/art/sprite_table.hpp"
@@ -12,18 +11,19 @@
 #include "game/meta/Game_post.hpp"
 #include "game/meta/game_attend.hpp"
 #include "game/meta/meta_scene.hpp"
+#include "game/meta/ruby_rwd.hpp"
 #include "game/ui/kit.hpp"
 #include "window/window_util.hpp"
 
 namespace {
 
 using engine::Color;
+using engine::GameObject;
 using Fake = engine::FakeHttpTransport;
 
 class RewardsWindows : public meta_test::MetaScene {
 protected:
     engine::sdl::Offscreen off;
-    int shot_ = 0;
 
     void SetUp() override {
         wtest::use_dummy_video();
@@ -32,29 +32,24 @@ protected:
         ASSERT_TRUE(off.open({}, err)) << err;
     }
 
-    void render_and_check(const std::string& what, const engine::GameObject* win) {
-        SCOPED_TRACE(what);
+    void check(const std::string& name, const GameObject* win) {
+        SCOPED_TRACE(name);
         ASSERT_TRUE(win && win->visible());
-        off.render(eng);
-        if (const char* dir = std::getenv("IDLEFIRE_SHOTS")) {
-            std::string e;
-            off.write_png(std::string(dir) + "/rewards_" + std::to_string(shot_++) + ".png", e);
-        }
-        int texts = 0;
-        eng.scenes.visit([&](engine::GameObject& o) {
-            if (!o.visible() || !o.text() || o.text()->text.empty()) return;
-            ++texts;
-            std::vector<char32_t> missing;
-            EXPECT_TRUE(off.fonts().provides_all(o.text()->text, &missing)) << o.name() << ": " << o.text()->text;
-        });
-        EXPECT_GT(texts, 20);
+        wtest::render(eng, off, "rewards_" + name, 0.3);
+        wtest::expect_all_glyphs(eng, off);
         // The window's panel is drawn over the dimmed screen.
         EXPECT_GT(wtest::count_pixels(off, 100, 300, 520, 600, [](Color c) { return c.r + c.g + c.b > 0.3f; }),
                   50000);
     }
+    void click(GameObject* bt) {
+        ASSERT_NE(bt, nullptr);
+        eng.advance(0.2);
+        wtest::click_centre(eng, *bt);
+        eng.advance(0.3);
+    }
 };
 
-TEST_F(RewardsWindows, MissionsAttendanceAndTheMailboxDrawWithEveryGlyph) {
+TEST_F(RewardsWindows, MissionsAttendanceAndTheMailboxAreUsedByClicksAndDrawWithEveryGlyph) {
     const std::string c = "[comma**]";
     std::string rows;
     for (int i = 0; i < 6; ++i) {
@@ -64,8 +59,12 @@ TEST_F(RewardsWindows, MissionsAttendanceAndTheMailboxDrawWithEveryGlyph) {
                 std::to_string(i + 1);
     }
     fake->reply("zelk_post.php", Fake::body("6." + rows));
-    fake->reply("zelk_attend_chk.php", Fake::body("3.100"));
+    fake->reply("zelk_attend_chk.php", Fake::body("3.100", 0.1));
+    fake->reply("zelk_get_mission3_s2.php", Fake::body("ok", 0.1));
+    fake->reply("zelk_get_postItem3.php", Fake::body("1.1000", 0.1));
     prefs.set_int("guide", 13);
+    prefs.set_text("ruby", "0");
+    prefs.set_text("gold", "0");
     prefs.set_int("enhence1_lv", 7);
     prefs.set_int("att_cnt", 2);
     prefs.set_int("att_cnt2", 5);
@@ -74,28 +73,34 @@ TEST_F(RewardsWindows, MissionsAttendanceAndTheMailboxDrawWithEveryGlyph) {
     eng.advance(0.5);
 
     auto& mission = *game::Game_mission::Instance();
-    ASSERT_TRUE(eng.input.press("Canvas/grp_bottom/grp_bottom_tab/bt_tab4"));
-    eng.advance(0.3);
-    render_and_check("missions, tab 1", mission.win_mission);
-    mission.click_tab(1);
-    eng.advance(0.3);
-    render_and_check("missions, tab 2", mission.win_mission);
-    mission.closeWindow();
+    auto& rwd = *game::ruby_rwd::Instance();
+    click(find("grp_bottom/grp_bottom_tab/bt_tab4"));
+    check("missions_1", mission.win_mission);
+    click(rwd.bt_getRuby[0]);
+    EXPECT_EQ(prefs.get_text("ruby"), "5");
+    click(mission.bt_tab[1]);
+    check("missions_2", mission.win_mission);
+    click(mission.win_mission->find_child("panel")->find_child("bt_close"));
+    EXPECT_FALSE(mission.win_mission->visible());
 
     auto& attend = *game::game_attend::Instance();
-    attend.openWindow();
-    eng.advance(0.3);
-    render_and_check("attendance", attend.window_att);
-    attend.getRwd();
-    eng.advance(0.3);
-    render_and_check("the attendance reward", attend.win_alert);
-    attend.closeRwdWin();
-    attend.closeWindow();
+    click(find("ui_controler/obj_left_grp/bt_attend"));
+    check("attendance", attend.window_att);
+    click(attend.window_att->find_child("panel")->find_child("bt_get"));
+    EXPECT_EQ(prefs.get_int("att_cnt"), 3);
+    check("attendance_reward", attend.win_alert);
+    click(attend.win_alert->find_child("panel")->find_child("bt_ok"));
+    click(attend.window_att->find_child("panel")->find_child("bt_close"));
+    EXPECT_FALSE(attend.window_att->visible());
 
     auto& post = *game::Game_post::Instance();
-    post.openWindow();
-    eng.advance(0.3);
-    render_and_check("the mailbox", post.win_post);
+    click(find("ui_controler/obj_left_grp/bt_post"));
+    check("mailbox", post.win_post);
+    click(post.item_grp[0]->find_child("bt_get"));
+    EXPECT_EQ(post.int_post_count, 5);
+    EXPECT_EQ(prefs.get_text("gold"), "1000");
+    EXPECT_FALSE(post.item_grp[0]->visible());
+    check("mailbox_claimed", post.win_post);
 }
 
 }  // namespace
