@@ -209,7 +209,8 @@ engine::Routine game_attend::claim_request(int track) {
             setCompleteImg();
     }
     refresh_badge();
-    force_upload();
+    // "complete" changes nothing worth sending.
+    if (!(r && r->is("complete"))) force_upload();
 }
 
 }  // namespace game
