@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <fstream>
 #include <random>
@@ -42,6 +43,62 @@ LocalDateTime from_local_seconds(std::int64_t seconds, int millisecond) {
     t.minute = static_cast<int>(rest % 3600 / 60);
     t.second = static_cast<int>(rest % 60);
     t.millisecond = millisecond;
+    return t;
+}
+
+std::string format_date(const LocalDateTime& t) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d/%02d/%02d", t.year, t.month, t.day);
+    return buf;
+}
+
+std::optional<LocalDateTime> parse_date_time(std::string_view text) {
+    std::size_t at = 0;
+    // Exactly `digits` digits (1 to 4 for the year's width), then one of `seps` or the end.
+    auto number = [&](std::size_t min_digits, std::size_t max_digits, std::optional<int>& out) {
+        std::size_t n = 0;
+        int v = 0;
+        while (at < text.size() && n < max_digits && text[at] >= '0' && text[at] <= '9') {
+            v = v * 10 + (text[at] - '0');
+            ++at;
+            ++n;
+        }
+        if (n >= min_digits) out = v;
+    };
+    auto sep = [&](char a, char b = '\0') {
+        if (at < text.size() && (text[at] == a || (b != '\0' && text[at] == b))) {
+            ++at;
+            return true;
+        }
+        return false;
+    };
+    std::optional<int> y, mo, d, h, mi, se;
+    number(4, 4, y);
+    if (!y || !sep('-', '/')) return std::nullopt;
+    number(1, 2, mo);
+    if (!mo || !sep('-', '/')) return std::nullopt;
+    number(1, 2, d);
+    if (!d) return std::nullopt;
+    LocalDateTime t{*y, *mo, *d, 0, 0, 0, 0};
+    if (at < text.size()) {
+        if (!sep(' ', 'T')) return std::nullopt;
+        number(1, 2, h);
+        if (!h || !sep(':')) return std::nullopt;
+        number(1, 2, mi);
+        if (!mi) return std::nullopt;
+        if (sep(':')) {
+            number(1, 2, se);
+            if (!se) return std::nullopt;
+        }
+        if (at != text.size()) return std::nullopt;
+        t.hour = *h;
+        t.minute = *mi;
+        t.second = se.value_or(0);
+    }
+    if (t.month < 1 || t.month > 12 || t.day < 1 || t.hour > 23 || t.minute > 59 || t.second > 59)
+        return std::nullopt;
+    // A day past its month's end comes back as another date.
+    if (from_local_seconds(to_local_seconds(t)) != t) return std::nullopt;
     return t;
 }
 

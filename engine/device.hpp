@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,12 @@ struct LocalDateTime {
 // Seconds from 1970-01-01 00:00:00 of the same wall calendar (time zone already applied), and back.
 std::int64_t to_local_seconds(const LocalDateTime& t);
 LocalDateTime from_local_seconds(std::int64_t seconds, int millisecond = 0);
+
+// The date as "yyyy/MM/dd" (four-digit year, two-digit month and day).
+std::string format_date(const LocalDateTime& t);
+// A date-time text "yyyy-MM-dd HH:mm:ss" ("/" between the date's parts works too; the seconds, or
+// the whole time, may be left out). Nothing for any other text or a date that does not exist.
+std::optional<LocalDateTime> parse_date_time(std::string_view text);
 
 // The local date and time and a monotonic count of seconds. Game code asks this, never the system.
 class LocalClock {

@@ -14,6 +14,7 @@
 #include "server/scripts/upload.hpp"
 #include "server/scripts/refine.hpp"
 #include "server/scripts/chat.hpp"
+#include "server/scripts/rewards.hpp"
 
 namespace server {
 
@@ -52,6 +53,8 @@ std::unique_ptr<Server> Server::create(const Settings& settings, std::string& er
     register_growth_level_scripts(s->routes_);
     // The chat and the reports.
     register_chat_scripts(s->routes_);
+    // Missions, attendance and the mailbox, with the mails of the seed folder.
+    if (!register_rewards_scripts(s->routes_, seed, error)) return nullptr;
     return s;
 }
 

@@ -106,6 +106,21 @@ struct PlayerReport {
     std::int64_t at = 0;
 };
 
+// One mail of an account's mailbox: one amount of one currency (0 rubies, 1 gold, 2 dungeon
+// tickets, 3 mileage), claimable until it expires. `code` names a mail of the server's seed
+// table, delivered once per account; it is empty for one put in by hand.
+struct Mail {
+    std::int64_t number = 0;
+    std::int64_t account_id = 0;
+    std::string title;
+    int kind = 0;
+    std::int64_t amount = 0;
+    std::int64_t created_at = 0;  // seconds since the epoch
+    std::int64_t expires_at = 0;
+    std::string code;
+    std::int64_t claimed_at = 0;  // 0 while it waits
+};
+
 // One open transaction. Its calls throw on a database failure; the store catches that, rolls the
 // transaction back and reports it, so nothing is half-written.
 class Tx {
@@ -186,6 +201,14 @@ public:
     // The reports, filed and read back in order.
     virtual void add_report(const PlayerReport& report) = 0;
     virtual std::vector<PlayerReport> reports() = 0;
+    // The mailbox. add_mail gives the new mail's number, or 0 when a mail of the same code was
+    // given to the account already. open_mails: the account's newest `limit` mails not claimed
+    // and not expired at `now`, oldest first.
+    virtual std::int64_t add_mail(const Mail& mail) = 0;
+    virtual std::vector<Mail> open_mails(std::int64_t account_id, std::int64_t now, int limit) = 0;
+    virtual std::optional<Mail> find_mail(std::int64_t number) = 0;
+    // False when the mail was claimed already (nothing changes then).
+    virtual bool claim_mail(std::int64_t number, std::int64_t at) = 0;
 };
 
 class Store {

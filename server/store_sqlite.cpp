@@ -341,7 +341,8 @@ private:
 // Version 1 kept one row per value; version 2 packs them (see Part), counts each account's
 // revisions and remembers the random pairs of the uploads' signatures per session; version 3 adds
 // the notice and the coupons, version 4 the ranking's index and per-step counts, version 5 the
-// draw log, version 6 the refining log, version 7 the chat and the reports.
+// draw log, version 6 the refining log, version 7 the chat and the reports, version 8 the
+// mailboxes.
 void pack_value_rows(Connection& c);
 
 struct Migration {
@@ -488,6 +489,23 @@ CREATE TABLE reports (
 );
 )sql",
      nullptr},
+    // The mailboxes: what each mail holds, until when, and when it was claimed.
+    {R"sql(
+CREATE TABLE mails (
+    number INTEGER PRIMARY KEY,
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    title TEXT NOT NULL,
+    kind INTEGER NOT NULL,
+    amount INTEGER NOT NULL,
+    created_at INTEGER NOT NULL,
+    expires_at INTEGER NOT NULL,
+    code TEXT NOT NULL DEFAULT '',
+    claimed_at INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX mails_account ON mails(account_id, claimed_at, number);
+CREATE UNIQUE INDEX mails_code ON mails(account_id, code) WHERE code <> '';
+)sql",
+     nullptr},
 };
 
 void pack_value_rows(Connection& c) {
@@ -609,6 +627,22 @@ Account read_account(Stmt& s) {
     a.step = s.integer(9);
     a.revision = s.integer(10);
     return a;
+}
+
+// A mail row, its columns in the order the mail queries select them. (Statements are cached by
+// the address of their text, so each query spells its own literal.)
+Mail read_mail(Stmt& s) {
+    Mail m;
+    m.number = s.integer(0);
+    m.account_id = s.integer(1);
+    m.title = s.text(2);
+    m.kind = static_cast<int>(s.integer(3));
+    m.amount = s.integer(4);
+    m.created_at = s.integer(5);
+    m.expires_at = s.integer(6);
+    m.code = s.text(7);
+    m.claimed_at = s.integer(8);
+    return m;
 }
 
 class SqliteTx final : public Tx {
@@ -952,6 +986,47 @@ public:
             out.push_back(std::move(r));
         }
         return out;
+    }
+
+    std::int64_t add_mail(const Mail& m) override {
+        Stmt s(c_,
+               "INSERT OR IGNORE INTO mails (account_id, title, kind, amount, created_at, expires_at, code) "
+               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+        s.bind(1, m.account_id)
+            .bind(2, m.title)
+            .bind(3, std::int64_t(m.kind))
+            .bind(4, m.amount)
+            .bind(5, m.created_at)
+            .bind(6, m.expires_at)
+            .bind(7, m.code)
+            .run();
+        return sqlite3_changes(c_.db()) > 0 ? sqlite3_last_insert_rowid(c_.db()) : 0;
+    }
+
+    std::vector<Mail> open_mails(std::int64_t account_id, std::int64_t now, int limit) override {
+        std::vector<Mail> out;
+        Stmt s(c_,
+               "SELECT number, account_id, title, kind, amount, created_at, expires_at, code, claimed_at FROM mails "
+               "WHERE account_id = ?1 AND claimed_at = 0 AND expires_at > ?2 ORDER BY number DESC LIMIT ?3");
+        s.bind(1, account_id).bind(2, now).bind(3, std::int64_t(limit));
+        while (s.step()) out.push_back(read_mail(s));
+        std::reverse(out.begin(), out.end());
+        return out;
+    }
+
+    std::optional<Mail> find_mail(std::int64_t number) override {
+        Stmt s(c_,
+               "SELECT number, account_id, title, kind, amount, created_at, expires_at, code, claimed_at FROM mails "
+               "WHERE number = ?1");
+        s.bind(1, number);
+        if (!s.step()) return std::nullopt;
+        return read_mail(s);
+    }
+
+    bool claim_mail(std::int64_t number, std::int64_t at) override {
+        Stmt s(c_, "UPDATE mails SET claimed_at = ?2 WHERE number = ?1 AND claimed_at = 0");
+        s.bind(1, number).bind(2, at).run();
+        return sqlite3_changes(c_.db()) > 0;
     }
 
     std::int64_t account_count() override {

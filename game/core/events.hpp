@@ -93,6 +93,16 @@ struct TabOpened {
     int idx = 0;
 };
 
+// ---- side modes ----
+
+// A dungeon run won on the server's word: the mode has raised "total_dunclear" and
+// "total_dunclear_mis_now" and saved. The missions redraw their counters from the store.
+struct DungeonCleared {};
+
+// A world-boss fight whose result the server accepted: "total_worldclear" and
+// "total_worldclear_mis_now" are one higher already, saved.
+struct WorldBossCleared {};
+
 // ---- the sink ----
 
 // Ends what it stands for (a subscription, a registration) when it is destroyed or reset.

@@ -54,7 +54,8 @@
 #include "game/core/nick_chg_controler.hpp"
 #include "game/growth/LvUP_system.hpp"
 #include "game/growth/game_enhence.hpp"
-#include "game/meta/ruby_rwd.hpp"
+#include "game/meta/Game_post.hpp"
+#include "game/meta/game_attend.hpp"
 #include "game/modes/Game_dungeon.hpp"
 #include "game/modes/Game_top.hpp"
 #include "game/modes/Game_week_dungeon.hpp"
@@ -97,7 +98,6 @@ void build_main_screen(engine::GameObject& canvas) {
     tab_manager& tabs = tab_manager::create(tab_area, bar);
     menu_lock::create(canvas, tabs);
     mark_controler::create(canvas, side.side_button("bt_post"), side.side_button("bt_attend"));
-    canvas.add_child("Game_mission").add_component<Game_mission>();
     canvas.add_child("tab_win_controler").add_component<tab_win_controler>();
     canvas.add_child("buttonMotion").add_component<buttonMotion>();
 
@@ -172,6 +172,18 @@ void build_chat(engine::GameObject& canvas) {
     game_police::create(canvas);
 }
 
+// The mission window (bottom tab 4), attendance and the mailbox (the side buttons "출석" and
+// "우편"), over the tab windows.
+void build_meta_rewards(engine::GameObject& canvas) {
+    Game_mission::create(canvas);
+    game_attend& attend = game_attend::create(canvas);
+    Game_post& post = Game_post::create(canvas);
+    if (auto* side = ui_controler::Instance()) {
+        if (auto* bt = side->side_button("bt_attend")) bt->button()->on_click = [&attend] { attend.openWindow(); };
+        if (auto* bt = side->side_button("bt_post")) bt->button()->on_click = [&post] { post.openWindow(); };
+    }
+}
+
 // The features still to come, with what the battle, the damage model and the uploader already
 // reach of them through Instance(); each takes its place here as it lands.
 void build_stand_ins(engine::GameObject& canvas) {
@@ -182,7 +194,6 @@ void build_stand_ins(engine::GameObject& canvas) {
     canvas.add_child("Game_week_dungeon").add_component<Game_week_dungeon>();
     canvas.add_child("Game_worldboss").add_component<Game_worldboss>();
     canvas.add_child("game_pvp").add_component<game_pvp>();
-    canvas.add_child("ruby_rwd").add_component<ruby_rwd>();
     canvas.add_child("game_package").add_component<game_package>();
 }
 
@@ -220,6 +231,7 @@ void build_main_scene(engine::GameObject& root) {
     build_drops_and_windows(canvas);
 
     build_chat(canvas);
+    build_meta_rewards(canvas);
 
     build_stand_ins(canvas);
 

@@ -17,7 +17,9 @@ constexpr std::string_view kNoticeName = "notice";
 
 std::string refused() { return std::string(kReplyRefused); }
 
-std::vector<std::string> split(std::string_view text, char sep) {
+}  // namespace
+
+std::vector<std::string> split_seed_line(std::string_view text, char sep) {
     std::vector<std::string> out(1);
     for (char c : text) {
         if (c == sep)
@@ -28,7 +30,7 @@ std::vector<std::string> split(std::string_view text, char sep) {
     return out;
 }
 
-bool read_file(const std::filesystem::path& path, std::string& out, std::string& error) {
+bool read_seed_file(const std::filesystem::path& path, std::string& out, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot read " + path.string();
@@ -40,12 +42,10 @@ bool read_file(const std::filesystem::path& path, std::string& out, std::string&
     return true;
 }
 
-}  // namespace
-
 std::optional<std::vector<Coupon>> parse_coupons(std::string_view text, std::string& error) {
     std::vector<Coupon> coupons;
     std::set<std::string> codes;
-    std::vector<std::string> lines = split(text, '\n');
+    std::vector<std::string> lines = split_seed_line(text, '\n');
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string line = lines[i];
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -54,7 +54,7 @@ std::optional<std::vector<Coupon>> parse_coupons(std::string_view text, std::str
             error = "coupons, line " + std::to_string(i + 1) + ": " + why;
             return std::nullopt;
         };
-        std::vector<std::string> f = split(line, '\t');
+        std::vector<std::string> f = split_seed_line(line, '\t');
         if (f.size() != 5) return fail("5 tab-separated fields expected, " + std::to_string(f.size()) + " found");
         Coupon c;
         c.code = f[0];
@@ -87,8 +87,8 @@ std::filesystem::path default_seed_folder() { return game::data::default_assets_
 
 bool seed_server_data(Store& store, const std::filesystem::path& folder, std::string& error) {
     std::string notice_file, coupon_file;
-    if (!read_file(folder / "notice.txt", notice_file, error)) return false;
-    if (!read_file(folder / "coupons.tsv", coupon_file, error)) return false;
+    if (!read_seed_file(folder / "notice.txt", notice_file, error)) return false;
+    if (!read_seed_file(folder / "coupons.tsv", coupon_file, error)) return false;
     auto coupons = parse_coupons(coupon_file, error);
     if (!coupons) return false;
     const std::string text = notice_text(notice_file);

@@ -25,6 +25,9 @@ std::string notice_text(std::string_view file_text);
 // or broken; the store is then unchanged.
 bool seed_server_data(Store& store, const std::filesystem::path& folder, std::string& error);
 std::filesystem::path default_seed_folder();
+// A seed file read whole, and one of its lines split on `sep` (n separators, n + 1 fields).
+bool read_seed_file(const std::filesystem::path& path, std::string& out, std::string& error);
+std::vector<std::string> split_seed_line(std::string_view text, char sep);
 
 
 void register_settings_scripts(Routes& routes);

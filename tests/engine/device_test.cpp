@@ -167,6 +167,37 @@ TEST(LocalClock, FakeClockCrossesDaysMonthsAndYears) {
     }
 }
 
+TEST(LocalClock, DateTextsAreParsedStrictlyAndTheDateIsWrittenWithSlashes) {
+    EXPECT_EQ(engine::format_date({2024, 3, 7, 23, 59, 59}), "2024/03/07");
+    struct Case {
+        const char* text;
+        bool ok;
+        engine::LocalDateTime want;
+    };
+    const Case cases[] = {
+        {"2024-01-04 05:00:00", true, {2024, 1, 4, 5, 0, 0}},
+        {"2024/1/4 5:07", true, {2024, 1, 4, 5, 7, 0}},
+        {"2024-02-29", true, {2024, 2, 29, 0, 0, 0}},
+        {"2023-02-29 00:00:00", false, {}},
+        {"2024-13-01 00:00:00", false, {}},
+        {"2024-01-01 24:00:00", false, {}},
+        {"2024-01-01 12:00:00x", false, {}},
+        {"24-01-01", false, {}},
+        {"", false, {}},
+        {"2024-01-01T12:30:00", true, {2024, 1, 1, 12, 30, 0}},
+    };
+    for (const Case& c : cases) {
+        auto t = engine::parse_date_time(c.text);
+        EXPECT_EQ(t.has_value(), c.ok) << c.text;
+        if (t && c.ok) {
+            EXPECT_EQ(*t, c.want) << c.text;
+        }
+    }
+    // The span of two texts is what the mailbox shows as remaining.
+    auto a = engine::parse_date_time("2024-01-01 00:00:00"), b = engine::parse_date_time("2024-01-04 05:00:00");
+    EXPECT_EQ(engine::to_local_seconds(*b) - engine::to_local_seconds(*a), 3 * 86400 + 5 * 3600);
+}
+
 TEST(LocalClock, StopwatchRunsOnTheClock) {
     FakeClock c;
     Stopwatch sw(c);

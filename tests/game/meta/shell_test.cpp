@@ -73,6 +73,10 @@ TEST_F(Shell, TabGatesAndLockOverlaysAgreeOnEveryUnlock) {
             if (c.tab == tab_manager::kMission) {
                 EXPECT_EQ(tabs().int_nowtab, tab_manager::kEnhence);
                 EXPECT_TRUE(window(tab_manager::kEnhence));
+                // The mission window opens over the tab; it covers the bar until it is closed.
+                auto& missions = *game::Game_mission::Instance();
+                EXPECT_TRUE(shown(missions.win_mission));
+                missions.closeWindow();
             } else {
                 EXPECT_EQ(tabs().int_nowtab, c.tab);
                 EXPECT_TRUE(window(c.tab));
@@ -180,6 +184,9 @@ TEST_F(Shell, SideGroupsFoldUnlessASideModeRuns) {
 }
 
 TEST_F(Shell, BadgesWindowsAndThePressPulse) {
+    // Both attendance tracks claimed today, so the attendance badge starts dark.
+    prefs.set_text("atd_rwd_date", "2024/01/01");
+    prefs.set_text("atd_rwd_date2", "2024/01/01");
     begin();
     auto& marks = *game::mark_controler::Instance();
     EXPECT_FALSE(shown(marks.mark_post) || shown(marks.mark_att));
