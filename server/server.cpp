@@ -11,6 +11,7 @@
 #include "server/scripts/items.hpp"
 #include "server/scripts/growth.hpp"
 #include "server/scripts/upload.hpp"
+#include "server/scripts/rewards.hpp"
 
 namespace server {
 
@@ -45,6 +46,8 @@ std::unique_ptr<Server> Server::create(const Settings& settings, std::string& er
     register_items_scripts(s->routes_);
     // Enhancement.
     register_growth_scripts(s->routes_);
+    // The roulette, its ad tickets and the offline reward.
+    register_rewards_scripts(s->routes_, s->settings_);
     return s;
 }
 
