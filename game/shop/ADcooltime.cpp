@@ -83,22 +83,22 @@ void ADcooltime<N>::shown() {
 template <int N>
 engine::Routine ADcooltime<N>::Cooltime() {
     auto& eng = engine::app();
-    float fill = ui::bar(skillFilter);
+    // Kept in double here: a float sweep of 108,000 frames would end seconds late.
+    double fill = ui::bar(skillFilter);
     // A length of nothing (a broken scene value) empties the cover at once.
-    const float step = coolTime > 0 ? static_cast<float>(eng.frame_time()) / static_cast<float>(coolTime) : 1.0f;
+    const double step = coolTime > 0 ? eng.frame_time() / coolTime : 1.0;
     while (fill > 0) {
         if (!eng.drawing) {
             // Unseen, the frames of the sweep are one wait that ends where they would.
             std::uint64_t frames = 0;
             for (; fill > 0; ++frames) fill -= step;
             co_await engine::wait_frames(frames);
-            ui::set_bar(skillFilter, fill);
+            ui::set_bar(skillFilter, static_cast<float>(fill));
             break;
         }
         fill -= step;
-        ui::set_bar(skillFilter, fill);
+        ui::set_bar(skillFilter, static_cast<float>(fill));
         co_await engine::next_frame();
-        fill = ui::bar(skillFilter);
     }
     fill_ = 0;
     canUseSkill = true;
