@@ -62,7 +62,7 @@ game_rullet& game_rullet::create(engine::GameObject& parent, engine::GameObject*
     ui::text(panel, "txt_ticket_label", "보유 룰렛 티켓", 400, 300, 40, 24);
     g.obj_rullet_ticket = &ui::text(panel, "obj_rullet_ticket", "0장", 360, 300, 44, 30);
 
-    engine::GameObject& pin = ui::text(panel, "txt_pin", "▼", 315, 80, 50, 44);
+    engine::GameObject& pin = ui::text(panel, "txt_pin", "▼", 338, 80, 50, 44);
     pin.text()->color = engine::Color::rgba8(230, 60, 60, 255);
     engine::GameObject& body = ui::image(panel, "rullet_body", "rullet_wheel", 0, 110, 420, 420);
     build_wheel(body);
