@@ -225,9 +225,6 @@ double play_battle(engine::Engine& eng, engine::HeadlessRun run, std::FILE* out,
 
 void autoplayer::on_progress(double game_seconds) {
     if (!game_scene1::Instance()) return;  // not in the battle
-    // The offline reward's window, opened at the scene start, is closed as a player closes it.
-    if (auto* ok = engine::app().scenes.find("Canvas/off_line_rwd/win_obj/panel/bt_ok"); ok && ok->visible())
-        engine::app().input.click(*ok);
     const int step = store::get(keys::step);
     if (step != last_step_) {
         last_step_ = step;
