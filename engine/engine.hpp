@@ -26,6 +26,8 @@ class HttpClient;
 class FakeHttpTransport;
 class SignIn;
 class Audio;
+class RewardedAds;
+class StandInAds;
 class LocalClock;
 class FakeClock;
 struct Services;
@@ -85,6 +87,8 @@ public:
     HttpClient& http();
     SignIn& signin();
     Audio& audio();
+    RewardedAds& ads();
+    StandInAds* stand_in_ads();  // the stand-in behind ads(): tests and the game's picture of an ad
     const LocalClock& clock();
     const std::string& data_dir();
     FakeHttpTransport* fake_http();  // null once real services are installed

@@ -103,6 +103,10 @@ std::vector<std::string> FakeHttpTransport::requests_to(std::string_view script)
     return out;
 }
 
+void FakeHttpTransport::forget_requests_to(std::string_view script) {
+    std::erase_if(requests_, [script](const std::string& u) { return script_name(u) == script; });
+}
+
 void FakeHttpTransport::start(const HttpRequest& request, Done done) {
     if (keep_requests > 0 && requests_.size() >= keep_requests)
         requests_.erase(requests_.begin(), requests_.begin() + static_cast<std::ptrdiff_t>(requests_.size() / 2 + 1));

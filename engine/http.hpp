@@ -135,6 +135,8 @@ public:
     std::size_t keep_requests = 10000;
     std::vector<std::string> requests_to(std::string_view script) const;
     void clear_requests() { requests_.clear(); }
+    // Drops the logged requests to one script (a start-up request a test is not about).
+    void forget_requests_to(std::string_view script);
     // Requests sent but not answered yet.
     std::size_t unanswered() const { return events_.size(); }
 

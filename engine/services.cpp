@@ -11,6 +11,7 @@ Services::~Services() {
     // The HTTP client goes before the clock and the device it may use; the store's writer ends
     // its write before the file goes.
     http.reset();
+    ads.reset();
     prefs_writer.reset();
     signin.reset();
     if (temp_dir && !data_dir.empty()) {
@@ -54,6 +55,10 @@ Services& Engine::services() {
         sopt.data_dir = s->data_dir;
         s->signin = std::make_unique<SignIn>(scheduler, sopt);
         s->audio = std::make_unique<Audio>();
+        // Ads load at once and are watched to the end, unless a test says otherwise.
+        auto ads = std::make_unique<StandInAds>(scheduler, StandInAdsOptions{});
+        s->stand_in_ads = ads.get();
+        s->ads = std::move(ads);
         services_.reset(s.release());
     }
     return *services_;
@@ -63,6 +68,8 @@ Device& Engine::device() { return *services().device; }
 HttpClient& Engine::http() { return *services().http; }
 SignIn& Engine::signin() { return *services().signin; }
 Audio& Engine::audio() { return *services().audio; }
+RewardedAds& Engine::ads() { return *services().ads; }
+StandInAds* Engine::stand_in_ads() { return services().stand_in_ads; }
 const LocalClock& Engine::clock() { return *services().clock; }
 FakeHttpTransport* Engine::fake_http() { return services().fake_http; }
 FakeClock* Engine::fake_clock() { return services().fake_clock; }
@@ -93,6 +100,18 @@ RealServicesResult install_real_services(Engine& eng, bool headless) {
     sopt.player_id = eng.settings.get_string("player_id");
     s->signin = std::make_unique<SignIn>(eng.scheduler, sopt);
     s->audio = std::make_unique<Audio>();
+    // The stand-in ads as the setting says; with no one at the screen an ad cannot wait for a
+    // player, so it is watched by itself.
+    StandInAdsOptions ad_options;
+    if (!stand_in_ads_options(eng.settings.get_string("ads"), ad_options)) {
+        result.message = "the setting ads is not one of person, watched, closed, no_fill: ads are watched";
+        stand_in_ads_options("watched", ad_options);
+    }
+    if (headless && ad_options.ending == StandInAdsOptions::Ending::person)
+        ad_options.ending = StandInAdsOptions::Ending::watched;
+    auto ads = std::make_unique<StandInAds>(eng.scheduler, ad_options);
+    s->stand_in_ads = ads.get();
+    s->ads = std::move(ads);
 
     s->prefs_file = std::make_unique<PrefsFile>((std::filesystem::path(s->data_dir) / "prefs.dat").string());
     auto opened = s->prefs_file->open(eng.settings.get_string("store_key"), eng.prefs);

@@ -11,6 +11,7 @@
 #include "engine/engine.hpp"
 #include "engine/http.hpp"
 #include "engine/prefs_file.hpp"
+#include "engine/rewarded_ads.hpp"
 #include "engine/signin.hpp"
 
 namespace engine {
@@ -22,6 +23,8 @@ struct Services {
     std::unique_ptr<HttpClient> http;
     std::unique_ptr<SignIn> signin;
     std::unique_ptr<Audio> audio;
+    std::unique_ptr<RewardedAds> ads;
+    StandInAds* stand_in_ads = nullptr;  // the stand-in behind `ads` (there is no other yet)
     std::unique_ptr<PrefsFile> prefs_file;
     std::unique_ptr<PrefsWriter> prefs_writer;  // declared after the file: it goes first
     FakeHttpTransport* fake_http = nullptr;  // set while the fake transport is in use

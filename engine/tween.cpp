@@ -104,6 +104,7 @@ TweenId Tweens::to(GameObject& obj, TweenProp prop, Color target, double duratio
     t.target = one_value(prop) ? spread(prop, target) : target;
     t.duration = std::max(0.0, duration);
     t.ease = opts.ease;
+    t.shortest = opts.shortest && prop == TweenProp::Rotation;
     t.on_complete = std::move(opts.on_complete);
     TweenId id = t.id;
     tweens_.push_back(std::move(t));
@@ -153,6 +154,15 @@ void Tweens::begin(TweenId id) {
     if (t->prop == TweenProp::PosY || t->prop == TweenProp::ScaleY) cur = {cur.g, cur.g, cur.g, cur.g};
     if (t->prop == TweenProp::PosZ || t->prop == TweenProp::ScaleZ) cur = {cur.b, cur.b, cur.b, cur.b};
     t->from = cur;
+    if (t->shortest) {
+        auto turn = [](float from, float to) {
+            float d = std::fmod(to - from, 360.0f);
+            if (d > 180.0f) d -= 360.0f;
+            if (d <= -180.0f) d += 360.0f;
+            return from + d;
+        };
+        t->target = {turn(cur.r, t->target.r), turn(cur.g, t->target.g), turn(cur.b, t->target.b), 1};
+    }
     t->end_event = sched_.schedule_after(t->duration, [this, id] { finish(id); });
 }
 

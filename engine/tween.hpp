@@ -30,6 +30,9 @@ struct TweenOpts {
     double delay = 0.0;
     Ease ease = Ease::OutQuad;
     std::function<void()> on_complete;
+    // Rotation only: each angle turns the short way round to its target taken modulo 360, and
+    // ends there (a target of -3300 from 0 ends at 60).
+    bool shortest = false;
 };
 
 class Tweens {
@@ -65,6 +68,7 @@ private:
         Color from{}, target{};
         double start = 0, duration = 0;
         Ease ease = Ease::OutQuad;
+        bool shortest = false;
         bool started = false;
         bool is_call = false;
         std::function<void()> on_complete;

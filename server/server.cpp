@@ -14,6 +14,7 @@
 #include "server/scripts/upload.hpp"
 #include "server/scripts/refine.hpp"
 #include "server/scripts/chat.hpp"
+#include "server/scripts/shop_rewards.hpp"
 #include "server/scripts/rewards.hpp"
 
 namespace server {
@@ -55,6 +56,8 @@ std::unique_ptr<Server> Server::create(const Settings& settings, std::string& er
     register_chat_scripts(s->routes_);
     // Missions, attendance and the mailbox, with the mails of the seed folder.
     if (!register_rewards_scripts(s->routes_, seed, error)) return nullptr;
+    // The roulette, its ad tickets and the offline reward.
+    register_shop_rewards_scripts(s->routes_, s->settings_);
     return s;
 }
 

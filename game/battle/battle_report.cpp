@@ -56,7 +56,12 @@ void battle_report::print_clears() {
 
 void battle_report::on_progress(double game_seconds) {
     if (!game_scene1::Instance()) return;  // not in the battle
-    if (autoplay) press_boss_when_ready();
+    if (autoplay) {
+        // The offline reward's window, opened at the scene start, is closed as a player closes it.
+        if (auto* ok = engine::app().scenes.find("Canvas/off_line_rwd/win_obj/panel/bt_ok"); ok && ok->visible())
+            engine::app().input.click(*ok);
+        press_boss_when_ready();
+    }
     print_clears();
     if (terminal_) {
         std::fprintf(out_, "\ridlefire: %.0f s | %s\033[K", game_seconds, status().c_str());

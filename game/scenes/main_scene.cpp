@@ -63,6 +63,12 @@
 #include "game/modes/game_pvp.hpp"
 #include "game/modes/pvp_usr_spec_manager.hpp"
 #include "game/shop/game_package.hpp"
+// Rewarded ads, the roulette and the offline reward.
+#include "game/shop/ADcooltime.hpp"
+#include "game/shop/admob.hpp"
+#include "game/shop/game_rullet.hpp"
+#include "game/shop/off_line_rwd.hpp"
+#include "game/shop/win_advertise.hpp"
 
 namespace game {
 
@@ -184,6 +190,24 @@ void build_meta_rewards(engine::GameObject& canvas) {
     }
 }
 
+// The rewarded ads behind the battle field's three buff buttons, the roulette with its button on
+// the field, and the offline reward, which asks the server at every start of the scene.
+void build_ads_and_rewards(engine::GameObject& canvas) {
+    engine::GameObject* field = canvas.find_child("grp_battle");
+    engine::GameObject* battle = field ? field->find_child("game_scene1") : nullptr;
+    auto button = [battle](int n) {
+        return battle ? battle->find_child("adButton" + std::to_string(n)) : nullptr;
+    };
+    if (auto* b = button(1)) ADcooltime_1::create(*b);
+    if (auto* b = button(2)) ADcooltime_2::create(*b);
+    if (auto* b = button(3)) ADcooltime_3::create(*b);
+    win_advertise::create(canvas);
+    game_rullet::create(canvas, field);
+    // Its windows over the roulette's: the tickets it grants are reported over the roulette.
+    admob::create(canvas);
+    off_line_rwd::create(canvas);
+}
+
 // The features still to come, with what the battle, the damage model and the uploader already
 // reach of them through Instance(); each takes its place here as it lands.
 void build_stand_ins(engine::GameObject& canvas) {
@@ -232,6 +256,8 @@ void build_main_scene(engine::GameObject& root) {
 
     build_chat(canvas);
     build_meta_rewards(canvas);
+
+    build_ads_and_rewards(canvas);
 
     build_stand_ins(canvas);
 

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <ctime>
 #include <vector>
 
 #include "engine/base/bigint.hpp"
 #include "engine/base/log.hpp"
 #include "common/account/login_record.hpp"
+#include "server/scripts/shop_rewards.hpp"
 
 namespace server {
 
@@ -238,6 +240,9 @@ Preparer upload(const Settings& settings) {
             engine::log("server: upload refused: " + error);
             return refused();
         }
+        // The offline reward counts the time away from the last upload.
+        const std::pair<std::string, std::string> seen{std::string(kSeenAtKey), std::to_string(std::time(nullptr))};
+        values->insert(std::lower_bound(values->begin(), values->end(), seen), seen);
         // Checked above: two drawn numbers.
         std::pair<std::int64_t, std::int64_t> pair{*drawn_number(q.value("strR1")),
                                                    *drawn_number(q.value("strR2"))};

@@ -89,6 +89,16 @@ struct Start {
         ASSERT_TRUE(road.run(30)) << told;
         ASSERT_EQ(road.state(), game::road_driver::State::in_main_scene) << told;
         eng.advance(0);
+        // The offline reward's window opens over the screen at every start of the scene.
+        ASSERT_TRUE(run_until([this] { return shown("off_line_rwd/win_obj"); }));
+        offline_reward = text_of("off_line_rwd/win_obj/panel/txt_gold");
+        press("off_line_rwd/win_obj/panel/bt_ok");
+    }
+    // The gold the offline reward of this start credited, as its window showed it.
+    std::string offline_reward;
+    std::string text_of(const std::string& path) {
+        auto* o = eng.scenes.find("Canvas/" + path);
+        return o && o->text() ? o->text()->text : std::string();
     }
 };
 

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "support/offline_reward.hpp"
 #include "engine/engine.hpp"
 #include "game/battle/Game_stage.hpp"
 #include "game/battle/MonsterManager.hpp"
@@ -47,6 +48,7 @@ protected:
         prefs.set_int("efs_on", 1);
         game::Sound::create(eng.scenes.root());
         eng.scenes.register_scene("MainScene", game::build_main_scene);
+        test_support::answer_offline_reward(*eng.fake_http());
         eng.scenes.load("MainScene");
         sc = game::game_scene1::Instance();
         mm = game::MonsterManager::Instance();
@@ -73,7 +75,10 @@ protected:
     }
 
     // The scene start, at t = 0.
-    void begin() { eng.advance(0); }
+    void begin() {
+        eng.advance(0);
+        test_support::settle_offline_reward(eng);
+    }
     void at(double t) { eng.advance_to(t); }
 
     // The last text of a banner.

@@ -115,6 +115,7 @@ TEST_F(MergeBoard, ADragMovesAnItemToAnEmptyCellAndTheMoveSurvivesARestart) {
 
     eng.scenes.load("MainScene");
     eng.advance(0.1);
+    test_support::settle_offline_reward(eng);
     EXPECT_EQ(prefs.get_int(key(3, 19)), 12);
     EXPECT_TRUE(shown(3, 19));
     EXPECT_FALSE(shown(3, 7));
@@ -167,6 +168,7 @@ TEST_F(MergeBoard, BrokenCellValuesDrawAsEmptyAndStayInTheStore) {
     open(1);
     eng.scenes.load("MainScene");
     eng.advance(0.1);
+    test_support::settle_offline_reward(eng);
     open(1);
     EXPECT_FALSE(shown(1, 1));
     EXPECT_FALSE(shown(1, 2));
@@ -193,6 +195,7 @@ TEST_F(MergeBoard, LabelColoursByGradeBand) {
     prefs.set_int(key(1, 2), 37);  // past the helmet's bands: keeps its colour
     eng.scenes.load("MainScene");
     eng.advance(0.1);
+    test_support::settle_offline_reward(eng);
     const auto colors = game::LVManaver::Instance()->color;
     ASSERT_GE(colors.size(), 5u);
     auto color = [&](int kind, int n) { return board(kind)->item_txt[static_cast<std::size_t>(n - 1)]->text()->color; };

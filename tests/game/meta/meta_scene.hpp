@@ -16,6 +16,7 @@
 #include "game/core/alert_toast.hpp"
 #include "game/scenes/scenes.hpp"
 #include "server/query.hpp"
+#include "support/offline_reward.hpp"
 
 namespace meta_test {
 
@@ -36,6 +37,7 @@ protected:
         prefs.set_int("step", 1);
         game::Sound::create(eng.scenes.root());
         game::register_scenes(eng);
+        test_support::answer_offline_reward(*fake);
         eng.scenes.load("MainScene");
         // The upload answers; its reply does not matter here.
         fake->reply_always("zelk_item_update_ver_s5.php", engine::FakeHttpTransport::body("ok"));
@@ -45,6 +47,7 @@ protected:
     // their own.
     void begin() {
         eng.advance(0);
+        test_support::settle_offline_reward(eng);
         if (auto* sc = game::game_scene1::Instance()) sc->isGameover = true;
     }
     void at(double t) { eng.advance_to(t); }
