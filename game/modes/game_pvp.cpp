@@ -1,15 +1,67 @@
 #include "game/modes/game_pvp.hpp"
 
-#include "game/ui/kit.hpp"
+#include <string_view>
+
+#include "common/account/login_record.hpp"
+#include "common/keys/all.hpp"
+#include "engine/base/log.hpp"
+#include "engine/engine.hpp"
 #include "game/battle/MonsterManager.hpp"
+#include "game/battle/background.hpp"
 #include "game/battle/battle_util.hpp"
+#include "game/battle/cooltime.hpp"
 #include "game/battle/game_scene1.hpp"
+#include "game/battle/mode_check.hpp"
 #include "game/battle/side_modes.hpp"
+#include "game/battle/stage_chk.hpp"
+#include "game/core/Communicator.hpp"
+#include "game/core/data_manager.hpp"
+#include "game/core/goodsManager.hpp"
+#include "game/core/loading_server.hpp"
 #include "game/core/numToStr.hpp"
+#include "game/core/server_call.hpp"
+#include "game/core/store.hpp"
+#include "game/meta/Game_rank.hpp"
+#include "game/meta/ui_controler.hpp"
+#include "game/modes/Game_worldboss.hpp"
+#include "game/modes/mode_fade.hpp"
+#include "game/ui/List.hpp"
+#include "game/ui/kit.hpp"
 
 namespace game {
 
-// No target: the opponent stands in its place and fires back; the duel's clock ends the fight.
+namespace {
+
+using engine::GameObject;
+
+constexpr const char* kNoTicket = "입장권이 부족합니다.";
+constexpr const char* kFailed = "통신에 실패하였습니다.";
+constexpr std::string_view kTicketSep = "[ticket**]";
+
+std::vector<std::string> list_of(std::string_view text, std::string_view sep) {
+    std::vector<std::string> out;
+    for (std::string_view e : rules::split(text, sep)) out.emplace_back(e);
+    return out;
+}
+
+int entry(const std::vector<std::string>& list, std::size_t i) {
+    return i < list.size() ? rules::parse_int32(list[i]).value_or(0) : 0;
+}
+
+void set_ints(const std::vector<std::string>& list, game_pvp& p, std::initializer_list<int game_pvp::*> into) {
+    std::size_t i = 0;
+    for (int game_pvp::*f : into) p.*f = entry(list, i++);
+}
+
+GameObject& label(GameObject& parent, const char* name, const char* text, float x, float y, float w, int size,
+                  engine::Text::Align align = engine::Text::Align::Center) {
+    GameObject& t = ui::label(parent, name, x, y, w, size + 16, size, align);
+    ui::set_text(&t, text);
+    return t;
+}
+
+}  // namespace
+
 game_pvp::game_pvp() {
     if (!is_instance()) return;
     battle_ = side_modes().add(&game_scene1::isPvP,
@@ -17,6 +69,491 @@ game_pvp::game_pvp() {
                                 .hit = [this](MonsterManager&, const engine::BigInt& p) { take_hit(p); }});
 }
 
+game_pvp& game_pvp::create(GameObject& parent, GameObject& field) {
+    GameObject& obj = ui::full(parent, "game_pvp");
+    game_pvp& g = obj.add_component<game_pvp>();
+
+    // The window: tickets, the duel button, the ranking and the reward table.
+    GameObject& win = ui::window(obj, "window_pvp", 680, 1120, ui::Back::popup);
+    GameObject& panel = ui::panel_of(win);
+    ui::text(panel, "txt_title", "대전", 520, 600, 60, 36);
+    ui::image_button(panel, "bt_close", "bt_close", 295, 515, [&g] { g.closeWin(); }, 64, 64);
+    ui::button(panel, "bt_tab_rank", "랭킹", -160, 440, [&g] { g.openRank(); }, 200, 60);
+    ui::button(panel, "bt_tab_rwd", "보상표", 60, 440, [&g] { g.openRwdTable(); }, 200, 60);
+    g.txt_pvp_ticket = &label(panel, "txt_pvp_ticket", "", 230, 440, 160, 28);
+    ui::button(panel, "bt_start", "대전 시작", 0, -500, [&g] { g.startPvp(); }, 280, 80);
+
+    GameObject& rank = ui::place(panel, "win_pvp_rank", 0, -40, 640, 880);
+    GameObject& mine = ui::place(rank, "my_row", 0, 400, 640, 60);
+    mine.add_image("box_rank_row");
+    g.my_rank = &label(mine, "my_rank", "", -230, 0, 140, 26);
+    g.my_nickname = &label(mine, "my_nickname", "", 0, 0, 300, 26);
+    g.my_point = &label(mine, "my_point", "", 230, 0, 140, 26);
+    ui::List& list = ui::List::create(rank, "list_rank", 0, -40, 640, 780, 56, 4);
+    for (int i = 0; i < kRankRows; ++i) {
+        GameObject& row = list.add_row("usr_rank_info_" + std::to_string(i));
+        row.add_image("box_rank_row");
+        label(row, "txt_rank", "", -230, 0, 140, 24);
+        label(row, "txt_nickname", "", 0, 0, 300, 24);
+        label(row, "txt_point", "", 230, 0, 140, 24);
+        g.usr_rank_info.push_back(&row);
+    }
+    g.win_pvp_rank = &rank;
+
+    GameObject& rwd = ui::place(panel, "win_pvp_rwd_table", 0, -40, 640, 880);
+    ui::text(rwd, "txt_rwd_table",
+             "대전 보상\n\n승리 : 랭킹 점수 +3점\n패배 : 랭킹 점수 -1점\n\n대전을 마칠 때마다 루비 200개를 받습니다.\n"
+             "입장권 1장으로 한 번 대전할 수 있습니다.",
+             120, 600, 500, 30);
+    rwd.set_active(false);
+    g.win_pvp_rwd_table = &rwd;
+    g.window_pvp = &win;
+
+    // The duel screen over the battle field: both names and grades, both totals, the time.
+    GameObject& widget = ui::full(field, "pvp_widget");
+    g.txt_time = &label(widget, "txt_time", "", 0, 190, 420, 30);
+    g.img_game_myMark = &ui::image(widget, "img_game_myMark", "", -300, 140, 48, 48);
+    g.txt_game_myNick = &label(widget, "txt_game_myNick", "", -170, 140, 200, 24, engine::Text::Align::Left);
+    g.txt_total_dam = &label(widget, "txt_total_dam", "0", -170, 104, 240, 26, engine::Text::Align::Left);
+    g.img_game_usrMark = &ui::image(widget, "img_game_usrMark", "", 300, 140, 48, 48);
+    g.txt_game_usrNick = &label(widget, "txt_game_usrNick", "", 170, 140, 200, 24, engine::Text::Align::Right);
+    g.txt_total_dam_enemy =
+        &label(widget, "txt_total_dam_enemy", "0", 170, 104, 240, 26, engine::Text::Align::Right);
+    g.txt_game_usrRank = &label(widget, "txt_game_usrRank", "", 170, 70, 240, 22, engine::Text::Align::Right);
+    ui::button(widget, "bt_exit", "나가기", 290, -240, [&g] { g.win_exitPvP(); }, 120, 56);
+    widget.set_active(false);
+    g.pvp_widget = &widget;
+
+    GameObject& exit = ui::window(obj, "win_pvp_exit", 560, 340, ui::Back::popup);
+    GameObject& ep = ui::panel_of(exit);
+    ui::text(ep, "txt_msg", "대전을 포기하고 나가시겠습니까?\n결과는 기록되지 않습니다.", 50, 500, 140, 30);
+    ui::button(ep, "bt_yes", "나가기", -120, -110, [&g] { g.okExitPvP(); }, 200, 70);
+    ui::button(ep, "bt_no", "취소", 120, -110, [&g] { g.noExitPvP(); }, 200, 70);
+    g.win_pvp_exit = &exit;
+
+    GameObject& result = ui::window(obj, "win_pvp_result", 600, 620, ui::Back::stays);
+    GameObject& rp = ui::panel_of(result);
+    ui::text(rp, "txt_title", "대전 결과", 250, 500, 60, 36);
+    g.win_pvp_result_win = &label(rp, "win_pvp_result_win", "승리", 0, 160, 300, 56);
+    ui::set_text_color(g.win_pvp_result_win, engine::Color::rgba8(239, 184, 74, 255));
+    g.win_pvp_result_lose = &label(rp, "win_pvp_result_lose", "패배", 0, 160, 300, 56);
+    ui::set_text_color(g.win_pvp_result_lose, engine::Color::rgba8(150, 150, 170, 255));
+    g.win_pvp_result_win->set_active(false);
+    g.win_pvp_result_lose->set_active(false);
+    g.txt_pvp_result_usrNick = &label(rp, "txt_pvp_result_usrNick", "", 0, 80, 500, 28);
+    g.txt_pvp_result_point = &label(rp, "txt_pvp_result_point", "", 0, 20, 500, 30);
+    g.txt_pvp_result_ticket = &label(rp, "txt_pvp_result_ticket", "", 0, -40, 500, 28);
+    ui::button(rp, "bt_again", "다시 대전", -130, -220, [&g] { g.startPvp(); }, 220, 76);
+    ui::button(rp, "bt_exit", "나가기", 130, -220, [&g] { g.okExitPvP(); }, 220, 76);
+    g.win_pvp_result = &result;
+
+    g.scene_move_eft = &make_fade_overlay(obj);
+    return g;
+}
+
+void game_pvp::start() {
+    currentAutoCoolTime = 0;
+    isLoadRank = true;
+    ticket_text();
+}
+
+void game_pvp::ticket_text() {
+    const std::string t = "x" + std::to_string(store::get(keys::pvp_ticket)) + "장";
+    ui::set_text(txt_pvp_ticket, t);
+    ui::set_text(txt_pvp_result_ticket, t);
+}
+
+// ---- the window ----
+
+void game_pvp::openWin() {
+    battle::sound(&Sound::PlayButtonArt2);
+    if (auto* mc = mode_check::Instance(); mc && !mc->modeCheck_pvp()) return;
+    battle::sound(&Sound::PlayButtonClick);
+    ui::show(window_pvp, true);
+    ui::show(win_pvp_rank, true);
+    ui::show(win_pvp_rwd_table, false);
+    ticket_text();
+    if (auto* com = Communicator::Instance(); com && com->chkInternet() != 1) return;
+    rank_or_refusal();
+}
+
+void game_pvp::openRank() {
+    ui::show(win_pvp_rank, true);
+    ui::show(win_pvp_rwd_table, false);
+    if (auto* com = Communicator::Instance(); com && com->chkInternet() != 1) return;
+    battle::sound(&Sound::PlayButtonClick);
+    rank_or_refusal();
+}
+
+void game_pvp::openRwdTable() {
+    battle::sound(&Sound::PlayButtonClick);
+    ui::show(win_pvp_rank, false);
+    ui::show(win_pvp_rwd_table, true);
+}
+
+void game_pvp::closeWin() {
+    battle::sound(&Sound::PlayButtonClick);
+    ui::show(window_pvp, false);
+}
+
+void game_pvp::rank_or_refusal() {
+    if (!isLoadRank) {
+        // The counter stands one past the limit for its last second: never a negative wait.
+        const int left = std::max(0, static_cast<int>(autoLoadTimeTrem - currentAutoCoolTime));
+        battle::toast(&alert_toast::alarm_msg, std::to_string(left) + "초 후에 랭킹이 갱신됩니다.");
+        return;
+    }
+    if (!is_running("load_rank")) start_routine("load_rank", load_rank());
+}
+
+std::optional<game_pvp::Ranking> game_pvp::parse_rank(const std::string& text) {
+    Reply parts(text, kTicketSep);
+    if (parts.size() != 2) return std::nullopt;
+    auto ticket = parts.int_at(1);
+    if (!ticket) return std::nullopt;
+    Reply lines(parts[0], reply_sep::line);
+    Ranking r;
+    r.ticket = *ticket;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        Reply f(lines[i], reply_sep::comma_tag);
+        if (f.size() < 3) return std::nullopt;
+        RankRow row{f[0], f[1], f[2]};
+        if (i == 0) {
+            r.me = std::move(row);
+        } else if (r.rows.size() < static_cast<std::size_t>(kRankRows)) {
+            r.rows.push_back(std::move(row));
+        }
+    }
+    return r;
+}
+
+engine::Routine game_pvp::load_rank() {
+    auto r = co_await call(&Communicator::fn_pvp_rank, {}, {.sep = kTicketSep, .check = false});
+    if (r.failure() == CallFailure::dup) co_return;
+    engine::log("pvp rank: " + std::to_string(r.text().size()) + " bytes");
+    std::optional<Ranking> ranking;
+    if (r && !r->is_db_failure()) ranking = parse_rank(r.text());
+    if (!ranking) {
+        // "DB 선택 실패", no answer or a broken list: the list stays as it was and may be loaded again.
+        battle::toast(&alert_toast::alarm_msg, kFailed);
+        co_return;
+    }
+    ui::set_text(my_rank, ranking->me.rank + "위");
+    ui::set_text(my_nickname, ranking->me.nickname);
+    ui::set_text(my_point, ranking->me.point);
+    for (std::size_t i = 0; i < usr_rank_info.size(); ++i) {
+        GameObject* row = usr_rank_info[i];
+        const RankRow* rr = i < ranking->rows.size() ? &ranking->rows[i] : nullptr;
+        ui::set_text(row ? row->child(0) : nullptr, rr ? rr->rank + "위" : "");
+        ui::set_text(row ? row->child(1) : nullptr, rr ? rr->nickname : "");
+        ui::set_text(row ? row->child(2) : nullptr, rr ? rr->point : "");
+    }
+    store::set(keys::pvp_ticket, ranking->ticket);
+    store::save();
+    ticket_text();
+    isLoadRank = false;
+    stop_routine("Auto_CoolTimeCounter");
+    start_routine("Auto_CoolTimeCounter", Auto_CoolTimeCounter());
+}
+
+engine::Routine game_pvp::Auto_CoolTimeCounter() {
+    currentAutoCoolTime = 0;
+    while (currentAutoCoolTime <= autoLoadTimeTrem) {
+        currentAutoCoolTime += 1;
+        co_await engine::wait(1.0);
+    }
+    isLoadRank = true;
+}
+
+// ---- the duel ----
+
+void game_pvp::startPvp() {
+    // The mode gate leaves the duel itself out, so another duel from the result window goes on;
+    // it keeps a duel from starting beside another mode whose entry left this window open.
+    if (auto* mc = mode_check::Instance(); mc && !mc->modeCheck_pvp()) return;
+    if (store::get(keys::pvp_ticket) <= 0) {
+        battle::sound(&Sound::PlayButtonArt2);
+        battle::toast(&alert_toast::alarm_msg, kNoTicket);
+        return;
+    }
+    if (is_running("chk_ticket")) return;
+    ui::show(window_pvp, false);
+    ui::show(win_pvp_result, false);
+    start_routine("chk_ticket", chk_ticket());
+}
+
+bool game_pvp::check_record(const std::string& record, std::string* error) {
+    return rules::check_record_fields(record, rules::kOpponentRecordFields, rules::opponent_record_reads(), error);
+}
+
+void game_pvp::setUstinfo(const std::string& record, int grade, int /*rank*/) {
+    const auto f = rules::split(record, ".");
+    auto field = [&f](std::size_t i) { return i < f.size() ? f[i] : std::string_view(); };
+    const std::string nick(field(12));
+    ui::set_text(txt_game_usrNick, nick);
+    store::set(keys::usr_nickname, nick);
+    store::save();
+    ui::set_text(txt_game_myNick, store::get(keys::nickname));
+    if (auto* r = Game_rank::Instance()) {
+        const int mine = data_manager::Instance() ? data_manager::Instance()->mark : store::get(keys::mark);
+        ui::set_sprite(img_game_myMark, r->mark_sprite(mine));
+        ui::set_sprite(img_game_usrMark, r->mark_sprite(grade));
+    }
+    pvp_usrSupply = list_of(field(7), ",");
+    pvp_usrEnhence = list_of(field(8), ",");
+    pvp_usrEquipment = list_of(field(10), ",");
+    pvp_usrPackage = list_of(field(14), "/");
+    pvp_usrOrder = list_of(field(26), ",");
+    pvp_usr_speicalEnhence = list_of(field(42), ",");
+    pvp_usr_ItemEnhence = list_of(field(48), ",");
+    pvp_usrEnhence2 = list_of(field(49), ",");
+    pvp_usrFood = list_of(field(53), ",");
+    pvp_usrOrder2 = list_of(field(55), ",");
+    pvp_usrParch = list_of(field(62), ",");
+    pvp_usr_speicalEnhence2 = list_of(field(64), ",");
+    pvp_usr_ItemEnhence2 = list_of(field(65), ",");
+    pvp_usr_Bullet = list_of(field(67), ",");
+    auto single = [&field](std::size_t i) { return rules::parse_int32(field(i)).value_or(0); };
+    pvp_usr_jjam_tiger = single(45);
+    pvp_usrJjam_tiger2 = single(50);
+    pvp_usrJjam_tiger3 = single(56);
+    pvp_usrJjam_tiger4 = single(57);
+    pvp_usr_char_lv = single(69);
+    set_ints(pvp_usrEquipment, *this,
+             {&game_pvp::pvp_usr_e_helmet, &game_pvp::pvp_usr_e_jjokki, &game_pvp::pvp_usr_e_gun,
+              &game_pvp::pvp_usr_e_hand, &game_pvp::pvp_usr_e_foot});
+    // Records of accounts from before the knife have five entries.
+    pvp_usr_e_knife = pvp_usrEquipment.size() >= 6 ? entry(pvp_usrEquipment, 5) : 0;
+    set_ints(pvp_usr_speicalEnhence, *this,
+             {&game_pvp::pvp_usr_ability_atk, &game_pvp::pvp_usr_ability_cri, &game_pvp::pvp_usr_ability_pass,
+              &game_pvp::pvp_usr_ability_head, &game_pvp::pvp_usr_jjambab_lv, &game_pvp::pvp_usr_ability_super});
+    set_ints(pvp_usr_ItemEnhence, *this,
+             {&game_pvp::pvp_usr_gun_enhence, &game_pvp::pvp_usr_jjokki_enhence, &game_pvp::pvp_usr_helmet_enhence,
+              &game_pvp::pvp_usr_gun_enhence2, &game_pvp::pvp_usr_jjokki_enhence2,
+              &game_pvp::pvp_usr_helmet_enhence2, &game_pvp::pvp_usr_item_enhence3,
+              &game_pvp::pvp_usr_knife_enhence, &game_pvp::pvp_usr_knife_enhence2});
+    set_ints(pvp_usr_speicalEnhence2, *this,
+             {&game_pvp::pvp_usr_ability_atk2, &game_pvp::pvp_usr_ability_cri2, &game_pvp::pvp_usr_ability_pass2,
+              &game_pvp::pvp_usr_ability_head2, &game_pvp::pvp_usr_ability_super2});
+    set_ints(pvp_usr_ItemEnhence2, *this,
+             {&game_pvp::pvp_usr_gun_enhence3, &game_pvp::pvp_usr_jjokki_enhence3,
+              &game_pvp::pvp_usr_helmet_enhence3, &game_pvp::pvp_usr_knife_enhence3,
+              &game_pvp::pvp_usr_gun_enhence4, &game_pvp::pvp_usr_jjokki_enhence4,
+              &game_pvp::pvp_usr_helmet_enhence4, &game_pvp::pvp_usr_knife_enhence4});
+}
+
+engine::Routine game_pvp::chk_ticket() {
+    auto* loading = loading_server::Instance();
+    if (loading) loading->showPvpLoading();
+    ui::set_text(txt_game_usrNick, "Loading...");
+    ui::set_text(txt_game_usrRank, "Loading...");
+    int_total_dam_enemy = engine::BigInt();
+    int_total_dam = engine::BigInt();
+    ui::set_text(txt_total_dam_enemy, "0");
+    ui::set_text(txt_total_dam, "0");
+    auto r = co_await call(&Communicator::fn_chk_pvp_ticket, {},
+                           {.sep = reply_sep::line, .overlay = Overlay::none, .check = false});
+    if (auto* l = loading_server::Instance()) l->hidenPvpLoading();
+    if (r.failure() == CallFailure::dup) co_return;
+    engine::log("pvp ticket: " + r.text().substr(0, r.text().find("[line**]")));
+    if (!r) {
+        battle::sound(&Sound::PlayButtonArt2);
+        battle::toast(&alert_toast::alarm_msg, kFailed);
+        co_return;
+    }
+    Reply status(r->field(0), reply_sep::comma_tag);
+    const std::string& head = status[0];
+    if (head == "insp2") {
+        battle::sound(&Sound::PlayButtonArt2);
+        battle::toast(&alert_toast::alarm_msg, status.has(2) ? status[1] : std::string());
+        co_return;
+    }
+    if (head == "insp") {
+        battle::sound(&Sound::PlayButtonArt2);
+        battle::toast(&alert_toast::alarm_msg, "23:50 ~ 24:10에는 입장이 불가합니다.");
+        co_return;
+    }
+    if (head == "no") {
+        if (auto t = status.int_at(1)) {
+            store::set(keys::pvp_ticket, *t);
+            store::save();
+        }
+        battle::sound(&Sound::PlayButtonArt2);
+        battle::toast(&alert_toast::alarm_msg, kNoTicket);
+        ticket_text();
+        co_return;
+    }
+    if (head != "ok") co_return;
+    // The whole reply checked before anything changes: the counts of the status, then the record.
+    auto tickets = status.int_at(1);
+    auto users = status.int_at(6);
+    auto rank = status.int_at(7);
+    auto stage = status.int_at(8);
+    std::string error;
+    if (!tickets || !users || !rank || !stage || r->size() < 2 || !check_record(r->field(1), &error)) {
+        engine::log("pvp ticket: the opponent reply was refused" + (error.empty() ? "" : ": " + error));
+        if (tickets) {
+            store::set(keys::pvp_ticket, *tickets);
+            store::save();
+            ticket_text();
+        }
+        battle::sound(&Sound::PlayButtonArt2);
+        battle::toast(&alert_toast::alarm_msg, kFailed);
+        co_return;
+    }
+    store::set(keys::pvp_ticket, *tickets);
+    store::save();
+    auto* ranks = Game_rank::Instance();
+    const int grade = ranks ? ranks->getGrade(*stage, *rank, *users) : 0;
+    setUstinfo(r->field(1), grade, *rank);
+    ticket_text();
+    int_total_dam_enemy = engine::BigInt();
+    int_total_dam = engine::BigInt();
+    ui::set_text(txt_total_dam_enemy, numToStr::format(int_total_dam));
+    ui::set_text(txt_total_dam, numToStr::format(int_total_dam_enemy));
+    stopGame();
+    ui::show(window_pvp, false);
+    if (auto* mm = MonsterManager::Instance()) ui::show(mm->obj_monster_hp, false);
+    start_routine("move_scene", move_scene());
+    if (auto* sc = game_scene1::Instance()) sc->isPvP = true;
+}
+
+void game_pvp::stopGame() {
+    auto* mm = MonsterManager::Instance();
+    if (mm) {
+        ui::show(mm->pvp_usr, false);
+        mm->stopDelay();
+    }
+    if (auto* sc = game_scene1::Instance()) sc->isGameover = true;
+    if (mm) {
+        mm->isalive = false;
+        ui::show(mm->obj_monster_grp, false);
+    }
+}
+
+engine::Routine game_pvp::move_scene() {
+    auto* wb = Game_worldboss::Instance();
+    engine::ObjectHandle overlay(wb ? wb->scene_move_eft : scene_move_eft);
+    co_await fade_through_black(overlay, [this] {
+        if (auto* bg = background::Instance()) bg->setWorldBg();
+        chgPvPStage();
+    });
+    if (auto* sc = game_scene1::Instance()) sc->playStart();
+    if (timer_) stop_routine(timer_);
+    timer_ = start_routine("pvp_timer", pvp_timer());
+}
+
+void game_pvp::chgPvPStage() {
+    set_stage_screen(false);
+    if (auto* wb = Game_worldboss::Instance()) ui::show(wb->win_guide, false);
+    ui::show(pvp_widget, true);
+    if (auto* mc = mode_check::Instance()) mc->actfalse();
+    if (auto* ct = cooltime::Instance()) {
+        ui::set_bar(ct->skillFilter, 0);
+        ct->canUseSkill = true;
+    }
+    if (auto* side = ui_controler::Instance()) side->hien_slider();
+}
+
+engine::Routine game_pvp::pvp_timer() {
+    dun_now_time = dun_max_time;
+    for (;;) {
+        if (dun_now_time <= 0) {
+            end_duel();
+            co_return;
+        }
+        dun_now_time -= 1;
+        ui::set_text(txt_time, "종료까지 남은 시간 " + countdown_text(dun_now_time));
+        co_await engine::wait(1.0);
+    }
+}
+
+void game_pvp::end_duel() {
+    stopGame();
+    timer_ = 0;
+    // The lines are this duel's once its reply is in; until then none of the last duel's stay.
+    ui::show(win_pvp_result_win, false);
+    ui::show(win_pvp_result_lose, false);
+    ui::set_text(txt_pvp_result_point, "");
+    ui::set_text(txt_pvp_result_usrNick, store::get(keys::usr_nickname));
+    ui::show(win_pvp_result, true);
+    start_routine("pvp_result", pvp_result());
+}
+
+engine::Routine game_pvp::pvp_result() {
+    auto r = co_await call(&Communicator::fn_chk_pvp_result,
+                           {{"enemy_damage", int_total_dam_enemy.str()},
+                            {"my_damage", int_total_dam.str()},
+                            {"usr_nickname", store::get(keys::usr_nickname)}},
+                           {.check = false});
+    if (!r) co_return;
+    engine::log("pvp result: " + r.text());
+    if (!r->first_is("ok")) co_return;
+    auto tickets = r->int_at(1);
+    if (!tickets || !r->has(4)) co_return;
+    store::set(keys::pvp_ticket, *tickets);
+    store::save();
+    ticket_text();
+    ui::set_text(txt_pvp_result_usrNick, store::get(keys::usr_nickname));
+    if (auto* gm = goodsManager::Instance()) gm->calcRuby(engine::BigInt(200));
+    const std::string& outcome = r->field(2);
+    if (outcome == "win") {
+        ui::show(win_pvp_result_win, true);
+        ui::show(win_pvp_result_lose, false);
+        ui::set_text(txt_pvp_result_point, "+3점(" + r->field(3) + ")");
+    } else if (outcome == "lose") {
+        ui::show(win_pvp_result_win, false);
+        ui::show(win_pvp_result_lose, true);
+        ui::set_text(txt_pvp_result_point, "-1점(" + r->field(3) + ")");
+    }
+}
+
+void game_pvp::win_exitPvP() {
+    battle::sound(&Sound::PlayButtonClick);
+    ui::show(win_pvp_exit, true);
+}
+
+void game_pvp::noExitPvP() {
+    battle::sound(&Sound::PlayButtonClick);
+    ui::show(win_pvp_exit, false);
+}
+
+void game_pvp::okExitPvP() {
+    ui::show(win_pvp_result, false);
+    battle::sound(&Sound::PlayButtonClick);
+    ui::show(win_pvp_exit, false);
+    if (is_running("move_stg_scene")) return;
+    stopGame();
+    if (auto* mm = MonsterManager::Instance()) ui::show(mm->obj_monster_grp_world_boss, false);
+    start_routine("move_stg_scene", move_stg_scene());
+    if (timer_) stop_routine(timer_);
+    timer_ = 0;
+}
+
+engine::Routine game_pvp::move_stg_scene() {
+    co_await fade_through_black(engine::ObjectHandle(scene_move_eft), [this] { chgNomalStg(); });
+    if (auto* ct = cooltime::Instance()) ct->useSkill_();
+    if (auto* sc = game_scene1::Instance()) sc->playStart();
+}
+
+void game_pvp::chgNomalStg() {
+    set_stage_screen(true);
+    if (auto* sc = stage_chk::Instance()) sc->setRecentStage();
+    auto* scene = game_scene1::Instance();
+    if (scene) {
+        scene->isPvP = false;
+        scene->setTitle();
+    }
+    if (store::get(keys::guide) != 13)
+        if (auto* wb = Game_worldboss::Instance()) ui::show(wb->win_guide, true);
+    ui::show(pvp_widget, false);
+    if (auto* mc = mode_check::Instance()) mc->acttrue();
+    if (auto* side = ui_controler::Instance()) side->open_slider();
+}
+
+// ---- the battle's share ----
+
+// No target: the opponent stands in its place and fires back; the duel's clock ends the fight.
 void game_pvp::spawn_opponent(MonsterManager& mm) {
     int_total_dam_enemy = engine::BigInt();
     int_total_dam = engine::BigInt();

@@ -154,16 +154,27 @@ void build_drops_and_windows(engine::GameObject& canvas) {
     small(ui::button(*field, "bt_order", "훈장", -195, 240, [&medals] { medals.open_order(); }, 100, 46));
 }
 
+// The world boss and the duel: their windows, their screens over the battle field, and the
+// opponent's gun; the two buttons that open them at the top left of the field.
+void build_worldboss_pvp(engine::GameObject& canvas) {
+    engine::GameObject* field = canvas.find_child("grp_battle");
+    if (!field) return;
+    field->add_child("pvp_usr_spec_manager").add_component<pvp_usr_spec_manager>();
+    Game_worldboss& boss = Game_worldboss::create(canvas, *field);
+    game_pvp& duel = game_pvp::create(canvas, *field);
+    auto small = [](engine::GameObject& b) {
+        if (auto* t = b.find_child("txt")) t->text()->font_size = 22;
+    };
+    small(ui::button(*field, "bt_world_boss", "현상 수배", -90, 240, [&boss] { boss.openWin(); }, 100, 46));
+    small(ui::button(*field, "bt_pvp", "대전", 15, 240, [&duel] { duel.openWin(); }, 100, 46));
+}
+
 // The features still to come, with what the battle, the damage model and the uploader already
 // reach of them through Instance(); each takes its place here as it lands.
 void build_stand_ins(engine::GameObject& canvas) {
-    engine::GameObject& battle = *canvas.find_child("grp_battle");
-    battle.add_child("pvp_usr_spec_manager").add_component<pvp_usr_spec_manager>();
     canvas.add_child("Game_dungeon").add_component<Game_dungeon>();
     canvas.add_child("Game_top").add_component<Game_top>();
     canvas.add_child("Game_week_dungeon").add_component<Game_week_dungeon>();
-    canvas.add_child("Game_worldboss").add_component<Game_worldboss>();
-    canvas.add_child("game_pvp").add_component<game_pvp>();
     canvas.add_child("ruby_rwd").add_component<ruby_rwd>();
     canvas.add_child("game_package").add_component<game_package>();
 }
@@ -199,6 +210,8 @@ void build_main_scene(engine::GameObject& root) {
     build_settings(canvas);
 
     build_drops_and_windows(canvas);
+
+    build_worldboss_pvp(canvas);
 
     build_stand_ins(canvas);
 
