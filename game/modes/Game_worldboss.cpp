@@ -9,11 +9,9 @@
 #include "game/battle/MonsterManager.hpp"
 #include "game/battle/background.hpp"
 #include "game/battle/battle_util.hpp"
-#include "game/battle/cooltime.hpp"
 #include "game/battle/game_scene1.hpp"
 #include "game/battle/mode_check.hpp"
 #include "game/battle/side_modes.hpp"
-#include "game/battle/stage_chk.hpp"
 #include "game/core/Communicator.hpp"
 #include "game/core/goodsManager.hpp"
 #include "game/core/loading_server.hpp"
@@ -21,8 +19,7 @@
 #include "game/core/server_call.hpp"
 #include "game/core/store.hpp"
 #include "game/meta/guide_quest.hpp"
-#include "game/meta/ui_controler.hpp"
-#include "game/modes/mode_fade.hpp"
+#include "game/modes/Game_dungeon.hpp"
 #include "game/ui/List.hpp"
 #include "game/ui/kit.hpp"
 
@@ -55,7 +52,17 @@ GameObject& confirmation(GameObject& parent, const char* name, const char* messa
 }  // namespace
 
 // The boss has no hit points: every hit adds to the fight's total, which the fight's clock ends.
-Game_worldboss::Game_worldboss() {
+static ModeRun::Looks world_boss_looks() {
+    ModeRun::Looks l;
+    l.flag = &game_scene1::isWorldboss;
+    l.run_timer = "worldBoss_timer";
+    l.timer_prefix = "종료까지 남은 시간 ";
+    return l;
+}
+
+Game_worldboss::Game_worldboss() : ModeRun(*this, world_boss_looks()) {
+    dun_max_time = 7;
+    dun_now_time = 7;
     if (!is_instance()) return;
     battle_ =
         side_modes().add(&game_scene1::isWorldboss,
@@ -138,8 +145,13 @@ Game_worldboss& Game_worldboss::create(GameObject& parent, GameObject& field) {
     g.result_myRank = &label(rp, "result_myRank", "", 0, 10, 500, 30);
     ui::button(rp, "bt_exit", "나가기", 0, -170, [&g] { g.okExitWolrdBoss(); }, 240, 76);
     g.win_world_boss_result = &result;
+    g.win_dungeon_rst = &result;
 
-    g.scene_move_eft = &make_fade_overlay(obj);
+    // The fade covers the battle and the main screen.
+    GameObject& fade = ui::full(obj, "scene_move_eft");
+    fade.add_image("white").color = engine::Color{0, 0, 0, 0};
+    fade.set_active(false);
+    g.scene_move_eft = &fade;
     return g;
 }
 
@@ -256,8 +268,7 @@ engine::Routine Game_worldboss::cool_down() {
 void Game_worldboss::entry_world_boss() {
     if (auto* com = Communicator::Instance(); com && com->chkInternet() != 1) return;
     battle::sound(&Sound::PlayButtonClick);
-    if (timer_) stop_routine(timer_);
-    timer_ = 0;
+    run_timer.stop();
     if (!isGameover) return;
     if (store::get(keys::world_boss_count) > 2) {
         win_msgRuby_open();
@@ -339,68 +350,34 @@ void Game_worldboss::start_fight() {
         ui::show(mm->obj_monster_hp, false);
         ui::stop_effect(mm->bt_boss_effect);
     }
-    start_routine("move_scene", move_scene());
+    start_move_scene();
     if (auto* sc = game_scene1::Instance()) sc->isWorldboss = true;
 }
 
-void Game_worldboss::stopGame() {
-    auto* mm = MonsterManager::Instance();
-    if (mm) mm->stopDelay();
-    if (auto* sc = game_scene1::Instance()) sc->isGameover = true;
-    if (mm) {
-        mm->isalive = false;
-        ui::show(mm->obj_monster_grp, false);
-    }
+void Game_worldboss::set_backdrop() {
+    if (auto* bg = background::Instance()) bg->setWorldBg();
 }
 
-engine::Routine Game_worldboss::move_scene() {
-    co_await fade_through_black(engine::ObjectHandle(scene_move_eft), [this] {
-        if (auto* bg = background::Instance()) bg->setWorldBg();
-        chgWorldStage();
-    });
-    if (auto* sc = game_scene1::Instance()) sc->playStart();
-    if (timer_) stop_routine(timer_);
-    timer_ = start_routine("worldBoss_timer", worldBoss_timer());
+void Game_worldboss::hide_target() {
+    if (auto* mm = MonsterManager::Instance()) ui::show(mm->obj_monster_grp_world_boss, false);
 }
 
-void Game_worldboss::chgWorldStage() {
+void Game_worldboss::enter_swap() {
     ui::show(boss_effect, false);
-    set_stage_screen(false);
     ui::show(win_guide, false);
     ui::show(gpr_world_boss, true);
-    if (auto* mc = mode_check::Instance()) mc->actfalse();
-    if (auto* ct = cooltime::Instance()) {
-        ui::set_bar(ct->skillFilter, 0);
-        ct->canUseSkill = true;
-    }
     ui::set_text(txt_time, "종료까지 남은 시간 " + std::to_string(dun_max_time) + "초");
-    if (auto* side = ui_controler::Instance()) side->hien_slider();
 }
 
 // ---- the fight ----
 
-engine::Routine Game_worldboss::worldBoss_timer() {
-    dun_now_time = dun_max_time;
-    for (;;) {
-        if (dun_now_time <= 0) {
-            end_fight();
-            co_return;
-        }
-        dun_now_time -= 1;
-        ui::set_text(txt_time, "종료까지 남은 시간 " + countdown_text(dun_now_time));
-        co_await engine::wait(1.0);
-    }
-}
-
-void Game_worldboss::end_fight() {
+// The time-out: the result window, whose lines are this fight's once its reply is in (until then
+// none of the last fight's stay), and the score sent 1.5 s later.
+void Game_worldboss::open_win_dun_rst(bool) {
     isGameover = true;
-    // The lines are this fight's once its reply is in; until then none of the last fight's stay.
     ui::set_text(result_myDeal, "");
     ui::set_text(result_myRank, "");
     ui::show(win_world_boss_result, true);
-    stopGame();
-    if (auto* mm = MonsterManager::Instance()) ui::show(mm->obj_monster_grp_world_boss, false);
-    timer_ = 0;
     start_routine("result", result());
 }
 
@@ -434,33 +411,18 @@ void Game_worldboss::noExitWolrdBoss() {
 void Game_worldboss::okExitWolrdBoss() {
     battle::sound(&Sound::PlayButtonClick);
     ui::show(win_world_boss_exit, false);
-    ui::show(win_world_boss_result, false);
-    if (is_running("move_stg_scene")) return;
-    stopGame();
-    if (auto* mm = MonsterManager::Instance()) ui::show(mm->obj_monster_grp_world_boss, false);
-    start_routine("move_stg_scene", move_stg_scene());
-    if (timer_) stop_routine(timer_);
-    timer_ = 0;
+    if (is_running(looks().move_stg_scene)) return;
+    leave();
     isGameover = true;
 }
 
-engine::Routine Game_worldboss::move_stg_scene() {
-    co_await fade_through_black(engine::ObjectHandle(scene_move_eft), [this] { chgNomalStg(); });
-    if (auto* ct = cooltime::Instance()) ct->useSkill_();
-    if (auto* sc = game_scene1::Instance()) sc->playStart();
-}
-
-void Game_worldboss::chgNomalStg() {
-    set_stage_screen(true);
-    if (auto* sc = stage_chk::Instance()) sc->setRecentStage();
-    if (auto* scene = game_scene1::Instance()) {
-        scene->isWorldboss = false;
-        scene->setTitle();
+void Game_worldboss::leave_swap() {
+    if (auto* d = Game_dungeon::Instance()) {
+        ui::show(d->win_dun_explain, false);
+        ui::show(d->win_exit_dungeon, false);
     }
     if (store::get(keys::guide) != 13) ui::show(win_guide, true);
     ui::show(gpr_world_boss, false);
-    if (auto* mc = mode_check::Instance()) mc->acttrue();
-    if (auto* side = ui_controler::Instance()) side->open_slider();
 }
 
 // ---- the battle's share ----

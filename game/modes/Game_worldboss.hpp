@@ -10,12 +10,13 @@
 #include "engine/base/bigint.hpp"
 #include "engine/component.hpp"
 #include "game/core/events.hpp"
+#include "game/modes/mode_run.hpp"
 
 namespace game {
 
 class MonsterManager;
 
-class Game_worldboss : public engine::Component, public engine::Single<Game_worldboss> {
+class Game_worldboss : public engine::Component, public engine::Single<Game_worldboss>, public ModeRun {
 public:
     static constexpr int kRankRows = 50;
 
@@ -40,14 +41,10 @@ public:
     engine::GameObject* non_free_img = nullptr;
     engine::GameObject* win_msg_entry_free = nullptr;
     engine::GameObject* win_msg_entry_ruby = nullptr;
-    engine::GameObject* scene_move_eft = nullptr;
     engine::ObjectHandle win_guide;  // the guide panel of the main screen
     engine::GameObject* gpr_world_boss = nullptr;
     engine::GameObject* win_world_boss_exit = nullptr;
-    engine::GameObject* txt_time = nullptr;
     engine::GameObject* txt_damage = nullptr;  // the running total's on-screen number
-    int dun_max_time = 7;
-    int dun_now_time = 7;
     engine::GameObject* win_world_boss_result = nullptr;
     engine::BigInt td;  // total damage of the current fight
     engine::GameObject* result_myRank = nullptr;
@@ -73,27 +70,29 @@ public:
     void okExitWolrdBoss();
 
     void setInit();
-    void chgWorldStage();
+    void chgWorldStage() { enter_swap(); }
+
+    // The run pattern's hooks: a fight starts from its own entry, and its time-out opens the
+    // result window and sends the score.
+    void startDungeon() override { entry_world_boss(); }
+    void open_win_dun_rst(bool rst) override;
 
 private:
     engine::Routine get_count();
     engine::Routine entry(int paid);
-    engine::Routine move_scene();
-    engine::Routine worldBoss_timer();
     engine::Routine result();
-    engine::Routine move_stg_scene();
     engine::Routine load_rank();
     engine::Routine cool_down();
 
     void try_count_text();
     void start_fight();
-    void end_fight();
-    void stopGame();
-    void chgNomalStg();
+    void set_backdrop() override;
+    void hide_target() override;
+    void enter_swap() override;
+    void leave_swap() override;
     void spawn_target(MonsterManager& mm);
     void take_hit(MonsterManager& mm, const engine::BigInt& power);
 
-    engine::RoutineId timer_ = 0;
     engine::RoutineId cool_ = 0;
     Subscription battle_;
 };

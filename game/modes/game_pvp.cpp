@@ -9,11 +9,9 @@
 #include "game/battle/MonsterManager.hpp"
 #include "game/battle/background.hpp"
 #include "game/battle/battle_util.hpp"
-#include "game/battle/cooltime.hpp"
 #include "game/battle/game_scene1.hpp"
 #include "game/battle/mode_check.hpp"
 #include "game/battle/side_modes.hpp"
-#include "game/battle/stage_chk.hpp"
 #include "game/core/Communicator.hpp"
 #include "game/core/data_manager.hpp"
 #include "game/core/goodsManager.hpp"
@@ -22,9 +20,8 @@
 #include "game/core/server_call.hpp"
 #include "game/core/store.hpp"
 #include "game/meta/Game_rank.hpp"
-#include "game/meta/ui_controler.hpp"
 #include "game/modes/Game_worldboss.hpp"
-#include "game/modes/mode_fade.hpp"
+#include "game/modes/Game_dungeon.hpp"
 #include "game/ui/List.hpp"
 #include "game/ui/kit.hpp"
 
@@ -62,7 +59,17 @@ GameObject& label(GameObject& parent, const char* name, const char* text, float 
 
 }  // namespace
 
-game_pvp::game_pvp() {
+static ModeRun::Looks duel_looks() {
+    ModeRun::Looks l;
+    l.flag = &game_scene1::isPvP;
+    l.run_timer = "pvp_timer";
+    l.timer_prefix = "종료까지 남은 시간 ";
+    return l;
+}
+
+game_pvp::game_pvp() : ModeRun(*this, duel_looks()) {
+    dun_max_time = 10;
+    dun_now_time = 10;
     if (!is_instance()) return;
     battle_ = side_modes().add(&game_scene1::isPvP,
                                {.spawn = [this](MonsterManager& mm) { spawn_opponent(mm); },
@@ -146,8 +153,13 @@ game_pvp& game_pvp::create(GameObject& parent, GameObject& field) {
     ui::button(rp, "bt_again", "다시 대전", -130, -220, [&g] { g.startPvp(); }, 220, 76);
     ui::button(rp, "bt_exit", "나가기", 130, -220, [&g] { g.okExitPvP(); }, 220, 76);
     g.win_pvp_result = &result;
+    g.win_dungeon_rst = &result;
 
-    g.scene_move_eft = &make_fade_overlay(obj);
+    // The leave fade; the enter fade is the world boss's.
+    GameObject& fade = ui::full(obj, "scene_move_eft");
+    fade.add_image("white").color = engine::Color{0, 0, 0, 0};
+    fade.set_active(false);
+    g.scene_move_eft = &fade;
     return g;
 }
 
@@ -411,67 +423,35 @@ engine::Routine game_pvp::chk_ticket() {
     int_total_dam = engine::BigInt();
     ui::set_text(txt_total_dam_enemy, numToStr::format(int_total_dam));
     ui::set_text(txt_total_dam, numToStr::format(int_total_dam_enemy));
+    hide_target();
     stopGame();
     ui::show(window_pvp, false);
     if (auto* mm = MonsterManager::Instance()) ui::show(mm->obj_monster_hp, false);
-    start_routine("move_scene", move_scene());
+    // The enter fade goes through the world boss's overlay, the leave fade through the duel's own.
+    GameObject* own = scene_move_eft;
+    if (auto* wb = Game_worldboss::Instance()) scene_move_eft = wb->scene_move_eft;
+    start_move_scene();
+    scene_move_eft = own;
     if (auto* sc = game_scene1::Instance()) sc->isPvP = true;
 }
 
-void game_pvp::stopGame() {
-    auto* mm = MonsterManager::Instance();
-    if (mm) {
-        ui::show(mm->pvp_usr, false);
-        mm->stopDelay();
-    }
-    if (auto* sc = game_scene1::Instance()) sc->isGameover = true;
-    if (mm) {
-        mm->isalive = false;
-        ui::show(mm->obj_monster_grp, false);
-    }
+// The duel's stopGame also takes the opponent off the field.
+void game_pvp::hide_target() {
+    if (auto* mm = MonsterManager::Instance()) ui::show(mm->pvp_usr, false);
 }
 
-engine::Routine game_pvp::move_scene() {
-    auto* wb = Game_worldboss::Instance();
-    engine::ObjectHandle overlay(wb ? wb->scene_move_eft : scene_move_eft);
-    co_await fade_through_black(overlay, [this] {
-        if (auto* bg = background::Instance()) bg->setWorldBg();
-        chgPvPStage();
-    });
-    if (auto* sc = game_scene1::Instance()) sc->playStart();
-    if (timer_) stop_routine(timer_);
-    timer_ = start_routine("pvp_timer", pvp_timer());
+void game_pvp::set_backdrop() {
+    if (auto* bg = background::Instance()) bg->setWorldBg();
 }
 
-void game_pvp::chgPvPStage() {
-    set_stage_screen(false);
+void game_pvp::enter_swap() {
     if (auto* wb = Game_worldboss::Instance()) ui::show(wb->win_guide, false);
     ui::show(pvp_widget, true);
-    if (auto* mc = mode_check::Instance()) mc->actfalse();
-    if (auto* ct = cooltime::Instance()) {
-        ui::set_bar(ct->skillFilter, 0);
-        ct->canUseSkill = true;
-    }
-    if (auto* side = ui_controler::Instance()) side->hien_slider();
 }
 
-engine::Routine game_pvp::pvp_timer() {
-    dun_now_time = dun_max_time;
-    for (;;) {
-        if (dun_now_time <= 0) {
-            end_duel();
-            co_return;
-        }
-        dun_now_time -= 1;
-        ui::set_text(txt_time, "종료까지 남은 시간 " + countdown_text(dun_now_time));
-        co_await engine::wait(1.0);
-    }
-}
-
-void game_pvp::end_duel() {
-    stopGame();
-    timer_ = 0;
-    // The lines are this duel's once its reply is in; until then none of the last duel's stay.
+// The time-out: the result window, whose lines are this duel's once its reply is in (until then
+// none of the last duel's stay), and both totals sent.
+void game_pvp::open_win_dun_rst(bool) {
     ui::show(win_pvp_result_win, false);
     ui::show(win_pvp_result_lose, false);
     ui::set_text(txt_pvp_result_point, "");
@@ -522,33 +502,19 @@ void game_pvp::okExitPvP() {
     ui::show(win_pvp_result, false);
     battle::sound(&Sound::PlayButtonClick);
     ui::show(win_pvp_exit, false);
-    if (is_running("move_stg_scene")) return;
-    stopGame();
+    if (is_running(looks().move_stg_scene)) return;
     if (auto* mm = MonsterManager::Instance()) ui::show(mm->obj_monster_grp_world_boss, false);
-    start_routine("move_stg_scene", move_stg_scene());
-    if (timer_) stop_routine(timer_);
-    timer_ = 0;
+    leave();
 }
 
-engine::Routine game_pvp::move_stg_scene() {
-    co_await fade_through_black(engine::ObjectHandle(scene_move_eft), [this] { chgNomalStg(); });
-    if (auto* ct = cooltime::Instance()) ct->useSkill_();
-    if (auto* sc = game_scene1::Instance()) sc->playStart();
-}
-
-void game_pvp::chgNomalStg() {
-    set_stage_screen(true);
-    if (auto* sc = stage_chk::Instance()) sc->setRecentStage();
-    auto* scene = game_scene1::Instance();
-    if (scene) {
-        scene->isPvP = false;
-        scene->setTitle();
+void game_pvp::leave_swap() {
+    if (auto* d = Game_dungeon::Instance()) {
+        ui::show(d->win_dun_explain, false);
+        ui::show(d->win_exit_dungeon, false);
     }
     if (store::get(keys::guide) != 13)
         if (auto* wb = Game_worldboss::Instance()) ui::show(wb->win_guide, true);
     ui::show(pvp_widget, false);
-    if (auto* mc = mode_check::Instance()) mc->acttrue();
-    if (auto* side = ui_controler::Instance()) side->open_slider();
 }
 
 // ---- the battle's share ----

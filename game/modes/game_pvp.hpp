@@ -13,13 +13,14 @@
 #include "engine/base/bigint.hpp"
 #include "engine/component.hpp"
 #include "game/core/events.hpp"
+#include "game/modes/mode_run.hpp"
 
 namespace game {
 
 class MonsterManager;
 class Reply;
 
-class game_pvp : public engine::Component, public engine::Single<game_pvp> {
+class game_pvp : public engine::Component, public engine::Single<game_pvp>, public ModeRun {
 public:
     static constexpr int kRankRows = 50;
 
@@ -38,11 +39,9 @@ public:
     engine::GameObject* my_point = nullptr;
     std::vector<engine::GameObject*> usr_rank_info;  // children 0, 1, 2: rank, nickname, points
     engine::GameObject* pvp_widget = nullptr;
-    engine::GameObject* scene_move_eft = nullptr;
     engine::GameObject* win_pvp_exit = nullptr;
     engine::GameObject* txt_total_dam = nullptr;        // text of int_total_dam_enemy
     engine::GameObject* txt_total_dam_enemy = nullptr;  // text of int_total_dam
-    engine::GameObject* txt_time = nullptr;
     engine::GameObject* win_pvp_result = nullptr;
     engine::GameObject* win_pvp_result_win = nullptr;
     engine::GameObject* win_pvp_result_lose = nullptr;
@@ -57,7 +56,6 @@ public:
 
     engine::BigInt int_total_dam_enemy;  // what the player has dealt
     engine::BigInt int_total_dam;        // what the opponent has dealt
-    int dun_now_time = 10;
     float autoLoadTimeTrem = 300;
     bool isLoadRank = true;
 
@@ -93,6 +91,11 @@ public:
     void noExitPvP();
     void okExitPvP();
 
+    // The run pattern's hooks: a duel starts from its ticket check, and its time-out opens the
+    // result window and sends both totals.
+    void startDungeon() override { startPvp(); }
+    void open_win_dun_rst(bool rst) override;
+
     // The record checked whole: at least 70 fields, every field the duel reads well-formed.
     static bool check_record(const std::string& record, std::string* error = nullptr);
     // The opponent fields from a checked record; the grade is the opponent's rank grade.
@@ -112,25 +115,20 @@ public:
 
 private:
     engine::Routine chk_ticket();
-    engine::Routine move_scene();
-    engine::Routine pvp_timer();
     engine::Routine pvp_result();
-    engine::Routine move_stg_scene();
     engine::Routine load_rank();
     engine::Routine Auto_CoolTimeCounter();
 
-    void stopGame();
-    void chgPvPStage();
-    void chgNomalStg();
-    void end_duel();
+    void set_backdrop() override;
+    void hide_target() override;
+    void enter_swap() override;
+    void leave_swap() override;
     void ticket_text();
     void rank_or_refusal();
     void spawn_opponent(MonsterManager& mm);
     void take_hit(const engine::BigInt& power);
 
-    int dun_max_time = 10;
     float currentAutoCoolTime = 0;
-    engine::RoutineId timer_ = 0;
     Subscription battle_;
 };
 
