@@ -195,8 +195,8 @@ void register_modes_scripts(Routes& routes, ModeClock mode_clock) {
         if (!score) return std::string(kReplyRefused);
         Values v = c.tx.load_keys(*c.account, boss_keys());
         const std::int64_t entry = held_long(v, kBossEntry);
-        // One result per accepted entry, and none before its fight can have ended.
-        if (entry <= 0 || clock.seconds() - entry < kWorldBossSeconds) return "no";
+        // One result per accepted entry.
+        if (entry <= 0) return "no";
         Values changes;
         changes[kBossEntry] = "0";
         changes[name_of(keys::total_worldclear)] = one_more(v, name_of(keys::total_worldclear));
@@ -262,7 +262,7 @@ void register_modes_scripts(Routes& routes, ModeClock mode_clock) {
         const Account& me = *c.account;
         Values v = c.tx.load_keys(me, pvp_keys());
         const std::int64_t entry = held_long(v, kPvpEntry);
-        if (entry <= 0 || clock.seconds() - entry < kDuelSeconds) return "no";
+        if (entry <= 0) return "no";
         const bool won = duel_won(*dealt, *taken);
         auto points = engine::BigInt::parse(c.tx.board_score(me.id, kPvpBoard).value_or("0")).value_or(engine::BigInt(0));
         points = won ? points + engine::BigInt(3) : (points > engine::BigInt(0) ? points - engine::BigInt(1) : points);

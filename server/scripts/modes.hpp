@@ -18,9 +18,6 @@ inline constexpr int kWorldBossFreeTries = 3;
 inline constexpr int kWorldBossPrice = 100;
 inline constexpr int kDuelTicketsPerDay = 5;
 inline constexpr int kDuelRubies = 200;
-// The earliest a result may follow its entry: the fade in, the fight, the wait before the report.
-inline constexpr std::int64_t kWorldBossSeconds = 10;
-inline constexpr std::int64_t kDuelSeconds = 13;
 // A reported total longer than this is no total the game can make.
 inline constexpr std::size_t kMaxScoreDigits = 40;
 

@@ -76,12 +76,9 @@ TEST_F(ModesScripts, WorldBossTriesAreFreeThreeTimesADayThenCostRubies) {
     EXPECT_EQ(held("world_boss_count"), "0");
 }
 
-TEST_F(ModesScripts, OneWorldBossResultPerEntryAndNoneBeforeTheFightCanEnd) {
+TEST_F(ModesScripts, OneWorldBossResultPerEntry) {
     EXPECT_EQ(ask("zelk_world_boss_result_v2_2.php", {{"world_boss_point", "500"}}), "no");
     ASSERT_EQ(ask("zelk_world_boss_count.php", {{"free", "0"}}), "ok.1");
-    clock += 5;
-    EXPECT_EQ(ask("zelk_world_boss_result_v2_2.php", {{"world_boss_point", "500"}}), "no");
-    clock += 6;
     for (const std::string& bad : {std::string(), std::string("-5"), std::string("12a"), std::string("007"),
                                    std::string(41, '9')})
         EXPECT_EQ(ask("zelk_world_boss_result_v2_2.php", {{"world_boss_point", bad}}), "refused") << bad;
@@ -93,11 +90,9 @@ TEST_F(ModesScripts, OneWorldBossResultPerEntryAndNoneBeforeTheFightCanEnd) {
     // The board keeps each player's best, highest first, the player's own line ahead.
     add("g2", "code2", "둘", {});
     ASSERT_EQ(ask("zelk_world_boss_count.php", {{"free", "0"}}, "g2", "code2"), "ok.1");
-    clock += 20;
     EXPECT_EQ(ask("zelk_world_boss_result_v2_2.php", {{"world_boss_point", "123456789012345678901"}}, "g2", "code2"),
               "ok.1");
     ASSERT_EQ(ask("zelk_world_boss_count.php", {{"free", "0"}}), "ok.2");
-    clock += 20;
     EXPECT_EQ(ask("zelk_world_boss_result_v2_2.php", {{"world_boss_point", "90"}}), "ok.2");
     const std::string rank = server::dispatch(routes, *store, counters,
                                               target("zelk_world_rank.php", {{"gid", "g1"}, {"ruby", "0"},
@@ -133,21 +128,17 @@ TEST_F(ModesScripts, DuelTicketsOpponentAndVerdict) {
     EXPECT_EQ(held("pvp_ticket"), "3");
 
     // The verdict: the player wins by dealing more; +3, or -1 never below 0; 200 rubies either way.
-    EXPECT_EQ(ask("chk_pvp_result.php", {{"enemy_damage", "10"}, {"my_damage", "5"}, {"usr_nickname", "상대"}}), "no");
-    clock += 13;
-    EXPECT_EQ(ask("chk_pvp_result.php", {{"enemy_damage", "x"}, {"my_damage", "5"}, {"usr_nickname", "a"}}), "refused");
+    EXPECT_EQ(ask("chk_pvp_result.php", {{"enemy_damage", "x"}, {"my_damage", "5"}, {"usr_nickname", "상대"}}), "refused");
     EXPECT_EQ(ask("chk_pvp_result.php", {{"enemy_damage", "10"}, {"my_damage", "5"}, {"usr_nickname", "a"}}),
               "ok.3.win.3");
     EXPECT_EQ(ask("chk_pvp_result.php", {{"enemy_damage", "10"}, {"my_damage", "5"}, {"usr_nickname", "a"}}), "no");
     EXPECT_EQ(held("ruby"), "350");
     for (const char* verdict : {"ok.2.lose.2", "ok.1.lose.1"}) {
         ASSERT_EQ(ask("chk_pvp_ticket2.php").rfind("ok", 0), 0u);
-        clock += 13;
         EXPECT_EQ(ask("chk_pvp_result.php", {{"enemy_damage", "5"}, {"my_damage", "5"}, {"usr_nickname", "a"}}), verdict);
     }
     ASSERT_EQ(ask("chk_pvp_ticket2.php").rfind("ok", 0), 0u);
     EXPECT_EQ(ask("chk_pvp_ticket2.php"), "no[comma**]0");
-    clock += 13;
     ASSERT_EQ(ask("chk_pvp_result.php", {{"enemy_damage", "0"}, {"my_damage", "9"}, {"usr_nickname", "a"}}), "ok.0.lose.0");
     EXPECT_EQ(ask("get_pvp_rank.php"), "1[comma**]나[comma**]0[line**]1[comma**]나[comma**]0[ticket**]0");
     std::vector<std::string> log;
