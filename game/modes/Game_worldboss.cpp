@@ -81,10 +81,11 @@ Game_worldboss& Game_worldboss::create(GameObject& parent, GameObject& field) {
     ui::image_button(panel, "bt_close", "bt_close", 295, 515, [&g] { g.closeWin(); }, 64, 64);
     ui::button(panel, "bt_tab_rank", "랭킹", -160, 440, [&g] { g.tab_rank(); }, 200, 60);
     ui::button(panel, "bt_tab_rwd", "보상", 60, 440, [&g] { g.tab_rwd(); }, 200, 60);
-    g.txt_try_count = &label(panel, "txt_try_count", "", -120, -500, 360, 28);
-    GameObject& entry = ui::button(panel, "bt_entry", "도전", 190, -500, [&g] { g.entry_world_boss(); }, 220, 80);
-    GameObject& paid = ui::place(entry, "non_free_img", 0, 52, 200, 30);
-    label(paid, "txt_paid", "루비 100개", 0, 0, 200, 22);
+    g.txt_try_count = &label(panel, "txt_try_count", "", -120, -490, 360, 28);
+    ui::button(panel, "bt_entry", "도전", 190, -505, [&g] { g.entry_world_boss(); }, 220, 80);
+    GameObject& paid = ui::place(panel, "non_free_img", -120, -528, 360, 30);
+    label(paid, "txt_paid", "무료 도전 소진 · 루비 100개", 0, 0, 360, 22);
+    ui::set_text_color(paid.child(0), engine::Color::rgba8(239, 184, 74, 255));
     paid.set_active(false);
     g.non_free_img = &paid;
 
@@ -94,7 +95,7 @@ Game_worldboss& Game_worldboss::create(GameObject& parent, GameObject& field) {
     g.txt_myRank = &label(mine, "txt_myRank", "", -150, 0, 300, 26);
     g.txt_myScore = &label(mine, "txt_myScore", "", 150, 0, 300, 26);
     g.txt_refresh = &label(rank, "txt_refresh", "", 0, 330, 600, 22);
-    ui::List& list = ui::List::create(rank, "list_rank", 0, -60, 640, 740, 56, 4);
+    ui::List& list = ui::List::create(rank, "list_rank", 0, -50, 640, 720, 56, 4);
     for (int i = 0; i < kRankRows; ++i) {
         GameObject& row = list.add_row("rank_row_" + std::to_string(i));
         row.add_image("box_rank_row");

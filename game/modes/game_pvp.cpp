@@ -119,14 +119,14 @@ game_pvp& game_pvp::create(GameObject& parent, GameObject& field) {
     // The duel screen over the battle field: both names and grades, both totals, the time.
     GameObject& widget = ui::full(field, "pvp_widget");
     g.txt_time = &label(widget, "txt_time", "", 0, 190, 420, 30);
-    g.img_game_myMark = &ui::image(widget, "img_game_myMark", "", -300, 140, 48, 48);
-    g.txt_game_myNick = &label(widget, "txt_game_myNick", "", -170, 140, 200, 24, engine::Text::Align::Left);
-    g.txt_total_dam = &label(widget, "txt_total_dam", "0", -170, 104, 240, 26, engine::Text::Align::Left);
-    g.img_game_usrMark = &ui::image(widget, "img_game_usrMark", "", 300, 140, 48, 48);
-    g.txt_game_usrNick = &label(widget, "txt_game_usrNick", "", 170, 140, 200, 24, engine::Text::Align::Right);
+    g.img_game_myMark = &ui::image(widget, "img_game_myMark", "", -250, 140, 48, 48);
+    g.txt_game_myNick = &label(widget, "txt_game_myNick", "", -110, 140, 180, 24, engine::Text::Align::Left);
+    g.txt_total_dam = &label(widget, "txt_total_dam", "0", -110, 104, 180, 26, engine::Text::Align::Left);
+    g.img_game_usrMark = &ui::image(widget, "img_game_usrMark", "", 250, 140, 48, 48);
+    g.txt_game_usrNick = &label(widget, "txt_game_usrNick", "", 110, 140, 180, 24, engine::Text::Align::Right);
     g.txt_total_dam_enemy =
-        &label(widget, "txt_total_dam_enemy", "0", 170, 104, 240, 26, engine::Text::Align::Right);
-    g.txt_game_usrRank = &label(widget, "txt_game_usrRank", "", 170, 70, 240, 22, engine::Text::Align::Right);
+        &label(widget, "txt_total_dam_enemy", "0", 110, 104, 180, 26, engine::Text::Align::Right);
+    g.txt_game_usrRank = &label(widget, "txt_game_usrRank", "", 110, 70, 180, 22, engine::Text::Align::Right);
     ui::button(widget, "bt_exit", "나가기", 290, -240, [&g] { g.win_exitPvP(); }, 120, 56);
     widget.set_active(false);
     g.pvp_widget = &widget;
@@ -298,11 +298,13 @@ bool game_pvp::check_record(const std::string& record, std::string* error) {
     return rules::check_record_fields(record, rules::kOpponentRecordFields, rules::opponent_record_reads(), error);
 }
 
-void game_pvp::setUstinfo(const std::string& record, int grade, int /*rank*/) {
+void game_pvp::setUstinfo(const std::string& record, int grade, int rank) {
     const auto f = rules::split(record, ".");
     auto field = [&f](std::size_t i) { return i < f.size() ? f[i] : std::string_view(); };
     const std::string nick(field(12));
     ui::set_text(txt_game_usrNick, nick);
+    // The opponent's stage rank under its name, in place of the check's "Loading...".
+    ui::set_text(txt_game_usrRank, "랭킹 " + std::to_string(rank) + "위");
     store::set(keys::usr_nickname, nick);
     store::save();
     ui::set_text(txt_game_myNick, store::get(keys::nickname));

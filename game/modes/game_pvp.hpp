@@ -98,7 +98,7 @@ public:
 
     // The record checked whole: at least 70 fields, every field the duel reads well-formed.
     static bool check_record(const std::string& record, std::string* error = nullptr);
-    // The opponent fields from a checked record; the grade is the opponent's rank grade.
+    // The opponent fields from a checked record; its rank grade and stage rank for the duel screen.
     void setUstinfo(const std::string& record, int grade, int rank);
 
     // One ranking row: rank, nickname, points.
