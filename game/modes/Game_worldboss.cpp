@@ -20,7 +20,7 @@
 #include "game/core/store.hpp"
 #include "game/meta/guide_quest.hpp"
 #include "game/modes/Game_dungeon.hpp"
-#include "game/ui/List.hpp"
+#include "game/modes/damage_race.hpp"
 #include "game/ui/kit.hpp"
 
 namespace game {
@@ -32,35 +32,13 @@ using engine::GameObject;
 constexpr int kFreeTries = 3;
 constexpr int kPaidPrice = 100;
 
-GameObject& label(GameObject& parent, const char* name, const char* text, float x, float y, float w, int size,
-                  engine::Text::Align align = engine::Text::Align::Center) {
-    GameObject& t = ui::label(parent, name, x, y, w, size + 16, size, align);
-    ui::set_text(&t, text);
-    return t;
-}
 
-GameObject& confirmation(GameObject& parent, const char* name, const char* message, std::function<void()> yes,
-                         std::function<void()> no) {
-    GameObject& win = ui::window(parent, name, 560, 360, ui::Back::popup);
-    GameObject& p = ui::panel_of(win);
-    ui::text(p, "txt_msg", message, 50, 500, 160, 30);
-    ui::button(p, "bt_yes", "도전", -120, -120, std::move(yes), 200, 70);
-    ui::button(p, "bt_no", "취소", 120, -120, std::move(no), 200, 70);
-    return win;
-}
 
 }  // namespace
 
 // The boss has no hit points: every hit adds to the fight's total, which the fight's clock ends.
-static ModeRun::Looks world_boss_looks() {
-    ModeRun::Looks l;
-    l.flag = &game_scene1::isWorldboss;
-    l.run_timer = "worldBoss_timer";
-    l.timer_prefix = "종료까지 남은 시간 ";
-    return l;
-}
 
-Game_worldboss::Game_worldboss() : ModeRun(*this, world_boss_looks()) {
+Game_worldboss::Game_worldboss() : ModeRun(*this, damage_race_looks(&game_scene1::isWorldboss, "worldBoss_timer")) {
     dun_max_time = 7;
     dun_now_time = 7;
     if (!is_instance()) return;
@@ -75,55 +53,45 @@ Game_worldboss& Game_worldboss::create(GameObject& parent, GameObject& field) {
     GameObject& obj = ui::full(parent, "Game_worldboss");
     Game_worldboss& g = obj.add_component<Game_worldboss>();
 
-    GameObject& win = ui::window(obj, "winodw", 680, 1120, ui::Back::popup);
+    GameObject& win = race_window(obj, "winodw", "현상 수배", [&g] { g.closeWin(); }, "랭킹", [&g] { g.tab_rank(); },
+                                  "보상", [&g] { g.tab_rwd(); });
     GameObject& panel = ui::panel_of(win);
-    ui::text(panel, "txt_title", "현상 수배", 520, 600, 60, 36);
-    ui::image_button(panel, "bt_close", "bt_close", 295, 515, [&g] { g.closeWin(); }, 64, 64);
-    ui::button(panel, "bt_tab_rank", "랭킹", -160, 440, [&g] { g.tab_rank(); }, 200, 60);
-    ui::button(panel, "bt_tab_rwd", "보상", 60, 440, [&g] { g.tab_rwd(); }, 200, 60);
-    g.txt_try_count = &label(panel, "txt_try_count", "", -120, -490, 360, 28);
+    g.txt_try_count = &race_label(panel, "txt_try_count", "", -120, -490, 360, 28);
     ui::button(panel, "bt_entry", "도전", 190, -505, [&g] { g.entry_world_boss(); }, 220, 80);
     GameObject& paid = ui::place(panel, "non_free_img", -120, -528, 360, 30);
-    label(paid, "txt_paid", "무료 도전 소진 · 루비 100개", 0, 0, 360, 22);
+    race_label(paid, "txt_paid", "무료 도전 소진 · 루비 100개", 0, 0, 360, 22);
     ui::set_text_color(paid.child(0), engine::Color::rgba8(239, 184, 74, 255));
     paid.set_active(false);
     g.non_free_img = &paid;
 
-    GameObject& rank = ui::place(panel, "win_rank", 0, -40, 640, 880);
+    GameObject& rank = race_page(panel, "win_rank");
     GameObject& mine = ui::place(rank, "my_row", 0, 390, 640, 80);
     mine.add_image("box_rank_row");
-    g.txt_myRank = &label(mine, "txt_myRank", "", -150, 0, 300, 26);
-    g.txt_myScore = &label(mine, "txt_myScore", "", 150, 0, 300, 26);
-    g.txt_refresh = &label(rank, "txt_refresh", "", 0, 330, 600, 22);
-    ui::List& list = ui::List::create(rank, "list_rank", 0, -50, 640, 720, 56, 4);
-    for (int i = 0; i < kRankRows; ++i) {
-        GameObject& row = list.add_row("rank_row_" + std::to_string(i));
-        row.add_image("box_rank_row");
-        g.txt_rank.push_back(&label(row, "txt_rank", "", -230, 0, 140, 24));
-        g.txt_nickname.push_back(&label(row, "txt_nickname", "", -20, 0, 260, 24));
-        g.txt_score.push_back(&label(row, "txt_score", "", 210, 0, 200, 24));
+    g.txt_myRank = &race_label(mine, "txt_myRank", "", -150, 0, 300, 26);
+    g.txt_myScore = &race_label(mine, "txt_myScore", "", 150, 0, 300, 26);
+    g.txt_refresh = &race_label(rank, "txt_refresh", "", 0, 330, 600, 22);
+    for (GameObject* row : race_rank_rows(rank, "rank_row_", -50, 720, kRankRows)) {
+        g.txt_rank.push_back(row->child(0));
+        g.txt_nickname.push_back(row->child(1));
+        g.txt_score.push_back(row->child(2));
     }
     g.win_rank = &rank;
-
-    GameObject& rwd = ui::place(panel, "win_rwd", 0, -40, 640, 880);
-    ui::text(rwd, "txt_rwd",
-             "현상 수배 보상\n\n7초 동안 현상범에게 준 피해의 합계로\n전체 랭킹이 매겨집니다.\n\n"
-             "하루 3번은 무료로 도전할 수 있고\n그 뒤로는 한 번에 루비 100개가 듭니다.",
-             120, 600, 500, 30);
-    rwd.set_active(false);
-    g.win_rwd = &rwd;
+    g.win_rwd = &race_page(panel, "win_rwd",
+                           "현상 수배 보상\n\n7초 동안 현상범에게 준 피해의 합계로\n전체 랭킹이 매겨집니다.\n\n"
+                           "하루 3번은 무료로 도전할 수 있고\n그 뒤로는 한 번에 루비 100개가 듭니다.");
     g.winodw = &win;
 
-    g.win_msg_entry_free = &confirmation(obj, "win_msg_entry_free", "무료 도전 기회를 사용하여\n현상범에게 도전하시겠습니까?",
-                                         [&g] { g.win_msgFree_entry(); }, [&g] { g.win_msgFree_close(); });
+    g.win_msg_entry_free =
+        &race_confirmation(obj, "win_msg_entry_free", "무료 도전 기회를 사용하여\n현상범에게 도전하시겠습니까?", "도전",
+                           [&g] { g.win_msgFree_entry(); }, [&g] { g.win_msgFree_close(); });
     g.win_msg_entry_ruby =
-        &confirmation(obj, "win_msg_entry_ruby", "오늘의 무료 도전을 모두 사용했습니다.\n루비 100개로 도전하시겠습니까?",
-                      [&g] { g.win_msgRuby_entry(); }, [&g] { g.win_msgRuby_close(); });
+        &race_confirmation(obj, "win_msg_entry_ruby", "오늘의 무료 도전을 모두 사용했습니다.\n루비 100개로 도전하시겠습니까?",
+                           "도전", [&g] { g.win_msgRuby_entry(); }, [&g] { g.win_msgRuby_close(); });
 
     // The fight display over the battle field.
     GameObject& fight = ui::full(field, "gpr_world_boss");
-    g.txt_time = &label(fight, "txt_time", "", 0, 190, 420, 30);
-    g.txt_damage = &label(fight, "txt_damage", "0", 0, 150, 500, 34);
+    g.txt_time = &race_label(fight, "txt_time", "", 0, 190, 420, 30);
+    g.txt_damage = &race_label(fight, "txt_damage", "0", 0, 150, 500, 34);
     ui::set_text_color(g.txt_damage, engine::Color::rgba8(239, 184, 74, 255));
     ui::button(fight, "bt_exit", "나가기", 290, -240, [&g] { g.win_exitWolrdBoss(); }, 120, 56);
     fight.set_active(false);
@@ -132,27 +100,21 @@ Game_worldboss& Game_worldboss::create(GameObject& parent, GameObject& field) {
     effect.set_active(false);
     g.boss_effect = &effect;
 
-    GameObject& exit = ui::window(obj, "win_world_boss_exit", 560, 340, ui::Back::popup);
-    GameObject& ep = ui::panel_of(exit);
-    ui::text(ep, "txt_msg", "도전을 포기하고 나가시겠습니까?\n사용한 도전 횟수는 돌아오지 않습니다.", 50, 500, 140, 30);
-    ui::button(ep, "bt_yes", "나가기", -120, -110, [&g] { g.okExitWolrdBoss(); }, 200, 70);
-    ui::button(ep, "bt_no", "취소", 120, -110, [&g] { g.noExitWolrdBoss(); }, 200, 70);
-    g.win_world_boss_exit = &exit;
+    g.win_world_boss_exit =
+        &race_confirmation(obj, "win_world_boss_exit", "도전을 포기하고 나가시겠습니까?\n사용한 도전 횟수는 돌아오지 않습니다.",
+                           "나가기", [&g] { g.okExitWolrdBoss(); }, [&g] { g.noExitWolrdBoss(); });
 
     GameObject& result = ui::window(obj, "win_world_boss_result", 600, 520, ui::Back::stays);
     GameObject& rp = ui::panel_of(result);
     ui::text(rp, "txt_title", "도전 결과", 200, 500, 60, 36);
-    g.result_myDeal = &label(rp, "result_myDeal", "", 0, 70, 500, 30);
-    g.result_myRank = &label(rp, "result_myRank", "", 0, 10, 500, 30);
+    g.result_myDeal = &race_label(rp, "result_myDeal", "", 0, 70, 500, 30);
+    g.result_myRank = &race_label(rp, "result_myRank", "", 0, 10, 500, 30);
     ui::button(rp, "bt_exit", "나가기", 0, -170, [&g] { g.okExitWolrdBoss(); }, 240, 76);
     g.win_world_boss_result = &result;
     g.win_dungeon_rst = &result;
 
     // The fade covers the battle and the main screen.
-    GameObject& fade = ui::full(obj, "scene_move_eft");
-    fade.add_image("white").color = engine::Color{0, 0, 0, 0};
-    fade.set_active(false);
-    g.scene_move_eft = &fade;
+    g.scene_move_eft = &race_fade_overlay(obj);
     return g;
 }
 

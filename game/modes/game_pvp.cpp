@@ -22,7 +22,7 @@
 #include "game/meta/Game_rank.hpp"
 #include "game/modes/Game_worldboss.hpp"
 #include "game/modes/Game_dungeon.hpp"
-#include "game/ui/List.hpp"
+#include "game/modes/damage_race.hpp"
 #include "game/ui/kit.hpp"
 
 namespace game {
@@ -50,24 +50,11 @@ void set_ints(const std::vector<std::string>& list, game_pvp& p, std::initialize
     for (int game_pvp::*f : into) p.*f = entry(list, i++);
 }
 
-GameObject& label(GameObject& parent, const char* name, const char* text, float x, float y, float w, int size,
-                  engine::Text::Align align = engine::Text::Align::Center) {
-    GameObject& t = ui::label(parent, name, x, y, w, size + 16, size, align);
-    ui::set_text(&t, text);
-    return t;
-}
 
 }  // namespace
 
-static ModeRun::Looks duel_looks() {
-    ModeRun::Looks l;
-    l.flag = &game_scene1::isPvP;
-    l.run_timer = "pvp_timer";
-    l.timer_prefix = "종료까지 남은 시간 ";
-    return l;
-}
 
-game_pvp::game_pvp() : ModeRun(*this, duel_looks()) {
+game_pvp::game_pvp() : ModeRun(*this, damage_race_looks(&game_scene1::isPvP, "pvp_timer")) {
     dun_max_time = 10;
     dun_now_time = 10;
     if (!is_instance()) return;
@@ -81,85 +68,63 @@ game_pvp& game_pvp::create(GameObject& parent, GameObject& field) {
     game_pvp& g = obj.add_component<game_pvp>();
 
     // The window: tickets, the duel button, the ranking and the reward table.
-    GameObject& win = ui::window(obj, "window_pvp", 680, 1120, ui::Back::popup);
+    GameObject& win = race_window(obj, "window_pvp", "대전", [&g] { g.closeWin(); }, "랭킹", [&g] { g.openRank(); },
+                                  "보상표", [&g] { g.openRwdTable(); });
     GameObject& panel = ui::panel_of(win);
-    ui::text(panel, "txt_title", "대전", 520, 600, 60, 36);
-    ui::image_button(panel, "bt_close", "bt_close", 295, 515, [&g] { g.closeWin(); }, 64, 64);
-    ui::button(panel, "bt_tab_rank", "랭킹", -160, 440, [&g] { g.openRank(); }, 200, 60);
-    ui::button(panel, "bt_tab_rwd", "보상표", 60, 440, [&g] { g.openRwdTable(); }, 200, 60);
-    g.txt_pvp_ticket = &label(panel, "txt_pvp_ticket", "", 230, 440, 160, 28);
+    g.txt_pvp_ticket = &race_label(panel, "txt_pvp_ticket", "", 230, 440, 160, 28);
     ui::button(panel, "bt_start", "대전 시작", 0, -500, [&g] { g.startPvp(); }, 280, 80);
 
-    GameObject& rank = ui::place(panel, "win_pvp_rank", 0, -40, 640, 880);
+    GameObject& rank = race_page(panel, "win_pvp_rank");
     GameObject& mine = ui::place(rank, "my_row", 0, 400, 640, 60);
     mine.add_image("box_rank_row");
-    g.my_rank = &label(mine, "my_rank", "", -230, 0, 140, 26);
-    g.my_nickname = &label(mine, "my_nickname", "", 0, 0, 300, 26);
-    g.my_point = &label(mine, "my_point", "", 230, 0, 140, 26);
-    ui::List& list = ui::List::create(rank, "list_rank", 0, -40, 640, 780, 56, 4);
-    for (int i = 0; i < kRankRows; ++i) {
-        GameObject& row = list.add_row("usr_rank_info_" + std::to_string(i));
-        row.add_image("box_rank_row");
-        label(row, "txt_rank", "", -230, 0, 140, 24);
-        label(row, "txt_nickname", "", 0, 0, 300, 24);
-        label(row, "txt_point", "", 230, 0, 140, 24);
-        g.usr_rank_info.push_back(&row);
-    }
+    g.my_rank = &race_label(mine, "my_rank", "", -230, 0, 140, 26);
+    g.my_nickname = &race_label(mine, "my_nickname", "", 0, 0, 300, 26);
+    g.my_point = &race_label(mine, "my_point", "", 230, 0, 140, 26);
+    g.usr_rank_info = race_rank_rows(rank, "usr_rank_info_", -40, 780, kRankRows);
     g.win_pvp_rank = &rank;
-
-    GameObject& rwd = ui::place(panel, "win_pvp_rwd_table", 0, -40, 640, 880);
-    ui::text(rwd, "txt_rwd_table",
-             "대전 보상\n\n승리 : 랭킹 점수 +3점\n패배 : 랭킹 점수 -1점\n\n대전을 마칠 때마다 루비 200개를 받습니다.\n"
-             "입장권 1장으로 한 번 대전할 수 있습니다.",
-             120, 600, 500, 30);
-    rwd.set_active(false);
-    g.win_pvp_rwd_table = &rwd;
+    g.win_pvp_rwd_table =
+        &race_page(panel, "win_pvp_rwd_table",
+                   "대전 보상\n\n승리 : 랭킹 점수 +3점\n패배 : 랭킹 점수 -1점\n\n대전을 마칠 때마다 루비 200개를 받습니다.\n"
+                   "입장권 1장으로 한 번 대전할 수 있습니다.");
     g.window_pvp = &win;
 
     // The duel screen over the battle field: both names and grades, both totals, the time.
     GameObject& widget = ui::full(field, "pvp_widget");
-    g.txt_time = &label(widget, "txt_time", "", 0, 190, 420, 30);
+    g.txt_time = &race_label(widget, "txt_time", "", 0, 190, 420, 30);
     g.img_game_myMark = &ui::image(widget, "img_game_myMark", "", -250, 140, 48, 48);
-    g.txt_game_myNick = &label(widget, "txt_game_myNick", "", -110, 140, 180, 24, engine::Text::Align::Left);
-    g.txt_total_dam = &label(widget, "txt_total_dam", "0", -110, 104, 180, 26, engine::Text::Align::Left);
+    g.txt_game_myNick = &race_label(widget, "txt_game_myNick", "", -110, 140, 180, 24, engine::Text::Align::Left);
+    g.txt_total_dam = &race_label(widget, "txt_total_dam", "0", -110, 104, 180, 26, engine::Text::Align::Left);
     g.img_game_usrMark = &ui::image(widget, "img_game_usrMark", "", 250, 140, 48, 48);
-    g.txt_game_usrNick = &label(widget, "txt_game_usrNick", "", 110, 140, 180, 24, engine::Text::Align::Right);
+    g.txt_game_usrNick = &race_label(widget, "txt_game_usrNick", "", 110, 140, 180, 24, engine::Text::Align::Right);
     g.txt_total_dam_enemy =
-        &label(widget, "txt_total_dam_enemy", "0", 110, 104, 180, 26, engine::Text::Align::Right);
-    g.txt_game_usrRank = &label(widget, "txt_game_usrRank", "", 110, 70, 180, 22, engine::Text::Align::Right);
+        &race_label(widget, "txt_total_dam_enemy", "0", 110, 104, 180, 26, engine::Text::Align::Right);
+    g.txt_game_usrRank = &race_label(widget, "txt_game_usrRank", "", 110, 70, 180, 22, engine::Text::Align::Right);
     ui::button(widget, "bt_exit", "나가기", 290, -240, [&g] { g.win_exitPvP(); }, 120, 56);
     widget.set_active(false);
     g.pvp_widget = &widget;
 
-    GameObject& exit = ui::window(obj, "win_pvp_exit", 560, 340, ui::Back::popup);
-    GameObject& ep = ui::panel_of(exit);
-    ui::text(ep, "txt_msg", "대전을 포기하고 나가시겠습니까?\n결과는 기록되지 않습니다.", 50, 500, 140, 30);
-    ui::button(ep, "bt_yes", "나가기", -120, -110, [&g] { g.okExitPvP(); }, 200, 70);
-    ui::button(ep, "bt_no", "취소", 120, -110, [&g] { g.noExitPvP(); }, 200, 70);
-    g.win_pvp_exit = &exit;
+    g.win_pvp_exit = &race_confirmation(obj, "win_pvp_exit", "대전을 포기하고 나가시겠습니까?\n결과는 기록되지 않습니다.",
+                                        "나가기", [&g] { g.okExitPvP(); }, [&g] { g.noExitPvP(); });
 
     GameObject& result = ui::window(obj, "win_pvp_result", 600, 620, ui::Back::stays);
     GameObject& rp = ui::panel_of(result);
     ui::text(rp, "txt_title", "대전 결과", 250, 500, 60, 36);
-    g.win_pvp_result_win = &label(rp, "win_pvp_result_win", "승리", 0, 160, 300, 56);
+    g.win_pvp_result_win = &race_label(rp, "win_pvp_result_win", "승리", 0, 160, 300, 56);
     ui::set_text_color(g.win_pvp_result_win, engine::Color::rgba8(239, 184, 74, 255));
-    g.win_pvp_result_lose = &label(rp, "win_pvp_result_lose", "패배", 0, 160, 300, 56);
+    g.win_pvp_result_lose = &race_label(rp, "win_pvp_result_lose", "패배", 0, 160, 300, 56);
     ui::set_text_color(g.win_pvp_result_lose, engine::Color::rgba8(150, 150, 170, 255));
     g.win_pvp_result_win->set_active(false);
     g.win_pvp_result_lose->set_active(false);
-    g.txt_pvp_result_usrNick = &label(rp, "txt_pvp_result_usrNick", "", 0, 80, 500, 28);
-    g.txt_pvp_result_point = &label(rp, "txt_pvp_result_point", "", 0, 20, 500, 30);
-    g.txt_pvp_result_ticket = &label(rp, "txt_pvp_result_ticket", "", 0, -40, 500, 28);
+    g.txt_pvp_result_usrNick = &race_label(rp, "txt_pvp_result_usrNick", "", 0, 80, 500, 28);
+    g.txt_pvp_result_point = &race_label(rp, "txt_pvp_result_point", "", 0, 20, 500, 30);
+    g.txt_pvp_result_ticket = &race_label(rp, "txt_pvp_result_ticket", "", 0, -40, 500, 28);
     ui::button(rp, "bt_again", "다시 대전", -130, -220, [&g] { g.startPvp(); }, 220, 76);
     ui::button(rp, "bt_exit", "나가기", 130, -220, [&g] { g.okExitPvP(); }, 220, 76);
     g.win_pvp_result = &result;
     g.win_dungeon_rst = &result;
 
     // The leave fade; the enter fade is the world boss's.
-    GameObject& fade = ui::full(obj, "scene_move_eft");
-    fade.add_image("white").color = engine::Color{0, 0, 0, 0};
-    fade.set_active(false);
-    g.scene_move_eft = &fade;
+    g.scene_move_eft = &race_fade_overlay(obj);
     return g;
 }
 
