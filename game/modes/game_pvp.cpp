@@ -412,7 +412,10 @@ void game_pvp::set_backdrop() {
 }
 
 void game_pvp::enter_swap() {
-    if (auto* wb = Game_worldboss::Instance()) ui::show(wb->win_guide, false);
+    if (auto* wb = Game_worldboss::Instance()) {
+        ui::show(wb->win_guide, false);
+        ui::show(wb->race_buttons, false);
+    }
     ui::show(pvp_widget, true);
 }
 
@@ -479,8 +482,10 @@ void game_pvp::leave_swap() {
         ui::show(d->win_dun_explain, false);
         ui::show(d->win_exit_dungeon, false);
     }
-    if (store::get(keys::guide) != 13)
-        if (auto* wb = Game_worldboss::Instance()) ui::show(wb->win_guide, true);
+    if (auto* wb = Game_worldboss::Instance()) {
+        if (store::get(keys::guide) != 13) ui::show(wb->win_guide, true);
+        ui::show(wb->race_buttons, true);
+    }
     ui::show(pvp_widget, false);
 }
 
