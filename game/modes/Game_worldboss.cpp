@@ -32,13 +32,12 @@ using engine::GameObject;
 constexpr int kFreeTries = 3;
 constexpr int kPaidPrice = 100;
 
-
-
 }  // namespace
 
 // The boss has no hit points: every hit adds to the fight's total, which the fight's clock ends.
 
-Game_worldboss::Game_worldboss() : ModeRun(*this, damage_race_looks(&game_scene1::isWorldboss, "worldBoss_timer")) {
+Game_worldboss::Game_worldboss()
+    : ModeRun(*this, damage_race_looks(&game_scene1::isWorldboss, "worldBoss_timer")) {
     dun_max_time = 7;
     dun_now_time = 7;
     if (!is_instance()) return;
@@ -53,11 +52,13 @@ Game_worldboss& Game_worldboss::create(GameObject& parent, GameObject& field) {
     GameObject& obj = ui::full(parent, "Game_worldboss");
     Game_worldboss& g = obj.add_component<Game_worldboss>();
 
-    GameObject& win = race_window(obj, "winodw", "현상 수배", [&g] { g.closeWin(); }, "랭킹", [&g] { g.tab_rank(); },
-                                  "보상", [&g] { g.tab_rwd(); });
+    GameObject& win = race_window(
+        obj, "winodw", "현상 수배", [&g] { g.closeWin(); }, "랭킹", [&g] { g.tab_rank(); }, "보상",
+        [&g] { g.tab_rwd(); });
     GameObject& panel = ui::panel_of(win);
     g.txt_try_count = &race_label(panel, "txt_try_count", "", -120, -490, 360, 28);
-    ui::button(panel, "bt_entry", "도전", 190, -505, [&g] { g.entry_world_boss(); }, 220, 80);
+    ui::button(
+        panel, "bt_entry", "도전", 190, -505, [&g] { g.entry_world_boss(); }, 220, 80);
     GameObject& paid = ui::place(panel, "non_free_img", -120, -528, 360, 30);
     race_label(paid, "txt_paid", "무료 도전 소진 · 루비 100개", 0, 0, 360, 22);
     ui::set_text_color(paid.child(0), engine::Color::rgba8(239, 184, 74, 255));
@@ -76,40 +77,43 @@ Game_worldboss& Game_worldboss::create(GameObject& parent, GameObject& field) {
         g.txt_score.push_back(row->child(2));
     }
     g.win_rank = &rank;
-    g.win_rwd = &race_page(panel, "win_rwd",
-                           "현상 수배 보상\n\n7초 동안 현상범에게 준 피해의 합계로\n전체 랭킹이 매겨집니다.\n\n"
-                           "하루 3번은 무료로 도전할 수 있고\n그 뒤로는 한 번에 루비 100개가 듭니다.");
+    g.win_rwd =
+        &race_page(panel, "win_rwd",
+                   "현상 수배 보상\n\n7초 동안 현상범에게 준 피해의 합계로\n전체 랭킹이 매겨집니다.\n\n"
+                   "하루 3번은 무료로 도전할 수 있고\n그 뒤로는 한 번에 루비 100개가 듭니다.");
     g.winodw = &win;
 
-    g.win_msg_entry_free =
-        &race_confirmation(obj, "win_msg_entry_free", "무료 도전 기회를 사용하여\n현상범에게 도전하시겠습니까?", "도전",
-                           [&g] { g.win_msgFree_entry(); }, [&g] { g.win_msgFree_close(); });
-    g.win_msg_entry_ruby =
-        &race_confirmation(obj, "win_msg_entry_ruby", "오늘의 무료 도전을 모두 사용했습니다.\n루비 100개로 도전하시겠습니까?",
-                           "도전", [&g] { g.win_msgRuby_entry(); }, [&g] { g.win_msgRuby_close(); });
+    g.win_msg_entry_free = &race_confirmation(
+        obj, "win_msg_entry_free", "무료 도전 기회를 사용하여\n현상범에게 도전하시겠습니까?", "도전",
+        [&g] { g.win_msgFree_entry(); }, [&g] { g.win_msgFree_close(); });
+    g.win_msg_entry_ruby = &race_confirmation(
+        obj, "win_msg_entry_ruby", "오늘의 무료 도전을 모두 사용했습니다.\n루비 100개로 도전하시겠습니까?",
+        "도전", [&g] { g.win_msgRuby_entry(); }, [&g] { g.win_msgRuby_close(); });
 
     // The fight display over the battle field.
     GameObject& fight = ui::full(field, "gpr_world_boss");
     g.txt_time = &race_label(fight, "txt_time", "", 0, 190, 420, 30);
     g.txt_damage = &race_label(fight, "txt_damage", "0", 0, 150, 500, 34);
     ui::set_text_color(g.txt_damage, engine::Color::rgba8(239, 184, 74, 255));
-    ui::button(fight, "bt_exit", "나가기", 290, -240, [&g] { g.win_exitWolrdBoss(); }, 120, 56);
+    ui::button(
+        fight, "bt_exit", "나가기", 290, -240, [&g] { g.win_exitWolrdBoss(); }, 120, 56);
     fight.set_active(false);
     g.gpr_world_boss = &fight;
     GameObject& effect = ui::full(field, "boss_effect");
     effect.set_active(false);
     g.boss_effect = &effect;
 
-    g.win_world_boss_exit =
-        &race_confirmation(obj, "win_world_boss_exit", "도전을 포기하고 나가시겠습니까?\n사용한 도전 횟수는 돌아오지 않습니다.",
-                           "나가기", [&g] { g.okExitWolrdBoss(); }, [&g] { g.noExitWolrdBoss(); });
+    g.win_world_boss_exit = &race_confirmation(
+        obj, "win_world_boss_exit", "도전을 포기하고 나가시겠습니까?\n사용한 도전 횟수는 돌아오지 않습니다.",
+        "나가기", [&g] { g.okExitWolrdBoss(); }, [&g] { g.noExitWolrdBoss(); });
 
     GameObject& result = ui::window(obj, "win_world_boss_result", 600, 520, ui::Back::stays);
     GameObject& rp = ui::panel_of(result);
     ui::text(rp, "txt_title", "도전 결과", 200, 500, 60, 36);
     g.result_myDeal = &race_label(rp, "result_myDeal", "", 0, 70, 500, 30);
     g.result_myRank = &race_label(rp, "result_myRank", "", 0, 10, 500, 30);
-    ui::button(rp, "bt_exit", "나가기", 0, -170, [&g] { g.okExitWolrdBoss(); }, 240, 76);
+    ui::button(
+        rp, "bt_exit", "나가기", 0, -170, [&g] { g.okExitWolrdBoss(); }, 240, 76);
     g.win_world_boss_result = &result;
     g.win_dungeon_rst = &result;
 
@@ -123,7 +127,8 @@ void Game_worldboss::start() {
 }
 
 void Game_worldboss::try_count_text() {
-    ui::set_text(txt_try_count, "일일 도전 횟수 " + std::to_string(store::get(keys::world_boss_count)) + " / 3");
+    ui::set_text(txt_try_count,
+                 "일일 도전 횟수 " + std::to_string(store::get(keys::world_boss_count)) + " / 3");
 }
 
 // ---- the window ----
@@ -213,8 +218,8 @@ engine::Routine Game_worldboss::load_rank() {
 engine::Routine Game_worldboss::cool_down() {
     currentCoolTime = 0;
     while (currentCoolTime <= saveTimeTrem) {
-        ui::set_text(txt_refresh,
-                     std::to_string(static_cast<int>(saveTimeTrem - currentCoolTime)) + "초 후에 랭킹이 갱신됩니다.");
+        ui::set_text(txt_refresh, std::to_string(static_cast<int>(saveTimeTrem - currentCoolTime)) +
+                                      "초 후에 랭킹이 갱신됩니다.");
         co_await engine::wait(1.0);
         currentCoolTime += 1;
     }
@@ -401,7 +406,8 @@ void Game_worldboss::spawn_target(MonsterManager& mm) {
 }
 
 void Game_worldboss::take_hit(MonsterManager& mm, const engine::BigInt& power) {
-    mm.bump(mm.obj_monster_world_boss, 0.95f, "motionBack_world_boss", &MonsterManager::motionBack_world_boss);
+    mm.bump(mm.obj_monster_world_boss, 0.95f, "motionBack_world_boss",
+            &MonsterManager::motionBack_world_boss);
     td += power;
     ui::set_text(txt_damage, numToStr::format(td));
 }

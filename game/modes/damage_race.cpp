@@ -13,15 +13,16 @@ ModeRun::Looks damage_race_looks(bool game_scene1::*flag, std::string run_timer)
     return l;
 }
 
-engine::GameObject& race_label(engine::GameObject& parent, const char* name, const char* text, float x, float y,
-                               float w, int size, engine::Text::Align align) {
+engine::GameObject& race_label(engine::GameObject& parent, const char* name, const char* text, float x,
+                               float y, float w, int size, engine::Text::Align align) {
     engine::GameObject& t = ui::label(parent, name, x, y, w, static_cast<float>(size + 16), size, align);
     ui::set_text(&t, text);
     return t;
 }
 
 engine::GameObject& race_confirmation(engine::GameObject& parent, const char* name, const char* message,
-                                      const char* yes_label, std::function<void()> yes, std::function<void()> no) {
+                                      const char* yes_label, std::function<void()> yes,
+                                      std::function<void()> no) {
     engine::GameObject& win = ui::window(parent, name, 560, 360, ui::Back::popup);
     engine::GameObject& p = ui::panel_of(win);
     ui::text(p, "txt_msg", message, 50, 500, 160, 30);
@@ -51,8 +52,8 @@ engine::GameObject& race_page(engine::GameObject& panel, const char* name, const
     return page;
 }
 
-std::vector<engine::GameObject*> race_rank_rows(engine::GameObject& page, const char* row_name, float y, float h,
-                                                int rows) {
+std::vector<engine::GameObject*> race_rank_rows(engine::GameObject& page, const char* row_name, float y,
+                                                float h, int rows) {
     std::vector<engine::GameObject*> out;
     ui::List& list = ui::List::create(page, "list_rank", 0, y, 640, h, 56, 4);
     for (int i = 0; i < rows; ++i) {

@@ -20,8 +20,8 @@
 #include "game/core/server_call.hpp"
 #include "game/core/store.hpp"
 #include "game/meta/Game_rank.hpp"
-#include "game/modes/Game_worldboss.hpp"
 #include "game/modes/Game_dungeon.hpp"
+#include "game/modes/Game_worldboss.hpp"
 #include "game/modes/damage_race.hpp"
 #include "game/ui/kit.hpp"
 
@@ -45,14 +45,13 @@ int entry(const std::vector<std::string>& list, std::size_t i) {
     return i < list.size() ? rules::parse_int32(list[i]).value_or(0) : 0;
 }
 
-void set_ints(const std::vector<std::string>& list, game_pvp& p, std::initializer_list<int game_pvp::*> into) {
+void set_ints(const std::vector<std::string>& list, game_pvp& p,
+              std::initializer_list<int game_pvp::*> into) {
     std::size_t i = 0;
     for (int game_pvp::*f : into) p.*f = entry(list, i++);
 }
 
-
 }  // namespace
-
 
 game_pvp::game_pvp() : ModeRun(*this, damage_race_looks(&game_scene1::isPvP, "pvp_timer")) {
     dun_max_time = 10;
@@ -68,11 +67,13 @@ game_pvp& game_pvp::create(GameObject& parent, GameObject& field) {
     game_pvp& g = obj.add_component<game_pvp>();
 
     // The window: tickets, the duel button, the ranking and the reward table.
-    GameObject& win = race_window(obj, "window_pvp", "대전", [&g] { g.closeWin(); }, "랭킹", [&g] { g.openRank(); },
-                                  "보상표", [&g] { g.openRwdTable(); });
+    GameObject& win = race_window(
+        obj, "window_pvp", "대전", [&g] { g.closeWin(); }, "랭킹", [&g] { g.openRank(); }, "보상표",
+        [&g] { g.openRwdTable(); });
     GameObject& panel = ui::panel_of(win);
     g.txt_pvp_ticket = &race_label(panel, "txt_pvp_ticket", "", 230, 440, 160, 28);
-    ui::button(panel, "bt_start", "대전 시작", 0, -500, [&g] { g.startPvp(); }, 280, 80);
+    ui::button(
+        panel, "bt_start", "대전 시작", 0, -500, [&g] { g.startPvp(); }, 280, 80);
 
     GameObject& rank = race_page(panel, "win_pvp_rank");
     GameObject& mine = ui::place(rank, "my_row", 0, 400, 640, 60);
@@ -82,29 +83,35 @@ game_pvp& game_pvp::create(GameObject& parent, GameObject& field) {
     g.my_point = &race_label(mine, "my_point", "", 230, 0, 140, 26);
     g.usr_rank_info = race_rank_rows(rank, "usr_rank_info_", -40, 780, kRankRows);
     g.win_pvp_rank = &rank;
-    g.win_pvp_rwd_table =
-        &race_page(panel, "win_pvp_rwd_table",
-                   "대전 보상\n\n승리 : 랭킹 점수 +3점\n패배 : 랭킹 점수 -1점\n\n대전을 마칠 때마다 루비 200개를 받습니다.\n"
-                   "입장권 1장으로 한 번 대전할 수 있습니다.");
+    g.win_pvp_rwd_table = &race_page(panel, "win_pvp_rwd_table",
+                                     "대전 보상\n\n승리 : 랭킹 점수 +3점\n패배 : 랭킹 점수 -1점\n\n대전을 "
+                                     "마칠 때마다 루비 200개를 받습니다.\n"
+                                     "입장권 1장으로 한 번 대전할 수 있습니다.");
     g.window_pvp = &win;
 
     // The duel screen over the battle field: both names and grades, both totals, the time.
     GameObject& widget = ui::full(field, "pvp_widget");
     g.txt_time = &race_label(widget, "txt_time", "", 0, 190, 420, 30);
     g.img_game_myMark = &ui::image(widget, "img_game_myMark", "", -250, 140, 48, 48);
-    g.txt_game_myNick = &race_label(widget, "txt_game_myNick", "", -110, 140, 180, 24, engine::Text::Align::Left);
-    g.txt_total_dam = &race_label(widget, "txt_total_dam", "0", -110, 104, 180, 26, engine::Text::Align::Left);
+    g.txt_game_myNick =
+        &race_label(widget, "txt_game_myNick", "", -110, 140, 180, 24, engine::Text::Align::Left);
+    g.txt_total_dam =
+        &race_label(widget, "txt_total_dam", "0", -110, 104, 180, 26, engine::Text::Align::Left);
     g.img_game_usrMark = &ui::image(widget, "img_game_usrMark", "", 250, 140, 48, 48);
-    g.txt_game_usrNick = &race_label(widget, "txt_game_usrNick", "", 110, 140, 180, 24, engine::Text::Align::Right);
+    g.txt_game_usrNick =
+        &race_label(widget, "txt_game_usrNick", "", 110, 140, 180, 24, engine::Text::Align::Right);
     g.txt_total_dam_enemy =
         &race_label(widget, "txt_total_dam_enemy", "0", 110, 104, 180, 26, engine::Text::Align::Right);
-    g.txt_game_usrRank = &race_label(widget, "txt_game_usrRank", "", 110, 70, 180, 22, engine::Text::Align::Right);
-    ui::button(widget, "bt_exit", "나가기", 290, -240, [&g] { g.win_exitPvP(); }, 120, 56);
+    g.txt_game_usrRank =
+        &race_label(widget, "txt_game_usrRank", "", 110, 70, 180, 22, engine::Text::Align::Right);
+    ui::button(
+        widget, "bt_exit", "나가기", 290, -240, [&g] { g.win_exitPvP(); }, 120, 56);
     widget.set_active(false);
     g.pvp_widget = &widget;
 
-    g.win_pvp_exit = &race_confirmation(obj, "win_pvp_exit", "대전을 포기하고 나가시겠습니까?\n결과는 기록되지 않습니다.",
-                                        "나가기", [&g] { g.okExitPvP(); }, [&g] { g.noExitPvP(); });
+    g.win_pvp_exit = &race_confirmation(
+        obj, "win_pvp_exit", "대전을 포기하고 나가시겠습니까?\n결과는 기록되지 않습니다.", "나가기",
+        [&g] { g.okExitPvP(); }, [&g] { g.noExitPvP(); });
 
     GameObject& result = ui::window(obj, "win_pvp_result", 600, 620, ui::Back::stays);
     GameObject& rp = ui::panel_of(result);
@@ -118,8 +125,10 @@ game_pvp& game_pvp::create(GameObject& parent, GameObject& field) {
     g.txt_pvp_result_usrNick = &race_label(rp, "txt_pvp_result_usrNick", "", 0, 80, 500, 28);
     g.txt_pvp_result_point = &race_label(rp, "txt_pvp_result_point", "", 0, 20, 500, 30);
     g.txt_pvp_result_ticket = &race_label(rp, "txt_pvp_result_ticket", "", 0, -40, 500, 28);
-    ui::button(rp, "bt_again", "다시 대전", -130, -220, [&g] { g.startPvp(); }, 220, 76);
-    ui::button(rp, "bt_exit", "나가기", 130, -220, [&g] { g.okExitPvP(); }, 220, 76);
+    ui::button(
+        rp, "bt_again", "다시 대전", -130, -220, [&g] { g.startPvp(); }, 220, 76);
+    ui::button(
+        rp, "bt_exit", "나가기", 130, -220, [&g] { g.okExitPvP(); }, 220, 76);
     g.win_pvp_result = &result;
     g.win_dungeon_rst = &result;
 
@@ -260,7 +269,8 @@ void game_pvp::startPvp() {
 }
 
 bool game_pvp::check_record(const std::string& record, std::string* error) {
-    return rules::check_record_fields(record, rules::kOpponentRecordFields, rules::opponent_record_reads(), error);
+    return rules::check_record_fields(record, rules::kOpponentRecordFields, rules::opponent_record_reads(),
+                                      error);
 }
 
 void game_pvp::setUstinfo(const std::string& record, int grade, int rank) {
@@ -303,17 +313,20 @@ void game_pvp::setUstinfo(const std::string& record, int grade, int rank) {
               &game_pvp::pvp_usr_e_hand, &game_pvp::pvp_usr_e_foot});
     // Records of accounts from before the knife have five entries.
     pvp_usr_e_knife = pvp_usrEquipment.size() >= 6 ? entry(pvp_usrEquipment, 5) : 0;
-    set_ints(pvp_usr_speicalEnhence, *this,
-             {&game_pvp::pvp_usr_ability_atk, &game_pvp::pvp_usr_ability_cri, &game_pvp::pvp_usr_ability_pass,
-              &game_pvp::pvp_usr_ability_head, &game_pvp::pvp_usr_jjambab_lv, &game_pvp::pvp_usr_ability_super});
-    set_ints(pvp_usr_ItemEnhence, *this,
-             {&game_pvp::pvp_usr_gun_enhence, &game_pvp::pvp_usr_jjokki_enhence, &game_pvp::pvp_usr_helmet_enhence,
-              &game_pvp::pvp_usr_gun_enhence2, &game_pvp::pvp_usr_jjokki_enhence2,
-              &game_pvp::pvp_usr_helmet_enhence2, &game_pvp::pvp_usr_item_enhence3,
-              &game_pvp::pvp_usr_knife_enhence, &game_pvp::pvp_usr_knife_enhence2});
-    set_ints(pvp_usr_speicalEnhence2, *this,
-             {&game_pvp::pvp_usr_ability_atk2, &game_pvp::pvp_usr_ability_cri2, &game_pvp::pvp_usr_ability_pass2,
-              &game_pvp::pvp_usr_ability_head2, &game_pvp::pvp_usr_ability_super2});
+    set_ints(
+        pvp_usr_speicalEnhence, *this,
+        {&game_pvp::pvp_usr_ability_atk, &game_pvp::pvp_usr_ability_cri, &game_pvp::pvp_usr_ability_pass,
+         &game_pvp::pvp_usr_ability_head, &game_pvp::pvp_usr_jjambab_lv, &game_pvp::pvp_usr_ability_super});
+    set_ints(
+        pvp_usr_ItemEnhence, *this,
+        {&game_pvp::pvp_usr_gun_enhence, &game_pvp::pvp_usr_jjokki_enhence, &game_pvp::pvp_usr_helmet_enhence,
+         &game_pvp::pvp_usr_gun_enhence2, &game_pvp::pvp_usr_jjokki_enhence2,
+         &game_pvp::pvp_usr_helmet_enhence2, &game_pvp::pvp_usr_item_enhence3,
+         &game_pvp::pvp_usr_knife_enhence, &game_pvp::pvp_usr_knife_enhence2});
+    set_ints(
+        pvp_usr_speicalEnhence2, *this,
+        {&game_pvp::pvp_usr_ability_atk2, &game_pvp::pvp_usr_ability_cri2, &game_pvp::pvp_usr_ability_pass2,
+         &game_pvp::pvp_usr_ability_head2, &game_pvp::pvp_usr_ability_super2});
     set_ints(pvp_usr_ItemEnhence2, *this,
              {&game_pvp::pvp_usr_gun_enhence3, &game_pvp::pvp_usr_jjokki_enhence3,
               &game_pvp::pvp_usr_helmet_enhence3, &game_pvp::pvp_usr_knife_enhence3,

@@ -61,17 +61,17 @@ public:
 
     // The opponent, from the record: lists as texts, parsed by their readers.
     std::vector<std::string> pvp_usrSupply, pvp_usrEnhence, pvp_usrEquipment, pvp_usrPackage, pvp_usrOrder,
-        pvp_usr_speicalEnhence, pvp_usr_ItemEnhence, pvp_usrEnhence2, pvp_usrFood, pvp_usrOrder2, pvp_usrParch,
-        pvp_usr_speicalEnhence2, pvp_usr_ItemEnhence2, pvp_usr_Bullet;
+        pvp_usr_speicalEnhence, pvp_usr_ItemEnhence, pvp_usrEnhence2, pvp_usrFood, pvp_usrOrder2,
+        pvp_usrParch, pvp_usr_speicalEnhence2, pvp_usr_ItemEnhence2, pvp_usr_Bullet;
     int pvp_usr_e_helmet = 0, pvp_usr_e_jjokki = 0, pvp_usr_e_gun = 0, pvp_usr_e_hand = 0, pvp_usr_e_foot = 0,
         pvp_usr_e_knife = 0;
     int pvp_usr_ability_atk = 0, pvp_usr_ability_cri = 0, pvp_usr_ability_pass = 0, pvp_usr_ability_head = 0,
         pvp_usr_jjambab_lv = 0, pvp_usr_ability_super = 0;
-    int pvp_usr_ability_atk2 = 0, pvp_usr_ability_cri2 = 0, pvp_usr_ability_pass2 = 0, pvp_usr_ability_head2 = 0,
-        pvp_usr_ability_super2 = 0;
-    int pvp_usr_gun_enhence = 0, pvp_usr_jjokki_enhence = 0, pvp_usr_helmet_enhence = 0, pvp_usr_gun_enhence2 = 0,
-        pvp_usr_jjokki_enhence2 = 0, pvp_usr_helmet_enhence2 = 0, pvp_usr_item_enhence3 = 0,
-        pvp_usr_knife_enhence = 0, pvp_usr_knife_enhence2 = 0;
+    int pvp_usr_ability_atk2 = 0, pvp_usr_ability_cri2 = 0, pvp_usr_ability_pass2 = 0,
+        pvp_usr_ability_head2 = 0, pvp_usr_ability_super2 = 0;
+    int pvp_usr_gun_enhence = 0, pvp_usr_jjokki_enhence = 0, pvp_usr_helmet_enhence = 0,
+        pvp_usr_gun_enhence2 = 0, pvp_usr_jjokki_enhence2 = 0, pvp_usr_helmet_enhence2 = 0,
+        pvp_usr_item_enhence3 = 0, pvp_usr_knife_enhence = 0, pvp_usr_knife_enhence2 = 0;
     int pvp_usr_gun_enhence3 = 0, pvp_usr_jjokki_enhence3 = 0, pvp_usr_helmet_enhence3 = 0,
         pvp_usr_knife_enhence3 = 0, pvp_usr_gun_enhence4 = 0, pvp_usr_jjokki_enhence4 = 0,
         pvp_usr_helmet_enhence4 = 0, pvp_usr_knife_enhence4 = 0;

@@ -24,7 +24,7 @@ struct ListInput {
     std::size_t from, to;
 };
 constexpr ListInput kLists[] = {
-    {&game_pvp::pvp_usrSupply, 7, 3, 6},   {&game_pvp::pvp_usrEnhence, 8, 0, 6},
+    {&game_pvp::pvp_usrSupply, 7, 3, 6},    {&game_pvp::pvp_usrEnhence, 8, 0, 6},
     {&game_pvp::pvp_usrEnhence2, 49, 0, 1}, {&game_pvp::pvp_usrFood, 53, 0, 8},
     {&game_pvp::pvp_usrPackage, 14, 1, 2},  {&game_pvp::pvp_usrOrder, 26, 0, 9},
     {&game_pvp::pvp_usrOrder2, 55, 0, 4},   {&game_pvp::pvp_usr_Bullet, 67, 0, 4},

@@ -63,7 +63,9 @@ std::string one_more(const Values& v, const std::string& key) {
 
 struct Clock {
     ModeClock c;
-    std::int64_t seconds() const { return c.seconds ? c.seconds() : static_cast<std::int64_t>(std::time(nullptr)); }
+    std::int64_t seconds() const {
+        return c.seconds ? c.seconds() : static_cast<std::int64_t>(std::time(nullptr));
+    }
     std::int64_t day() const { return c.day ? c.day() : seconds() / 86400; }
     std::uint64_t random() const {
         if (c.random) return c.random();
@@ -96,25 +98,30 @@ int tickets_today(const Values& v, const Clock& clock, Values& changes) {
 }
 
 const std::vector<std::string>& boss_keys() {
-    static const std::vector<std::string> k = {name_of(keys::world_boss_count), name_of(keys::ruby), kBossDay,
-                                               kBossEntry, name_of(keys::total_worldclear),
+    static const std::vector<std::string> k = {name_of(keys::world_boss_count),
+                                               name_of(keys::ruby),
+                                               kBossDay,
+                                               kBossEntry,
+                                               name_of(keys::total_worldclear),
                                                name_of(keys::total_worldclear_mis_now)};
     return k;
 }
 
 const std::vector<std::string>& pvp_keys() {
-    static const std::vector<std::string> k = {name_of(keys::pvp_ticket), name_of(keys::ruby), kPvpDay, kPvpEntry,
-                                               kPvpOpponent};
+    static const std::vector<std::string> k = {name_of(keys::pvp_ticket), name_of(keys::ruby), kPvpDay,
+                                               kPvpEntry, kPvpOpponent};
     return k;
 }
 
 std::string row(std::int64_t rank, const std::string& nickname, const std::string& score) {
-    return std::to_string(rank) + std::string(kCommaSeparator) + nickname + std::string(kCommaSeparator) + score;
+    return std::to_string(rank) + std::string(kCommaSeparator) + nickname + std::string(kCommaSeparator) +
+           score;
 }
 
 // The player's own line, then the board's first 50.
 std::string board_reply(Tx& tx, const Account& me, std::string_view board) {
-    std::string out = row(tx.board_rank(me.id, board), me.nickname, tx.board_score(me.id, board).value_or("0"));
+    std::string out =
+        row(tx.board_rank(me.id, board), me.nickname, tx.board_score(me.id, board).value_or("0"));
     std::int64_t rank = 0;
     for (const auto& [a, score] : tx.board_top(board, kBoardRows))
         out += std::string(kLineSeparator) + row(++rank, a.nickname, score);
@@ -124,7 +131,8 @@ std::string board_reply(Tx& tx, const Account& me, std::string_view board) {
 }  // namespace
 
 std::optional<std::string> score_text(std::string_view s) {
-    if (s.empty() || s.size() > kMaxScoreDigits || s.find_first_not_of("0123456789") != std::string_view::npos)
+    if (s.empty() || s.size() > kMaxScoreDigits ||
+        s.find_first_not_of("0123456789") != std::string_view::npos)
         return std::nullopt;
     if (s.size() > 1 && s.front() == '0') return std::nullopt;
     return std::string(s);
@@ -200,11 +208,13 @@ void register_modes_scripts(Routes& routes, ModeClock mode_clock) {
         Values changes;
         changes[kBossEntry] = "0";
         changes[name_of(keys::total_worldclear)] = one_more(v, name_of(keys::total_worldclear));
-        changes[name_of(keys::total_worldclear_mis_now)] = one_more(v, name_of(keys::total_worldclear_mis_now));
+        changes[name_of(keys::total_worldclear_mis_now)] =
+            one_more(v, name_of(keys::total_worldclear_mis_now));
         c.tx.put_values(c.account->id, changes);
         auto best = c.tx.board_score(c.account->id, kBossBoard);
         auto old = best ? engine::BigInt::parse(*best) : std::nullopt;
-        if (!old || *engine::BigInt::parse(*score) > *old) c.tx.set_board_score(c.account->id, kBossBoard, *score);
+        if (!old || *engine::BigInt::parse(*score) > *old)
+            c.tx.set_board_score(c.account->id, kBossBoard, *score);
         return "ok." + std::to_string(c.tx.board_rank(c.account->id, kBossBoard));
     });
 
@@ -224,7 +234,8 @@ void register_modes_scripts(Routes& routes, ModeClock mode_clock) {
         const std::int64_t others = c.tx.other_account_count(me.id);
         std::optional<Account> opp;
         if (others > 0)
-            opp = c.tx.other_account(me.id, static_cast<std::int64_t>(clock.random() % static_cast<std::uint64_t>(others)));
+            opp = c.tx.other_account(
+                me.id, static_cast<std::int64_t>(clock.random() % static_cast<std::uint64_t>(others)));
         Values opp_values;
         std::int64_t opp_rank = 0, opp_step = 1;
         if (opp) {
@@ -247,8 +258,8 @@ void register_modes_scripts(Routes& routes, ModeClock mode_clock) {
         changes[kPvpEntry] = std::to_string(clock.seconds());
         changes[kPvpOpponent] = opp ? std::to_string(opp->id) : "0";
         c.tx.put_values(me.id, changes);
-        c.tx.log_mode(me.id, "duel opponent " + (opp ? std::to_string(opp->id) : std::string("stand-in")) + " of " +
-                                 std::to_string(others));
+        c.tx.log_mode(me.id, "duel opponent " + (opp ? std::to_string(opp->id) : std::string("stand-in")) +
+                                 " of " + std::to_string(others));
         const std::string sep(kCommaSeparator);
         return "ok" + sep + std::to_string(tickets) + sep + "0" + sep + "0" + sep + "0" + sep + "0" + sep +
                std::to_string(c.tx.account_count()) + sep + std::to_string(opp_rank) + sep +
@@ -264,17 +275,20 @@ void register_modes_scripts(Routes& routes, ModeClock mode_clock) {
         const std::int64_t entry = held_long(v, kPvpEntry);
         if (entry <= 0) return "no";
         const bool won = duel_won(*dealt, *taken);
-        auto points = engine::BigInt::parse(c.tx.board_score(me.id, kPvpBoard).value_or("0")).value_or(engine::BigInt(0));
-        points = won ? points + engine::BigInt(3) : (points > engine::BigInt(0) ? points - engine::BigInt(1) : points);
+        auto points = engine::BigInt::parse(c.tx.board_score(me.id, kPvpBoard).value_or("0"))
+                          .value_or(engine::BigInt(0));
+        points = won ? points + engine::BigInt(3)
+                     : (points > engine::BigInt(0) ? points - engine::BigInt(1) : points);
         c.tx.set_board_score(me.id, kPvpBoard, points.str());
         Values changes;
         changes[kPvpEntry] = "0";
         changes[name_of(keys::ruby)] = (ruby_of(v) + engine::BigInt(kDuelRubies)).str();
         c.tx.put_values(me.id, changes);
         c.tx.log_mode(me.id, std::string(won ? "duel won" : "duel lost") + " against " +
-                                 (v.count(kPvpOpponent) ? v.at(kPvpOpponent) : std::string("0")) + ": " + *dealt +
-                                 " to " + *taken);
-        return "ok." + std::to_string(held(v, name_of(keys::pvp_ticket))) + (won ? ".win." : ".lose.") + points.str();
+                                 (v.count(kPvpOpponent) ? v.at(kPvpOpponent) : std::string("0")) + ": " +
+                                 *dealt + " to " + *taken);
+        return "ok." + std::to_string(held(v, name_of(keys::pvp_ticket))) + (won ? ".win." : ".lose.") +
+               points.str();
     });
 
     routes.add(kPvpRank, {Access::session, Mode::write}, [clock](Call& c) -> std::string {
@@ -282,7 +296,8 @@ void register_modes_scripts(Routes& routes, ModeClock mode_clock) {
         Values changes;
         int tickets = tickets_today(v, clock, changes);
         if (!changes.empty()) c.tx.put_values(c.account->id, changes);
-        return board_reply(c.tx, *c.account, kPvpBoard) + std::string(kTicketSeparator) + std::to_string(tickets);
+        return board_reply(c.tx, *c.account, kPvpBoard) + std::string(kTicketSeparator) +
+               std::to_string(tickets);
     });
 }
 

@@ -1,6 +1,8 @@
 // The world boss's and the duel's scripts on the account road: tries and tickets of the server's
 // day, their refusals, one result per entry and none too early, the boards, and the opponent the
 // server picks with nothing of its account but the fields the duel reads.
+#include "server/scripts/modes.hpp"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,7 +11,6 @@
 #include "common/account/login_record.hpp"
 #include "common/data/loader.hpp"
 #include "engine/base/md5.hpp"
-#include "server/scripts/modes.hpp"
 #include "server/support.hpp"
 
 namespace {
@@ -32,9 +33,11 @@ protected:
         store = server::Store::open(dir.file("s.db"), error);
         ASSERT_TRUE(store) << error;
         add("g1", "code1", "나", {{"ruby", "150"}});
-        server::register_modes_scripts(routes, {[this] { return clock; }, [this] { return day; }, [this] { return draw; }});
+        server::register_modes_scripts(
+            routes, {[this] { return clock; }, [this] { return day; }, [this] { return draw; }});
     }
-    void add(const std::string& gid, const std::string& code, const std::string& nick, const server::Values& values) {
+    void add(const std::string& gid, const std::string& code, const std::string& nick,
+             const server::Values& values) {
         ASSERT_TRUE(store->write([&](server::Tx& tx) {
             auto a = tx.create_account(gid, "dev", code, rules::first_run_login_values());
             tx.set_nickname(a.id, nick, gid + "tag");
@@ -43,8 +46,8 @@ protected:
     }
     std::string ask(const std::string& script, Pairs extra = {}, const std::string& gid = "g1",
                     const std::string& code = "code1") {
-        std::string t = target(script, {{"gid", gid}, {"ruby", "0"}, {"Key", engine::md5_hex("0" + gid)},
-                                        {"login_code", code}});
+        std::string t = target(
+            script, {{"gid", gid}, {"ruby", "0"}, {"Key", engine::md5_hex("0" + gid)}, {"login_code", code}});
         for (const auto& [k, v] : extra) t += "&" + k + "=" + escape(v);
         t += "&nickname=" + escape("나");
         return server::dispatch(routes, *store, counters, t).body;
@@ -79,8 +82,8 @@ TEST_F(ModesScripts, WorldBossTriesAreFreeThreeTimesADayThenCostRubies) {
 TEST_F(ModesScripts, OneWorldBossResultPerEntry) {
     EXPECT_EQ(ask("zelk_world_boss_result_v2_2.php", {{"world_boss_point", "500"}}), "no");
     ASSERT_EQ(ask("zelk_world_boss_count.php", {{"free", "0"}}), "ok.1");
-    for (const std::string& bad : {std::string(), std::string("-5"), std::string("12a"), std::string("007"),
-                                   std::string(41, '9')})
+    for (const std::string& bad :
+         {std::string(), std::string("-5"), std::string("12a"), std::string("007"), std::string(41, '9')})
         EXPECT_EQ(ask("zelk_world_boss_result_v2_2.php", {{"world_boss_point", bad}}), "refused") << bad;
     EXPECT_EQ(ask("zelk_world_boss_result_v2_2.php", {{"world_boss_point", "500"}}), "ok.1");
     EXPECT_EQ(ask("zelk_world_boss_result_v2_2.php", {{"world_boss_point", "900"}}), "no");
@@ -90,15 +93,19 @@ TEST_F(ModesScripts, OneWorldBossResultPerEntry) {
     // The board keeps each player's best, highest first, the player's own line ahead.
     add("g2", "code2", "둘", {});
     ASSERT_EQ(ask("zelk_world_boss_count.php", {{"free", "0"}}, "g2", "code2"), "ok.1");
-    EXPECT_EQ(ask("zelk_world_boss_result_v2_2.php", {{"world_boss_point", "123456789012345678901"}}, "g2", "code2"),
+    EXPECT_EQ(ask("zelk_world_boss_result_v2_2.php", {{"world_boss_point", "123456789012345678901"}}, "g2",
+                  "code2"),
               "ok.1");
     ASSERT_EQ(ask("zelk_world_boss_count.php", {{"free", "0"}}), "ok.2");
     EXPECT_EQ(ask("zelk_world_boss_result_v2_2.php", {{"world_boss_point", "90"}}), "ok.2");
-    const std::string rank = server::dispatch(routes, *store, counters,
-                                              target("zelk_world_rank.php", {{"gid", "g1"}, {"ruby", "0"},
-                                                                             {"Key", engine::md5_hex("0g1")}}))
-                                 .body;
-    EXPECT_EQ(rank, "2[comma**]나[comma**]500[line**]1[comma**]둘[comma**]123456789012345678901[line**]2[comma**]나[comma**]500");
+    const std::string rank =
+        server::dispatch(
+            routes, *store, counters,
+            target("zelk_world_rank.php", {{"gid", "g1"}, {"ruby", "0"}, {"Key", engine::md5_hex("0g1")}}))
+            .body;
+    EXPECT_EQ(rank,
+              "2[comma**]나[comma**]500[line**]1[comma**]둘[comma**]123456789012345678901[line**]2[comma**]"
+              "나[comma**]500");
 }
 
 TEST_F(ModesScripts, DuelTicketsOpponentAndVerdict) {
@@ -128,18 +135,24 @@ TEST_F(ModesScripts, DuelTicketsOpponentAndVerdict) {
     EXPECT_EQ(held("pvp_ticket"), "3");
 
     // The verdict: the player wins by dealing more; +3, or -1 never below 0; 200 rubies either way.
-    EXPECT_EQ(ask("chk_pvp_result.php", {{"enemy_damage", "x"}, {"my_damage", "5"}, {"usr_nickname", "상대"}}), "refused");
+    EXPECT_EQ(
+        ask("chk_pvp_result.php", {{"enemy_damage", "x"}, {"my_damage", "5"}, {"usr_nickname", "상대"}}),
+        "refused");
     EXPECT_EQ(ask("chk_pvp_result.php", {{"enemy_damage", "10"}, {"my_damage", "5"}, {"usr_nickname", "a"}}),
               "ok.3.win.3");
-    EXPECT_EQ(ask("chk_pvp_result.php", {{"enemy_damage", "10"}, {"my_damage", "5"}, {"usr_nickname", "a"}}), "no");
+    EXPECT_EQ(ask("chk_pvp_result.php", {{"enemy_damage", "10"}, {"my_damage", "5"}, {"usr_nickname", "a"}}),
+              "no");
     EXPECT_EQ(held("ruby"), "350");
     for (const char* verdict : {"ok.2.lose.2", "ok.1.lose.1"}) {
         ASSERT_EQ(ask("chk_pvp_ticket2.php").rfind("ok", 0), 0u);
-        EXPECT_EQ(ask("chk_pvp_result.php", {{"enemy_damage", "5"}, {"my_damage", "5"}, {"usr_nickname", "a"}}), verdict);
+        EXPECT_EQ(
+            ask("chk_pvp_result.php", {{"enemy_damage", "5"}, {"my_damage", "5"}, {"usr_nickname", "a"}}),
+            verdict);
     }
     ASSERT_EQ(ask("chk_pvp_ticket2.php").rfind("ok", 0), 0u);
     EXPECT_EQ(ask("chk_pvp_ticket2.php"), "no[comma**]0");
-    ASSERT_EQ(ask("chk_pvp_result.php", {{"enemy_damage", "0"}, {"my_damage", "9"}, {"usr_nickname", "a"}}), "ok.0.lose.0");
+    ASSERT_EQ(ask("chk_pvp_result.php", {{"enemy_damage", "0"}, {"my_damage", "9"}, {"usr_nickname", "a"}}),
+              "ok.0.lose.0");
     EXPECT_EQ(ask("get_pvp_rank.php"), "1[comma**]나[comma**]0[line**]1[comma**]나[comma**]0[ticket**]0");
     std::vector<std::string> log;
     ASSERT_TRUE(store->read([&](server::Tx& tx) { log = tx.mode_log(tx.find_account("g1")->id); }));

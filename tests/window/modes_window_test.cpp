@@ -58,9 +58,11 @@ TEST_F(ModesWindows, TheWorldBossDrawsWithEveryGlyph) {
 }
 
 TEST_F(ModesWindows, TheDuelDrawsWithEveryGlyph) {
-    fake->reply("get_pvp_rank.php",
-                Fake::body("7[comma**]던전왕[comma**]30[line**]1[comma**]대전고수[comma**]99[line**]2[comma**]둘째[comma**]"
-                           "90[ticket**]5"));
+    fake->reply(
+        "get_pvp_rank.php",
+        Fake::body(
+            "7[comma**]던전왕[comma**]30[line**]1[comma**]대전고수[comma**]99[line**]2[comma**]둘째[comma**]"
+            "90[ticket**]5"));
     ASSERT_TRUE(eng.input.press("Canvas/grp_battle/grp_race_buttons/bt_pvp"));
     eng.advance(0.2);
     auto* pvp = game::game_pvp::Instance();
@@ -68,9 +70,11 @@ TEST_F(ModesWindows, TheDuelDrawsWithEveryGlyph) {
     draw("pvp_rank");
     pvp->openRwdTable();
     draw("pvp_rwd");
-    fake->reply("chk_pvp_ticket2.php",
-                Fake::body("ok[comma**]4[comma**]0[comma**]0[comma**]0[comma**]0[comma**]10[comma**]2[comma**]900[line**]" +
-                           *rules::compose_login_record(rules::login_fixture_values(), 0)));
+    fake->reply(
+        "chk_pvp_ticket2.php",
+        Fake::body(
+            "ok[comma**]4[comma**]0[comma**]0[comma**]0[comma**]0[comma**]10[comma**]2[comma**]900[line**]" +
+            *rules::compose_login_record(rules::login_fixture_values(), 0)));
     ASSERT_TRUE(eng.input.press("Canvas/game_pvp/window_pvp/panel/bt_start"));
     eng.advance(6.0);
     draw("pvp_fight");

@@ -66,12 +66,12 @@ TEST_F(DuelTest, RefusalsStartNoDuel) {
         int tickets;
         std::string toast;
     };
-    for (const Case& c : {Case{"no[comma**]0", 0, "입장권이 부족합니다."},
-                          Case{"insp", 4, "23:50 ~ 24:10에는 입장이 불가합니다."},
-                          Case{"insp2[comma**]점검 중입니다", 4, "점검 중입니다"},
-                          Case{ok_ticket(3, record(7, 69)), 3, "통신에 실패하였습니다."},
-                          Case{ok_ticket(3, "1.2.3"), 3, "통신에 실패하였습니다."},
-                          Case{"", 4, "통신에 실패하였습니다."}}) {
+    for (const Case& c :
+         {Case{"no[comma**]0", 0, "입장권이 부족합니다."},
+          Case{"insp", 4, "23:50 ~ 24:10에는 입장이 불가합니다."},
+          Case{"insp2[comma**]점검 중입니다", 4, "점검 중입니다"},
+          Case{ok_ticket(3, record(7, 69)), 3, "통신에 실패하였습니다."},
+          Case{ok_ticket(3, "1.2.3"), 3, "통신에 실패하였습니다."}, Case{"", 4, "통신에 실패하였습니다."}}) {
         prefs.set_int("pvp_ticket", 4);
         clear_banners();
         duel(c.reply);
@@ -177,15 +177,18 @@ TEST_F(DuelTest, RankingFillsItsSlotsAndWaitsOutItsCoolDown) {
     EXPECT_EQ(msg(), "통신에 실패하였습니다.");
     EXPECT_TRUE(pvp->isLoadRank);
 
-    fake->reply(kPvpRank, Fake::body("7[comma**]던전왕[comma**]30[line**]1[comma**]a[comma**]99[line**]2[comma**]b[comma**]"
-                                     "90[line**]3[comma**]c[comma**]80[ticket**]6"));
+    fake->reply(
+        kPvpRank,
+        Fake::body("7[comma**]던전왕[comma**]30[line**]1[comma**]a[comma**]99[line**]2[comma**]b[comma**]"
+                   "90[line**]3[comma**]c[comma**]80[ticket**]6"));
     pvp->openRank();
     eng.advance(0.1);
     EXPECT_EQ(text(pvp->my_rank), "7위");
     EXPECT_EQ(text(pvp->my_point), "30");
     EXPECT_EQ(text(pvp->usr_rank_info[2]->child(0)), "3위");
     EXPECT_EQ(text(pvp->usr_rank_info[2]->child(1)), "c");
-    for (int i = 3; i < 50; ++i) EXPECT_EQ(text(pvp->usr_rank_info[static_cast<std::size_t>(i)]->child(0)), "") << i;
+    for (int i = 3; i < 50; ++i)
+        EXPECT_EQ(text(pvp->usr_rank_info[static_cast<std::size_t>(i)]->child(0)), "") << i;
     EXPECT_EQ(prefs.get_int("pvp_ticket"), 6);
     EXPECT_EQ(text(pvp->txt_pvp_ticket), "x6장");
     EXPECT_FALSE(pvp->isLoadRank);

@@ -1,5 +1,7 @@
 // The duel opponent's gun against the player's damage model: the same record rolls the same hits
 // through both, where the reduced form and the full one meet; and where they part.
+#include "game/modes/pvp_usr_spec_manager.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 #include "engine/engine.hpp"
 #include "game/battle/spec_manager.hpp"
 #include "game/modes/game_pvp.hpp"
-#include "game/modes/pvp_usr_spec_manager.hpp"
 #include "game/scenes/scenes.hpp"
 
 namespace {
@@ -47,13 +48,15 @@ protected:
         int n = 0;
         for (int k = 1; k <= 10; ++k) set("supply" + std::to_string(k) + "_cnt", k % 4);
         for (int k = 1; k <= 9; ++k) set("enhence" + std::to_string(k) + "_lv", 10 + 7 * k);
-        for (const char* k : {"e_helmet", "e_jjokki", "e_gun", "e_hand", "e_foot", "e_knife"}) set(k, 3 + n++);
+        for (const char* k : {"e_helmet", "e_jjokki", "e_gun", "e_hand", "e_foot", "e_knife"})
+            set(k, 3 + n++);
         for (int k = 1; k <= 20; ++k) set("order_num" + std::to_string(k), k % 3);
         for (int k = 1; k <= 10; ++k) set("cnt_bullet" + std::to_string(k), k % 2);
         for (int k = 1; k <= 20; ++k) set("cnt_parch" + std::to_string(k), (k + 1) % 3);
         for (int k = 1; k <= 9; ++k) set("food" + std::to_string(k) + "_cnt", k % 3);
-        for (const char* k : {"ability_atk", "ability_cri", "ability_pass", "ability_head", "ability_super",
-                              "ability_atk2", "ability_cri2", "ability_pass2", "ability_head2", "ability_super2"})
+        for (const char* k :
+             {"ability_atk", "ability_cri", "ability_pass", "ability_head", "ability_super", "ability_atk2",
+              "ability_cri2", "ability_pass2", "ability_head2", "ability_super2"})
             set(k, 2 + n++ % 5);
         for (const char* kind : {"gun", "jjokki", "helmet", "knife"}) {
             set(std::string(kind) + "_enhence", 1 + n++ % 3);
@@ -152,8 +155,9 @@ TEST_F(OpponentModel, OnlyBoughtAdLevelOneHalvesTheIntervalAndAddsFiveHundredPer
     v["item_advertise"] = "0";
     give(v);
     const BigInt plain = opponent(0);
-    for (const Case& c : {Case{0, 0, 0.75f}, Case{1, 0, 0.375f}, Case{2, 0, 0.75f}, Case{3, 0, 0.75f},
-                          Case{0, 29, 0.119f}, Case{1, 29, 0.0595f}, Case{0, 45, 0.119f}, Case{0, -3, 0.75f}}) {
+    for (const Case& c :
+         {Case{0, 0, 0.75f}, Case{1, 0, 0.375f}, Case{2, 0, 0.75f}, Case{3, 0, 0.75f}, Case{0, 29, 0.119f},
+          Case{1, 29, 0.0595f}, Case{0, 45, 0.119f}, Case{0, -3, 0.75f}}) {
         v["item_advertise"] = std::to_string(c.level);
         v["e_hand"] = std::to_string(c.hand);
         give(v);

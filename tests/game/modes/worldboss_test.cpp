@@ -42,7 +42,9 @@ protected:
         wb->win_msgFree_entry();
         eng.advance(3.0);
     }
-    std::string slot(const std::vector<engine::GameObject*>& col, int i) const { return text(col[static_cast<std::size_t>(i)]); }
+    std::string slot(const std::vector<engine::GameObject*>& col, int i) const {
+        return text(col[static_cast<std::size_t>(i)]);
+    }
 };
 
 TEST_F(WorldBossTest, TheTriesDecideTheConfirmation) {
@@ -145,7 +147,9 @@ TEST_F(WorldBossTest, LeavingMidFightSendsNothingAndGivesTheGuideBack) {
 
 TEST_F(WorldBossTest, RankingFillsFiftySlotsAndReloadsAfterItsCoolDown) {
     std::string reply = "4[comma**]던전왕[comma**]123456";
-    for (int r = 1; r <= 10; ++r) reply += "[line**]" + std::to_string(r) + "[comma**]p" + std::to_string(r) + "[comma**]" + std::to_string(1000 - r);
+    for (int r = 1; r <= 10; ++r)
+        reply += "[line**]" + std::to_string(r) + "[comma**]p" + std::to_string(r) + "[comma**]" +
+                 std::to_string(1000 - r);
     reply += "[line**]11[comma**]short";  // a broken row stays blank
     fake->reply(kRank, Fake::body(reply));
     open(0);
