@@ -155,19 +155,20 @@ void build_drops_and_windows(engine::GameObject& canvas) {
 }
 
 // The world boss and the duel: their windows, their screens over the battle field, and the
-// opponent's gun; the two buttons that open them under the settings button.
+// opponent's gun; the two buttons that open them at the left edge of the field, under the ad
+// buttons.
 void build_worldboss_pvp(engine::GameObject& canvas) {
     engine::GameObject* field = canvas.find_child("grp_battle");
     if (!field) return;
     field->add_child("pvp_usr_spec_manager").add_component<pvp_usr_spec_manager>();
     Game_worldboss& boss = Game_worldboss::create(canvas, *field);
     game_pvp& duel = game_pvp::create(canvas, *field);
-    engine::GameObject& grp = ui::place(*field, "grp_race_buttons", 300, 143, 100, 100);
+    engine::GameObject& grp = ui::place(*field, "grp_race_buttons", -312, -110, 90, 100);
     auto small = [](engine::GameObject& b) {
         if (auto* t = b.find_child("txt")) t->text()->font_size = 22;
     };
-    small(ui::button(grp, "bt_world_boss", "현상 수배", 0, 27, [&boss] { boss.openWin(); }, 100, 46));
-    small(ui::button(grp, "bt_pvp", "대전", 0, -27, [&duel] { duel.openWin(); }, 100, 46));
+    small(ui::button(grp, "bt_world_boss", "현상 수배", 0, 27, [&boss] { boss.openWin(); }, 90, 46));
+    small(ui::button(grp, "bt_pvp", "대전", 0, -27, [&duel] { duel.openWin(); }, 90, 46));
     boss.race_buttons = &grp;
 }
 
