@@ -203,4 +203,14 @@ TEST_F(DuelTest, RankingFillsItsSlotsAndWaitsOutItsCoolDown) {
     EXPECT_TRUE(pvp->isLoadRank);
 }
 
+TEST_F(DuelTest, DupLoadsTheDupSceneAndTouchesNoRecord) {
+    prefs.set_text("usr_nickname", "지난상대");
+    fake->reply(kTicket, Fake::body("dup"));
+    pvp->startPvp();
+    eng.advance(0.5);
+    EXPECT_EQ(eng.scenes.active_name(), "dupScene");
+    EXPECT_EQ(prefs.get_text("usr_nickname"), "지난상대");
+    EXPECT_EQ(prefs.get_int("pvp_ticket"), 4);
+}
+
 }  // namespace
