@@ -209,6 +209,22 @@ public:
     virtual std::optional<Mail> find_mail(std::int64_t number) = 0;
     // False when the mail was claimed already (nothing changes then).
     virtual bool claim_mail(std::int64_t number, std::int64_t at) = 0;
+
+    // The side modes' boards ("world_boss" damage, "pvp" points): one score per account, a
+    // non-negative decimal integer without leading zeros.
+    virtual void set_board_score(std::int64_t account_id, std::string_view board, std::string_view score) = 0;
+    virtual std::optional<std::string> board_score(std::int64_t account_id, std::string_view board) = 0;
+    // 1 + the accounts of the board with a higher score, ties going to the older account; 0 for an
+    // account not on the board.
+    virtual std::int64_t board_rank(std::int64_t account_id, std::string_view board) = 0;
+    // The first `limit` of the board, the highest first: the account and its score.
+    virtual std::vector<std::pair<Account, std::string>> board_top(std::string_view board, int limit) = 0;
+    // Accounts with a nickname other than `account_id`, and the `index`-th of them by id.
+    virtual std::int64_t other_account_count(std::int64_t account_id) = 0;
+    virtual std::optional<Account> other_account(std::int64_t account_id, std::int64_t index) = 0;
+    // The side modes' log of what the server decided for an account (a duel's opponent and verdict).
+    virtual void log_mode(std::int64_t account_id, std::string_view what) = 0;
+    virtual std::vector<std::string> mode_log(std::int64_t account_id) = 0;
 };
 
 class Store {

@@ -342,7 +342,7 @@ private:
 // revisions and remembers the random pairs of the uploads' signatures per session; version 3 adds
 // the notice and the coupons, version 4 the ranking's index and per-step counts, version 5 the
 // draw log, version 6 the refining log, version 7 the chat and the reports, version 8 the
-// mailboxes.
+// mailboxes, version 9 the side modes' boards and their log.
 void pack_value_rows(Connection& c);
 
 struct Migration {
@@ -506,6 +506,24 @@ CREATE INDEX mails_account ON mails(account_id, claimed_at, number);
 CREATE UNIQUE INDEX mails_code ON mails(account_id, code) WHERE code <> '';
 )sql",
      nullptr},
+    // The side modes' boards, read off their index highest first, and the log of their outcomes.
+    {R"sql(
+CREATE TABLE mode_boards (
+    board TEXT NOT NULL,
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    score TEXT NOT NULL,
+    PRIMARY KEY (board, account_id)
+) WITHOUT ROWID;
+CREATE INDEX mode_boards_rank ON mode_boards(board, length(score) DESC, score DESC, account_id);
+CREATE TABLE mode_log (
+    id INTEGER PRIMARY KEY,
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    at INTEGER NOT NULL,
+    what TEXT NOT NULL
+);
+CREATE INDEX mode_log_account ON mode_log(account_id, id);
+)sql",
+     nullptr},
 };
 
 void pack_value_rows(Connection& c) {
@@ -611,6 +629,9 @@ void migrate(Connection& c, int& version_out) {
     "revision FROM accounts "
 const char* const kAccountColumns = IDLEFIRE_ACCOUNT_COLUMNS "WHERE gid = ?1";
 const char* const kTopColumns = IDLEFIRE_ACCOUNT_COLUMNS "ORDER BY step DESC, id LIMIT ?1";
+const char* const kAccountByIdColumns = IDLEFIRE_ACCOUNT_COLUMNS "WHERE id = ?1";
+const char* const kOtherAccountColumns =
+    IDLEFIRE_ACCOUNT_COLUMNS "WHERE id <> ?1 AND nickname <> '' ORDER BY id LIMIT 1 OFFSET ?2";
 #undef IDLEFIRE_ACCOUNT_COLUMNS
 
 Account read_account(Stmt& s) {
@@ -1027,6 +1048,76 @@ public:
         Stmt s(c_, "UPDATE mails SET claimed_at = ?2 WHERE number = ?1 AND claimed_at = 0");
         s.bind(1, number).bind(2, at).run();
         return sqlite3_changes(c_.db()) > 0;
+    }
+
+    void set_board_score(std::int64_t account_id, std::string_view board, std::string_view score) override {
+        Stmt s(c_,
+               "INSERT INTO mode_boards (board, account_id, score) VALUES (?1, ?2, ?3) "
+               "ON CONFLICT (board, account_id) DO UPDATE SET score = excluded.score");
+        s.bind(1, board).bind(2, account_id).bind(3, score).run();
+    }
+
+    std::optional<std::string> board_score(std::int64_t account_id, std::string_view board) override {
+        Stmt s(c_, "SELECT score FROM mode_boards WHERE board = ?1 AND account_id = ?2");
+        s.bind(1, board).bind(2, account_id);
+        if (!s.step()) return std::nullopt;
+        return s.text(0);
+    }
+
+    std::int64_t board_rank(std::int64_t account_id, std::string_view board) override {
+        auto mine = board_score(account_id, board);
+        if (!mine) return 0;
+        Stmt s(c_,
+               "SELECT COUNT(*) FROM mode_boards WHERE board = ?1 AND (length(score) > length(?2) OR "
+               "(length(score) = length(?2) AND (score > ?2 OR (score = ?2 AND account_id < ?3))))");
+        s.bind(1, board).bind(2, *mine).bind(3, account_id);
+        s.step();
+        return s.integer(0) + 1;
+    }
+
+    std::vector<std::pair<Account, std::string>> board_top(std::string_view board, int limit) override {
+        std::vector<std::pair<std::int64_t, std::string>> ids;
+        {
+            Stmt s(c_,
+                   "SELECT account_id, score FROM mode_boards WHERE board = ?1 "
+                   "ORDER BY length(score) DESC, score DESC, account_id LIMIT ?2");
+            s.bind(1, board).bind(2, std::int64_t(limit));
+            while (s.step()) ids.emplace_back(s.integer(0), s.text(1));
+        }
+        std::vector<std::pair<Account, std::string>> out;
+        for (auto& [id, score] : ids) {
+            Stmt s(c_, kAccountByIdColumns);
+            s.bind(1, id);
+            if (s.step()) out.emplace_back(read_account(s), std::move(score));
+        }
+        return out;
+    }
+
+    std::int64_t other_account_count(std::int64_t account_id) override {
+        Stmt s(c_, "SELECT COUNT(*) FROM accounts WHERE id <> ?1 AND nickname <> ''");
+        s.bind(1, account_id);
+        s.step();
+        return s.integer(0);
+    }
+
+    std::optional<Account> other_account(std::int64_t account_id, std::int64_t index) override {
+        Stmt s(c_, kOtherAccountColumns);
+        s.bind(1, account_id).bind(2, index);
+        if (!s.step()) return std::nullopt;
+        return read_account(s);
+    }
+
+    void log_mode(std::int64_t account_id, std::string_view what) override {
+        Stmt s(c_, "INSERT INTO mode_log (account_id, at, what) VALUES (?1, ?2, ?3)");
+        s.bind(1, account_id).bind(2, now_seconds()).bind(3, what).run();
+    }
+
+    std::vector<std::string> mode_log(std::int64_t account_id) override {
+        std::vector<std::string> out;
+        Stmt s(c_, "SELECT what FROM mode_log WHERE account_id = ?1 ORDER BY id");
+        s.bind(1, account_id);
+        while (s.step()) out.push_back(s.text(0));
+        return out;
     }
 
     std::int64_t account_count() override {

@@ -372,66 +372,109 @@ std::optional<std::string> compose_login_record(const LoginValues& values, int o
     return join(fields, ".");
 }
 
+namespace {
+
+// Field i of the layout read from `text`, as the restore reads it.
+bool check_field(std::size_t i, std::string_view text, std::string* error) {
+    const LoginField& f = login_fields()[i];
+    auto bad = [&](const std::string& why) {
+        set_error(error, "login field " + std::to_string(i) + " (" + std::string(f.content) + "): " + why);
+        return false;
+    };
+    auto ints = [&](std::string_view list_text, std::string_view sep, std::size_t at_least) {
+        auto entries = split(list_text, sep);
+        if (entries.size() < at_least)
+            return bad("has " + std::to_string(entries.size()) + " entries, needs " + std::to_string(at_least));
+        for (std::size_t e = 0; e < at_least; ++e) {
+            if (!parse_int32(entries[e])) return bad("entry " + std::to_string(e + 1) + " is not an integer");
+        }
+        return true;
+    };
+    switch (f.parse) {
+        case LoginParse::text:
+            break;
+        case LoginParse::decimal_text:
+        case LoginParse::big:
+        case LoginParse::chat_block:
+            if (!is_decimal_integer(text)) return bad("not a decimal integer");
+            break;
+        case LoginParse::int_value:
+        case LoginParse::unstored:
+            if (!parse_int32(text)) return bad("not an integer");
+            break;
+        case LoginParse::int_list:
+        case LoginParse::count_list:
+            return ints(text, ",", f.keys.size());
+        case LoginParse::slash_ints:
+            return ints(text, "/", f.keys.size());
+        case LoginParse::equip_list:
+            return ints(text, ",", 5);
+        case LoginParse::open_list:
+            return text.empty() || ints(text, ",", split(text, ",").size());
+        case LoginParse::owned_lists: {
+            auto lists = split(text, "/");
+            if (lists.size() < f.groups.size()) return bad("has " + std::to_string(lists.size()) + " lists, needs 7");
+            for (std::size_t g = 0; g < f.groups.size(); ++g) {
+                if (!ints(lists[g], ",", f.groups[g])) return false;
+            }
+            break;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 bool check_login_record(std::string_view reply, std::string* error) {
     auto fields = split(reply, ".");
     if (fields.size() != kLoginFieldCount) {
         set_error(error, "the login record has " + std::to_string(fields.size()) + " fields, not 79");
         return false;
     }
-    const auto& layout = login_fields();
-    for (std::size_t i = 0; i < layout.size(); ++i) {
-        const LoginField& f = layout[i];
-        std::string_view text = fields[i];
-        auto bad = [&](const std::string& why) {
-            set_error(error,
-                      "login field " + std::to_string(i) + " (" + std::string(f.content) + "): " + why);
+    for (std::size_t i = 0; i < login_fields().size(); ++i) {
+        if (!check_field(i, fields[i], error)) return false;
+    }
+    if (error) error->clear();
+    return true;
+}
+
+const std::vector<FieldRead>& opponent_record_reads() {
+    static const std::vector<FieldRead> reads = {
+        {7, 7},  {8, 7},  {10, 0}, {12, 0}, {14, 3}, {26, 10}, {42, 6}, {45, 0}, {48, 9}, {49, 2},
+        {50, 0}, {53, 9}, {55, 5}, {56, 0}, {57, 0}, {62, 19}, {64, 5}, {65, 8}, {67, 5}, {69, 0}};
+    return reads;
+}
+
+bool check_record_fields(std::string_view record, std::size_t min_fields, const std::vector<FieldRead>& reads,
+                         std::string* error) {
+    auto fields = split(record, ".");
+    if (fields.size() < min_fields) {
+        set_error(error, "the record has " + std::to_string(fields.size()) + " fields, needs " +
+                             std::to_string(min_fields));
+        return false;
+    }
+    for (const FieldRead& r : reads) {
+        if (r.field >= fields.size() || r.field >= login_fields().size()) {
+            set_error(error, "the record has no field " + std::to_string(r.field));
             return false;
-        };
-        auto ints = [&](std::string_view list_text, std::string_view sep, std::size_t at_least) {
-            auto entries = split(list_text, sep);
-            if (entries.size() < at_least)
-                return bad("has " + std::to_string(entries.size()) + " entries, needs " +
-                           std::to_string(at_least));
-            for (std::size_t e = 0; e < at_least; ++e) {
-                if (!parse_int32(entries[e]))
-                    return bad("entry " + std::to_string(e + 1) + " is not an integer");
-            }
-            return true;
-        };
-        switch (f.parse) {
-            case LoginParse::text:
-                break;
-            case LoginParse::decimal_text:
-            case LoginParse::big:
-            case LoginParse::chat_block:
-                if (!is_decimal_integer(text)) return bad("not a decimal integer");
-                break;
-            case LoginParse::int_value:
-            case LoginParse::unstored:
-                if (!parse_int32(text)) return bad("not an integer");
-                break;
-            case LoginParse::int_list:
-            case LoginParse::count_list:
-                if (!ints(text, ",", f.keys.size())) return false;
-                break;
-            case LoginParse::slash_ints:
-                if (!ints(text, "/", f.keys.size())) return false;
-                break;
-            case LoginParse::equip_list:
-                if (!ints(text, ",", 5)) return false;
-                break;
-            case LoginParse::open_list:
-                if (!text.empty() && !ints(text, ",", split(text, ",").size())) return false;
-                break;
-            case LoginParse::owned_lists: {
-                auto lists = split(text, "/");
-                if (lists.size() < f.groups.size())
-                    return bad("has " + std::to_string(lists.size()) + " lists, needs 7");
-                for (std::size_t g = 0; g < f.groups.size(); ++g) {
-                    if (!ints(lists[g], ",", f.groups[g])) return false;
-                }
-                break;
-            }
+        }
+        const LoginField& f = login_fields()[r.field];
+        if (r.entries == 0) {
+            if (!check_field(r.field, fields[r.field], error)) return false;
+            continue;
+        }
+        // A list read only in part: its first entries must be there and be numbers.
+        auto entries = split(fields[r.field], f.parse == LoginParse::slash_ints ? "/" : ",");
+        std::string why;
+        if (entries.size() < r.entries) {
+            why = "has " + std::to_string(entries.size()) + " entries, needs " + std::to_string(r.entries);
+        } else {
+            for (std::size_t e = 0; e < r.entries && why.empty(); ++e)
+                if (!parse_int32(entries[e])) why = "entry " + std::to_string(e + 1) + " is not an integer";
+        }
+        if (!why.empty()) {
+            set_error(error, "login field " + std::to_string(r.field) + " (" + std::string(f.content) + "): " + why);
+            return false;
         }
     }
     if (error) error->clear();

@@ -74,6 +74,21 @@ std::optional<std::string> compose_login_record(const LoginValues& values, int o
 // number well-formed. Empty error text when it fits.
 bool check_login_record(std::string_view reply, std::string* error = nullptr);
 
+// One field another record of this layout is read at (the duel opponent's), with the entries read
+// of a list field (0: as the login reads it).
+struct FieldRead {
+    std::size_t field;
+    std::size_t entries = 0;
+};
+// The fields of the duel opponent's record that the duel reads (the server fills no other), with
+// at least 70 fields in all.
+inline constexpr std::size_t kOpponentRecordFields = 70;
+const std::vector<FieldRead>& opponent_record_reads();
+// Checks a record of this layout of which only some fields are read: at least `min_fields`
+// fields, each read field as the login checks it and holding the entries read.
+bool check_record_fields(std::string_view record, std::size_t min_fields, const std::vector<FieldRead>& reads,
+                         std::string* error = nullptr);
+
 // Parsing shared by the check and the restore.
 std::vector<std::string_view> split(std::string_view text, std::string_view separator);
 // A 32-bit decimal integer; blanks around it are tolerated.

@@ -215,8 +215,23 @@ struct Inputs {
 
 }  // namespace
 
+// What one chain reads besides its values: the tables, the food weight and, for the player, the
+// item-collection sets.
+struct ChainHost {
+    const data::item_table_edit* itemTb_edit = nullptr;
+    const data::enhence* en_table = nullptr;
+    const data::item_supply* exl_supply = nullptr;
+    const data::exl_level* exl_level = nullptr;
+    const data::item_collect* item_collect = nullptr;
+    std::int32_t foodbf = 0;
+    std::array<const std::vector<int>*, 3> sets{};
+};
+
 struct spec_manager::Impl {
-    spec_manager& self;
+    ChainHost self;
+    // The duel opponent's gun: the reduced form of the chains (no pistol, no medals 16 to 20, no
+    // sets or refine levels, growth only to level 40, the ad buff only at bought level 1).
+    const bool reduced;
     std::array<std::int32_t, kKeyCount> st{};
     std::uint64_t store_generation = 0;
     const engine::Prefs* seen_store = nullptr;
@@ -241,7 +256,26 @@ struct spec_manager::Impl {
     // Places that already told the log about a broken key or a short table.
     std::bitset<kKeyCount + 16> logged;
 
-    explicit Impl(spec_manager& s) : self(s) {}
+    explicit Impl(bool reduced_form) : reduced(reduced_form) {}
+
+    static ChainHost host_of(const spec_manager& s) {
+        return ChainHost{s.itemTb_edit, s.en_table, s.exl_supply, s.exl_level, s.item_collect, s.foodbf,
+                         {&s.arr_item_collect1, &s.arr_item_collect2, &s.arr_item_collect3}};
+    }
+
+    // Values given by the caller instead of the store: a key the chains do not read is left out,
+    // every key not given is 0.
+    void load(const std::vector<std::pair<std::string_view, std::int32_t>>& values) {
+        std::array<std::int32_t, kKeyCount> now{};
+        for (const auto& [name, v] : values) {
+            auto it = std::find(kKeyNames.begin(), kKeyNames.end(), name);
+            if (it != kKeyNames.end()) now[static_cast<std::size_t>(it - kKeyNames.begin())] = v;
+        }
+        if (now != st || store_generation == 0) {
+            st = now;
+            ++store_generation;
+        }
+    }
 
     // The store as of now. A roll reads more than a hundred keys; they are read again whenever
     // one of them was written since the last look, so every change counts from the next hit on
@@ -319,12 +353,22 @@ struct spec_manager::Impl {
         return data::to_int(fixed(self.exl_supply, type - 1, kPlace + type, "item_supply").effect);
     }
 
-    void set_speed() {
-        self.itme4_speed_float = kSpeedTable;
+    float set_speed(std::array<float, kSpeedSteps>& table) {
+        table = kSpeedTable;
         int idx = std::clamp(st[k_e_hand], 0, kSpeedSteps - 1);
         if (idx != st[k_e_hand]) log_once(k_e_hand, "e_hand", st[k_e_hand], idx);
-        self.speed = self.itme4_speed_float[static_cast<std::size_t>(idx)];
-        if (st[k_ad3On] == 1 || st[k_item_advertise] >= 1) self.speed /= 2;
+        float speed = table[static_cast<std::size_t>(idx)];
+        const bool halved = reduced ? st[k_item_advertise] == 1 : st[k_ad3On] == 1 || st[k_item_advertise] >= 1;
+        return halved ? speed / 2 : speed;
+    }
+
+    // The roll's tier: strongest first, each with its own draw; the first success wins.
+    int roll_tier() {
+        if (roll(pro_super.get(stat(k_enhence9_lv).super_pro))) return 4;
+        if (roll(pro_head.get(stat(k_enhence7_lv).head_pro))) return 3;
+        if (roll(pro_pass.get(stat(k_enhence6_lv).pass_pro))) return 2;
+        if (roll(pro_cri.get(stat(k_enhence5_lv).cri_pro))) return 1;
+        return 0;
     }
 
     // Every cell the chains read, straight from its row.
@@ -362,7 +406,7 @@ struct spec_manager::Impl {
         in.growth_steps = 0;
         in.growth = {};
         std::int32_t level = st[k_char_lv];
-        if (level >= 1 && level <= 80) {
+        if (level >= 1 && level <= (reduced ? 40 : 80)) {
             constexpr int kPlace = kKeyCount + 10;
             static constexpr std::array<int, 3> kMilestones = {19, 39, 59};
             int band = (level - 1) / 20;  // 0 to 3
@@ -373,7 +417,7 @@ struct spec_manager::Impl {
             in.growth[static_cast<std::size_t>(band)] = clamped(self.exl_level, level - 1, k_char_lv).effect;
             in.growth_steps = band + 1;
         }
-        for (int i = 0; i < 3; ++i) in.sets[static_cast<std::size_t>(i)] = set_sum(i);
+        for (int i = 0; i < 3; ++i) in.sets[static_cast<std::size_t>(i)] = reduced ? 0 : set_sum(i);
     }
 
     std::int32_t food(Key count, const Inputs& in) { return times(st[count], in.foodbf); }
@@ -415,7 +459,7 @@ struct spec_manager::Impl {
     void tier_pass(Chain& c, const Inputs& in, bool pistol) {
         c.mult(mult_pass.tenths(in.pass));
         c.step(item_helmet.rounded(in.helmet));
-        if (pistol) c.step(item_small_gun.rounded(in.small_gun));
+        if (pistol && !reduced) c.step(item_small_gun.rounded(in.small_gun));
         c.step(times(st[k_supply6_cnt], in.supply[2]));
         c.step(food(k_food3_cnt, in));
         c.step(food(k_food7_cnt, in));
@@ -434,6 +478,7 @@ struct spec_manager::Impl {
         c.step(food(k_food8_cnt, in));
         c.step(times(st[k_ability_head], 10));
         c.step(times(st[k_ability_head2], 10));
+        if (reduced) return;
         c.step(times(st[k_small_gun_enhence], 30));
         c.step(times(st[k_small_gun_enhence2], 750));
         c.step(times(st[k_small_gun_enhence3], 1500));
@@ -473,9 +518,13 @@ struct spec_manager::Impl {
         c.step(weighted(k_order_num1, {10, 20, 30, 40, 50}));
         c.step(weighted(k_order_num6, {10, 20, 30, 40, 50}));
         c.step(weighted(k_order_num11, {10, 20, 30, 40, 50}));
-        c.step(weighted(k_order_num16, {1, 2, 3, 4, 5}));
+        if (!reduced) c.step(weighted(k_order_num16, {1, 2, 3, 4, 5}));
         c.step(weighted(k_cnt_bullet1, {10, 20, 30, 40, 50}));
-        if (auto ad = ad_buff_percent(st[k_ad1On], st[k_item_advertise])) c.step(*ad);
+        if (reduced) {
+            if (st[k_item_advertise] == 1) c.step(500);
+        } else if (auto ad = ad_buff_percent(st[k_ad1On], st[k_item_advertise])) {
+            c.step(*ad);
+        }
         c.step(times(st[k_jjambab_lv], 200));
         c.step(times(st[k_jjam_tiger], 1500));
         c.step(times(st[k_jjam_tiger2], 4000));
@@ -488,6 +537,7 @@ struct spec_manager::Impl {
         if (st[k_item_enhence3] >= 1) c.step(lv3_atk.rounded(in.final_equipment));
         for (int b = 0; b < in.growth_steps; ++b)
             c.step(growth_cells[static_cast<std::size_t>(b)].rounded(in.growth[static_cast<std::size_t>(b)]));
+        if (reduced) return;
         for (std::int32_t p : in.sets) c.step(p);
         c.step(times(st[k_jr_level1], 1000));
         c.step(times(st[k_jr_level2], 5000));
@@ -504,8 +554,8 @@ struct spec_manager::Impl {
     std::array<SetSum, 3> set_sums;
 
     std::int32_t set_sum(int idx) {
-        const std::vector<int>& flags =
-            idx == 0 ? self.arr_item_collect1 : (idx == 1 ? self.arr_item_collect2 : self.arr_item_collect3);
+        static const std::vector<int> none;
+        const std::vector<int>& flags = self.sets[static_cast<std::size_t>(idx)] ? *self.sets[static_cast<std::size_t>(idx)] : none;
         SetSum& memo = set_sums[static_cast<std::size_t>(idx)];
         if (memo.ok && memo.table == self.item_collect && memo.flags == flags) return memo.sum;
         memo.table = self.item_collect;
@@ -565,7 +615,7 @@ spec_manager::spec_manager(const Setup& s)
       helmetMax(s.helmetMax),
       knifeMax(s.knifeMax),
       exl_level(s.exl_level ? s.exl_level : &data::tables().exl_level),
-      impl_(std::make_unique<Impl>(*this)) {}
+      impl_(std::make_unique<Impl>(false)) {}
 
 spec_manager::~spec_manager() = default;
 
@@ -578,27 +628,22 @@ void spec_manager::awake() {
     setItemCollect(2);
 }
 
+spec_manager::Impl& spec_manager::bound() {
+    impl_->self = Impl::host_of(*this);
+    return *impl_;
+}
+
 void spec_manager::setSpeed() {
-    impl_->read_store();
-    impl_->set_speed();
+    Impl& m = bound();
+    m.read_store();
+    speed = m.set_speed(itme4_speed_float);
 }
 
 void spec_manager::setSpec() {
-    Impl& m = *impl_;
+    Impl& m = bound();
     m.read_store();
-    m.set_speed();
-    // Strongest tier first, each with its own draw; the first success wins.
-    if (Impl::roll(m.pro_super.get(m.stat(k_enhence9_lv).super_pro))) {
-        criticalStep = 4;
-    } else if (Impl::roll(m.pro_head.get(m.stat(k_enhence7_lv).head_pro))) {
-        criticalStep = 3;
-    } else if (Impl::roll(m.pro_pass.get(m.stat(k_enhence6_lv).pass_pro))) {
-        criticalStep = 2;
-    } else if (Impl::roll(m.pro_cri.get(m.stat(k_enhence5_lv).cri_pro))) {
-        criticalStep = 1;
-    } else {
-        criticalStep = 0;
-    }
+    speed = m.set_speed(itme4_speed_float);
+    criticalStep = m.roll_tier();
     isCritical = criticalStep != 0;
     Inputs in;
     m.gather(in);
@@ -606,7 +651,7 @@ void spec_manager::setSpec() {
 }
 
 BigInt spec_manager::getDamage() {
-    Impl& m = *impl_;
+    Impl& m = bound();
     m.read_store();
     Inputs in;
     m.gather(in);
@@ -626,28 +671,28 @@ BigInt spec_manager::getDamage() {
 }
 
 BigInt spec_manager::getCriDamage(const BigInt& item_damage) {
-    return impl_->on_value(item_damage, [&](Chain& c, const Inputs& in) { impl_->tiers(c, in, 1); });
+    return bound().on_value(item_damage, [&](Chain& c, const Inputs& in) { impl_->tiers(c, in, 1); });
 }
 
 BigInt spec_manager::getPassDamage(const BigInt& item_damage) {
-    return impl_->on_value(item_damage, [&](Chain& c, const Inputs& in) { impl_->tiers(c, in, 2); });
+    return bound().on_value(item_damage, [&](Chain& c, const Inputs& in) { impl_->tiers(c, in, 2); });
 }
 
 BigInt spec_manager::getHeadDamage(const BigInt& item_damage) {
-    return impl_->on_value(item_damage, [&](Chain& c, const Inputs& in) { impl_->tiers(c, in, 3); });
+    return bound().on_value(item_damage, [&](Chain& c, const Inputs& in) { impl_->tiers(c, in, 3); });
 }
 
 BigInt spec_manager::getSuperDamage(const BigInt& item_damage) {
-    return impl_->on_value(item_damage, [&](Chain& c, const Inputs& in) { impl_->tiers(c, in, 4); });
+    return bound().on_value(item_damage, [&](Chain& c, const Inputs& in) { impl_->tiers(c, in, 4); });
 }
 
 BigInt spec_manager::finalDamage(const BigInt& item_damage) {
-    return impl_->on_value(item_damage, [&](Chain& c, const Inputs& in) { impl_->final_chain(c, in); });
+    return bound().on_value(item_damage, [&](Chain& c, const Inputs& in) { impl_->final_chain(c, in); });
 }
 
-int spec_manager::getItemCollectDamage1() { return impl_->set_sum(0); }
-int spec_manager::getItemCollectDamage2() { return impl_->set_sum(1); }
-int spec_manager::getItemCollectDamage3() { return impl_->set_sum(2); }
+int spec_manager::getItemCollectDamage1() { return bound().set_sum(0); }
+int spec_manager::getItemCollectDamage2() { return bound().set_sum(1); }
+int spec_manager::getItemCollectDamage3() { return bound().set_sum(2); }
 
 void spec_manager::setItemCollect(int idx) {
     if (idx < 0 || idx > 2) return;
@@ -692,6 +737,32 @@ BigInt spec_manager::package_percent(double data::row::exl_package::*column) {
     std::int64_t last = static_cast<std::int64_t>(pkg->exl_pack->row_count(0)) - 1;
     std::int64_t r = std::min<std::int64_t>(static_cast<std::int64_t>(step) - 1, last);
     return data::to_big(pkg->exl_pack->sheets[0].list[static_cast<std::size_t>(r)].*column);
+}
+
+spec_manager::Reduced::Reduced() : impl_(std::make_unique<Impl>(true)) {}
+spec_manager::Reduced::~Reduced() = default;
+
+void spec_manager::Reduced::bind(const Tables& t) {
+    impl_->self = ChainHost{t.itemTb_edit, t.en_table, t.exl_supply, t.exl_level, nullptr, t.foodbf, {}};
+}
+
+void spec_manager::Reduced::load(const std::vector<std::pair<std::string_view, std::int32_t>>& values) {
+    impl_->load(values);
+}
+
+float spec_manager::Reduced::speed(const Tables& t, std::array<float, kSpeedSteps>& table) {
+    bind(t);
+    return impl_->set_speed(table);
+}
+
+int spec_manager::Reduced::roll(const Tables& t, engine::BigInt& power) {
+    bind(t);
+    Impl& m = *impl_;
+    int step = m.roll_tier();
+    Inputs in;
+    m.gather(in);
+    power = m.hit(in, step);
+    return step;
 }
 
 }  // namespace game

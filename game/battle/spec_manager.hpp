@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/base/bigint.hpp"
@@ -88,8 +90,39 @@ public:
     // "effect_gold" for kill gold) for the stored "package_step": 0 below step 1.
     static engine::BigInt package_percent(double data::row::exl_package::*column);
 
-private:
     struct Impl;
+
+    // The duel opponent's gun: these same chains in their reduced form (no pistol, no medals 16 to
+    // 20, no item-collection sets or refine levels, growth levels only to 40, the ad buff's +500 %
+    // and halved interval only at bought level 1), on values the caller gives by store key name
+    // instead of the store's.
+    class Reduced {
+    public:
+        struct Tables {
+            const data::item_table_edit* itemTb_edit = nullptr;
+            const data::enhence* en_table = nullptr;
+            const data::item_supply* exl_supply = nullptr;
+            const data::exl_level* exl_level = nullptr;
+            std::int32_t foodbf = 30;
+        };
+        Reduced();
+        ~Reduced();
+        // The values the next rolls take; a key not given is 0, a key the chains do not read is
+        // ignored.
+        void load(const std::vector<std::pair<std::string_view, std::int32_t>>& values);
+        // The shot interval, with the interval table refilled.
+        float speed(const Tables& t, std::array<float, kSpeedSteps>& table);
+        // One hit into `power`; the tier it rolled (0 none to 4 super).
+        int roll(const Tables& t, engine::BigInt& power);
+
+    private:
+        void bind(const Tables& t);
+        std::unique_ptr<Impl> impl_;
+    };
+
+private:
+    // The chains with this component's tables and sets.
+    Impl& bound();
     std::unique_ptr<Impl> impl_;
 };
 

@@ -103,6 +103,10 @@ struct DungeonCleared {};
 // "total_worldclear_mis_now" are one higher already, saved.
 struct WorldBossCleared {};
 
+// The bullet counts ("cnt_bullet" + n) were set from a dungeon reward, already saved: the bullet
+// list of the collection repaints (reFresh_collect3).
+struct BulletsChanged {};
+
 // ---- the sink ----
 
 // Ends what it stands for (a subscription, a registration) when it is destroyed or reset.

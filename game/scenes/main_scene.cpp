@@ -208,17 +208,38 @@ void build_ads_and_rewards(engine::GameObject& canvas) {
     off_line_rwd::create(canvas);
 }
 
+// The world boss and the duel: their windows, their screens over the battle field, and the
+// opponent's gun; the two buttons that open them at the left edge of the field.
+void build_worldboss_pvp(engine::GameObject& canvas) {
+    engine::GameObject* field = canvas.find_child("grp_battle");
+    if (!field) return;
+    field->add_child("pvp_usr_spec_manager").add_component<pvp_usr_spec_manager>();
+    Game_worldboss& boss = Game_worldboss::create(canvas, *field);
+    game_pvp& duel = game_pvp::create(canvas, *field);
+    // Under the roulette's button, above the chat row.
+    engine::GameObject& grp = ui::place(*field, "grp_race_buttons", -305, -172, 96, 100);
+    auto small = [](engine::GameObject& b) {
+        if (auto* t = b.find_child("txt")) t->text()->font_size = 20;
+    };
+    small(ui::button(grp, "bt_world_boss", "현상 수배", 0, 27, [&boss] { boss.openWin(); }, 96, 46));
+    small(ui::button(grp, "bt_pvp", "대전", 0, -27, [&duel] { duel.openWin(); }, 96, 46));
+    boss.race_buttons = &grp;
+}
+
 // The features still to come, with what the battle, the damage model and the uploader already
 // reach of them through Instance(); each takes its place here as it lands.
 void build_stand_ins(engine::GameObject& canvas) {
-    engine::GameObject& battle = *canvas.find_child("grp_battle");
-    battle.add_child("pvp_usr_spec_manager").add_component<pvp_usr_spec_manager>();
-    canvas.add_child("Game_dungeon").add_component<Game_dungeon>();
     canvas.add_child("Game_top").add_component<Game_top>();
     canvas.add_child("Game_week_dungeon").add_component<Game_week_dungeon>();
-    canvas.add_child("Game_worldboss").add_component<Game_worldboss>();
-    canvas.add_child("game_pvp").add_component<game_pvp>();
     canvas.add_child("game_package").add_component<game_package>();
+}
+
+// The dungeon: its window, its run panels over the battle field and the fade every mode's screen
+// change goes through. Until the battle-mode menu comes, the mode button opens the dungeon.
+void build_dungeon(engine::GameObject& canvas) {
+    Game_dungeon& d = Game_dungeon::create(canvas, canvas.find_child("grp_battle"));
+    if (auto* side = ui_controler::Instance())
+        if (auto* bt = side->side_button("bt_mode")) bt->button()->on_click = [&d] { d.openWin(); };
 }
 
 }  // namespace
@@ -258,8 +279,11 @@ void build_main_scene(engine::GameObject& root) {
     build_meta_rewards(canvas);
 
     build_ads_and_rewards(canvas);
+    build_worldboss_pvp(canvas);
 
     build_stand_ins(canvas);
+
+    build_dungeon(canvas);
 
     // The exit dialog and the maintenance notice over the game.
     system_manager::create(canvas);
