@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/data/cell.hpp"
+#include "common/modes/dungeon_levels.hpp"
 #include "common/protocol/reply.hpp"
 #include "engine/base/log.hpp"
 #include "engine/engine.hpp"
@@ -82,7 +83,7 @@ void Game_dungeon::setInit() {
     using L = std::array<std::string, kLevels>;
     using N = std::array<int, kLevels>;
     const L x12 = {"x1", "x3", "x5", "x8", "x12"};
-    const N n12 = {1, 3, 5, 8, 12};
+    const N n12 = dungeon::kMultiplier;
     const L x9 = {"x1", "x3", "x5", "x7", "x9"};
     const L x600 = {"x50", "x150", "x250", "x400", "x600"};
     auto medals = [](const std::string& family) {
@@ -91,25 +92,31 @@ void Game_dungeon::setInit() {
         return names;
     };
     kinds[0] = {"고지 전투", "고지 전투에서 적군의 탱크를 저지하세요.", "(충무무공 훈장)",
-                {"1-20", "1-40", "2-20", "2-40", "3-20"}, {20, 40, 70, 90, 120}, x12, n12, {},
-                {25, 45, 80, 100, 135}, medals("충무무공 훈장")};
+                {"1-20", "1-40", "2-20", "2-40", "3-20"}, {}, x12, n12, {},
+                {}, medals("충무무공 훈장")};
     kinds[1] = {"황야 전투", "황야 전투에서 무장세력을 처단하세요.", "(화랑무공 훈장)",
-                {"4-50", "5-30", "6-10", "6-40", "7-20"}, {200, 230, 260, 290, 320}, x12, n12, {},
-                {210, 240, 270, 310, 345}, medals("화랑무공 훈장")};
+                {"4-50", "5-30", "6-10", "6-40", "7-20"}, {}, x12, n12, {},
+                {}, medals("화랑무공 훈장")};
     kinds[2] = {"해상 전투", "해상에 침투한 무장공비를 사살하세요.", "(장비강화 재료)",
-                {"7-50", "8-20", "8-40", "9-10", "9-50"}, {350, 370, 390, 410, 450}, x9, {}, x600,
-                {360, 380, 400, 420, 480}, {"강화석", "강화파편", "", "", ""}};
+                {"7-50", "8-20", "8-40", "9-10", "9-50"}, {}, x9, {}, x600,
+                {}, {"강화석", "강화파편", "", "", ""}};
     kinds[3] = {"황야 전투Ⅱ", "황야 전투Ⅱ에서 무장세력을 처단하세요.", "(보국 훈장)",
-                {"7-50", "8-10", "8-30", "9-1", "9-30"}, {350, 360, 380, 400, 430}, x12, n12, {},
-                {360, 370, 390, 410, 440}, medals("보국 훈장")};
+                {"7-50", "8-10", "8-30", "9-1", "9-30"}, {}, x12, n12, {},
+                {}, medals("보국 훈장")};
     kinds[4] = {"해상 전투Ⅱ", "해상에 침투한 무장공비를 사살하세요.", "(장비강화 재료)",
-                {"9-50", "10-20", "10-40", "11-10", "11-30"}, {450, 470, 490, 510, 530}, x9, {}, x600,
-                {460, 480, 500, 520, 540}, {"특수강화석", "강화파편", "", "", ""}};
+                {"9-50", "10-20", "10-40", "11-10", "11-30"}, {}, x9, {}, x600,
+                {}, {"특수강화석", "강화파편", "", "", ""}};
     L bullets;
     for (int i = 0; i < kLevels; ++i) bullets[static_cast<std::size_t>(i)] = "일반총알 " + std::to_string(i + 1) + "번";
     kinds[5] = {"대테러작전", "테러범을 진압하여 인질을 구출하세요.", "(일반 총알)",
-                {"11-50", "12-30", "13-10", "13-40", "14-20"}, {550, 580, 610, 640, 670}, x12, n12, {},
-                {560, 590, 620, 650, 680}, bullets};
+                {"11-50", "12-30", "13-10", "13-40", "14-20"}, {}, x12, n12, {},
+                {}, bullets};
+
+    for (int k = 1; k <= kKinds; ++k) {
+        Kind& kind = kinds[static_cast<std::size_t>(k - 1)];
+        kind.int_dun_con = dungeon::kLevelStep[static_cast<std::size_t>(k - 1)];
+        kind.int_dun_clear_con = dungeon::kSweepStep[static_cast<std::size_t>(k - 1)];
+    }
 
     auto medal_icons = [](int first) {
         std::vector<std::string> v;
@@ -160,26 +167,6 @@ int Game_dungeon::hoon2CountChk() {
     return sum;
 }
 
-namespace {
-
-bool medal_rule(int kind) {
-    switch (kind) {
-        case 1:
-            return true;
-        case 2:
-            return Game_dungeon::hoonCountChk() >= 600;
-        case 3:
-        case 4:
-        case 5:
-            return Game_dungeon::hoon2CountChk() >= 600;
-        case 6:
-            return Game_dungeon::hoon2CountChk() >= 2000;
-        default:
-            return false;
-    }
-}
-
-}  // namespace
 
 std::string Game_dungeon::medal_toast(int kind) {
     if (kind == 2) return "충무무공 훈장 개수 합 600개 이상에 오픈됩니다.";
@@ -192,10 +179,15 @@ bool Game_dungeon::level_open(int kind, int level) const { return level_refusal(
 
 std::string Game_dungeon::level_refusal(int kind, int level) const {
     const Kind* k = kind_of(kind);
-    if (!k || level < 1 || level > kLevels) return "스테이지를 클리어하세요.";
-    const auto i = static_cast<std::size_t>(level - 1);
-    if (!(k->int_dun_con[i] < store::get(keys::step))) return "스테이지 " + k->str_dun_con[i] + "을 클리어하세요.";
-    if (!medal_rule(kind)) return medal_toast(kind);
+    if (!k || !dungeon::valid(kind, level)) return "스테이지를 클리어하세요.";
+    switch (dungeon::level_rule(kind, level, store::get(keys::step), hoonCountChk(), hoon2CountChk())) {
+        case dungeon::Shut::stage:
+            return "스테이지 " + k->str_dun_con[static_cast<std::size_t>(level - 1)] + "을 클리어하세요.";
+        case dungeon::Shut::medals:
+            return medal_toast(kind);
+        case dungeon::Shut::none:
+            break;
+    }
     return {};
 }
 
@@ -416,7 +408,7 @@ void Game_dungeon::tab_dungeon(int idx) {
         ui::show(obj_dunTabLock[i], !level_open(static_cast<int>(i) + 2, 1));
     if (idx >= 2 && !level_open(idx, 1)) {
         const Kind& k = *kind_of(idx);
-        refuse(medal_rule(idx) ? "STAGE " + k.str_dun_con[0] + " 보스를 클리어하세요!" : medal_toast(idx));
+        refuse(dungeon::medal_rule(idx, hoonCountChk(), hoon2CountChk()) ? "STAGE " + k.str_dun_con[0] + " 보스를 클리어하세요!" : medal_toast(idx));
     }
     subtab_dungeon(1);
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/modes/dungeon_levels.hpp"
 #include "engine/component.hpp"
 #include "engine/task.hpp"
 #include "game/core/events.hpp"
@@ -23,8 +24,8 @@ class Reply;
 
 class Game_dungeon : public engine::Component, public engine::Single<Game_dungeon>, public ModeRun {
 public:
-    static constexpr int kKinds = 6;
-    static constexpr int kLevels = 5;
+    static constexpr int kKinds = dungeon::kKinds;
+    static constexpr int kLevels = dungeon::kLevels;
     static constexpr int kTargets = 15;
     static constexpr int kRunSeconds = 60;
     static constexpr int kRestartSeconds = 3;
@@ -79,9 +80,9 @@ public:
     engine::GameObject *obj_auto_box = nullptr, *txt_auto_cnt = nullptr, *inputTx_auto_cnt = nullptr;
 
     // ---- the sweep ----
-    std::array<int, 4> check_amount = {1, 5, 10, 100};
+    std::array<int, 4> check_amount = dungeon::kSweepRuns;
     int int_checkBox = 0;
-    int passPrice = 50;
+    int passPrice = dungeon::kSweepPrice;
     bool isRunningpass = false;
     engine::GameObject *win_dun_pass = nullptr, *txt_clear_msg = nullptr, *txt_clear_con = nullptr;
     std::vector<engine::GameObject*> img_checkBox;
