@@ -642,6 +642,8 @@ public:
         for_each_stored(a.id, [&](const std::string& key, std::string_view value) {
             if (auto it = v.find(key); it != v.end()) it->second = value;
         });
+        // The step lives in its own column, as load_values gives it.
+        if (auto it = v.find("step"); it != v.end()) it->second = std::to_string(a.step);
         return v;
     }
 

@@ -118,6 +118,12 @@ DungeonOutcome reward(const Level& lv, int runs, bool sweep, const Values& held,
     return out;
 }
 
+// The writer's own generator: every roll is made on it.
+std::mt19937_64& roll_rng() {
+    thread_local std::mt19937_64 rng{std::random_device{}()};
+    return rng;
+}
+
 void log_roll(const char* what, const Level& lv, int runs, const std::string& reply) {
     engine::log(std::string("server: dungeon ") + what + " kind " + std::to_string(lv.kind) + " level " +
                 std::to_string(lv.level) + " x" + std::to_string(runs) + ": " + reply);
@@ -200,17 +206,15 @@ void register_modes_scripts(Routes& routes) {
             return std::move(out.reply);
         };
     };
-    // The writer's own generator: every roll is made on it.
-    static thread_local std::mt19937_64 rng{std::random_device{}()};
     routes.add(kKeyScript, {Access::session, Mode::write}, handler([](const Query& q, const Values& held) {
                    return dungeon_key(q.value("now_tab"), q.value("now_sub"), held);
                }));
     routes.add(kResultScript, {Access::session, Mode::write}, handler([](const Query& q, const Values& held) {
                    if (q.value("dun_num") != "1") return DungeonOutcome{std::string(kReplyRefused), {}};
-                   return dungeon_result(q.value("now_tab"), q.value("now_sub"), held, rng);
+                   return dungeon_result(q.value("now_tab"), q.value("now_sub"), held, roll_rng());
                }));
     routes.add(kPassScript, {Access::session, Mode::write}, handler([](const Query& q, const Values& held) {
-                   return dungeon_free_pass(q.value("now_tab"), q.value("now_sub"), q.value("pass_count"), held, rng);
+                   return dungeon_free_pass(q.value("now_tab"), q.value("now_sub"), q.value("pass_count"), held, roll_rng());
                }));
 }
 
