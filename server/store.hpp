@@ -72,6 +72,15 @@ struct GarcharLogEntry {
     int price = 0;
 };
 
+// One random outcome the server rolled for a script other than the gacha (a dungeon reward, say):
+// the script and what it answered.
+struct RollLogEntry {
+    std::int64_t account_id = 0;
+    std::int64_t at = 0;  // seconds since the epoch
+    std::string script;
+    std::string outcome;
+};
+
 // One open transaction. Its calls throw on a database failure; the store catches that, rolls the
 // transaction back and reports it, so nothing is half-written.
 class Tx {
@@ -139,6 +148,9 @@ public:
     // The draw log.
     virtual void log_garchar(const GarcharLogEntry& entry) = 0;
     virtual std::vector<GarcharLogEntry> garchar_log(std::int64_t account_id) = 0;
+    // The log of the other rolls.
+    virtual void log_roll(const RollLogEntry& entry) = 0;
+    virtual std::vector<RollLogEntry> roll_log(std::int64_t account_id) = 0;
 };
 
 class Store {

@@ -448,6 +448,18 @@ CREATE TABLE garchar_log (
 CREATE INDEX garchar_log_account ON garchar_log(account_id, id);
 )sql",
      nullptr},
+    // Every other roll the server made (dungeon rewards): who, when, which script, what it answered.
+    {R"sql(
+CREATE TABLE roll_log (
+    id INTEGER PRIMARY KEY,
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    at INTEGER NOT NULL,
+    script TEXT NOT NULL,
+    outcome TEXT NOT NULL
+);
+CREATE INDEX roll_log_account ON roll_log(account_id, id);
+)sql",
+     nullptr},
 };
 
 void pack_value_rows(Connection& c) {
@@ -829,6 +841,19 @@ public:
         while (s.step())
             out.push_back({account_id, s.integer(0), static_cast<int>(s.integer(1)),
                            static_cast<int>(s.integer(2)), s.text(3), static_cast<int>(s.integer(4))});
+        return out;
+    }
+
+    void log_roll(const RollLogEntry& e) override {
+        Stmt s(c_, "INSERT INTO roll_log (account_id, at, script, outcome) VALUES (?1, ?2, ?3, ?4)");
+        s.bind(1, e.account_id).bind(2, e.at).bind(3, e.script).bind(4, e.outcome).run();
+    }
+
+    std::vector<RollLogEntry> roll_log(std::int64_t account_id) override {
+        std::vector<RollLogEntry> out;
+        Stmt s(c_, "SELECT at, script, outcome FROM roll_log WHERE account_id = ?1 ORDER BY id");
+        s.bind(1, account_id);
+        while (s.step()) out.push_back({account_id, s.integer(0), s.text(1), s.text(2)});
         return out;
     }
 

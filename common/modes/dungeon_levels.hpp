@@ -10,7 +10,7 @@ namespace game::dungeon {
 
 inline constexpr int kKinds = 6;
 inline constexpr int kLevels = 5;
-inline constexpr int kSweepPrice = 50;                          // rubies a run
+inline constexpr int kSweepPrice = 50;                             // rubies a run
 inline constexpr std::array<int, 4> kSweepRuns = {1, 5, 10, 100};  // the sweep's four choices
 
 using Table = std::array<std::array<int, kLevels>, kKinds>;
@@ -35,7 +35,9 @@ inline constexpr std::array<int, kLevels> kMultiplier = {1, 3, 5, 8, 12};
 inline constexpr std::array<int, kLevels> kStones = {1, 3, 5, 7, 9};
 inline constexpr std::array<int, kLevels> kFragments = {50, 150, 250, 400, 600};
 
-constexpr bool valid(int kind, int level) { return kind >= 1 && kind <= kKinds && level >= 1 && level <= kLevels; }
+constexpr bool valid(int kind, int level) {
+    return kind >= 1 && kind <= kKinds && level >= 1 && level <= kLevels;
+}
 constexpr bool materials(int kind) { return kind == 3 || kind == 5; }
 constexpr int level_step(int kind, int level) { return kLevelStep[kind - 1][level - 1]; }
 constexpr int sweep_step(int kind, int level) { return kSweepStep[kind - 1][level - 1]; }
@@ -44,13 +46,18 @@ constexpr int sweep_step(int kind, int level) { return kSweepStep[kind - 1][leve
 // (order_num6-10) for kinds 3 to 6.
 constexpr bool medal_rule(int kind, std::int64_t sum1, std::int64_t sum2) {
     switch (kind) {
-        case 1: return true;
-        case 2: return sum1 >= 600;
+        case 1:
+            return true;
+        case 2:
+            return sum1 >= 600;
         case 3:
         case 4:
-        case 5: return sum2 >= 600;
-        case 6: return sum2 >= 2000;
-        default: return false;
+        case 5:
+            return sum2 >= 600;
+        case 6:
+            return sum2 >= 2000;
+        default:
+            return false;
     }
 }
 

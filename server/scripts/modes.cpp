@@ -1,13 +1,13 @@
 #include "server/scripts/modes.hpp"
 
 #include <cstdint>
+#include <ctime>
 #include <optional>
 
 #include "common/account/login_record.hpp"
 #include "common/keys/all.hpp"
 #include "common/modes/dungeon_levels.hpp"
 #include "engine/base/bigint.hpp"
-#include "engine/base/log.hpp"
 #include "server/convention.hpp"
 
 namespace server {
@@ -32,7 +32,9 @@ std::int64_t held_int(const Values& held, const std::string& key) {
     if (it == held.end()) return 0;
     return rules::parse_int32(it->second).value_or(0);
 }
-std::int64_t held_int(const Values& held, const keys::Key<std::int32_t>& k) { return held_int(held, name_of(k)); }
+std::int64_t held_int(const Values& held, const keys::Key<std::int32_t>& k) {
+    return held_int(held, name_of(k));
+}
 
 engine::BigInt held_big(const Values& held, const char* key) {
     auto it = held.find(key);
@@ -65,8 +67,8 @@ std::int64_t medal_sum(const Values& held, int first) {
 }
 
 bool open_for(const Level& lv, const Values& held) {
-    return dg::level_rule(lv.kind, lv.level, held_int(held, keys::step), medal_sum(held, 1), medal_sum(held, 6)) ==
-           dg::Shut::none;
+    return dg::level_rule(lv.kind, lv.level, held_int(held, keys::step), medal_sum(held, 1),
+                          medal_sum(held, 6)) == dg::Shut::none;
 }
 
 // Adds to a 32-bit counter, held at its top.
@@ -90,7 +92,8 @@ DungeonOutcome reward(const Level& lv, int runs, bool sweep, const Values& held,
             const auto& key = lv.kind == 3 ? keys::enhence_stone : keys::spl_enhence_stone;
             out.changes[name_of(key)] = added(held_int(held, key), stones);
         } else {
-            out.changes[name_of(keys::enhence_pieace)] = added(held_int(held, keys::enhence_pieace), fragments);
+            out.changes[name_of(keys::enhence_pieace)] =
+                added(held_int(held, keys::enhence_pieace), fragments);
         }
         out.reply += std::to_string(stones) + "." + std::to_string(fragments) + "." + std::to_string(roll);
         return out;
@@ -104,7 +107,8 @@ DungeonOutcome reward(const Level& lv, int runs, bool sweep, const Values& held,
         for (int n = 1; n <= (sweep ? 10 : 5); ++n) listed.push_back(name_of(keys::cnt_bullet(n)));
     } else {
         const int first = lv.kind == 2 ? 1 : dg::first_medal(lv.kind);
-        for (int n = first; n < first + (lv.kind == 2 ? 10 : 5); ++n) listed.push_back(name_of(keys::order_num(n)));
+        for (int n = first; n < first + (lv.kind == 2 ? 10 : 5); ++n)
+            listed.push_back(name_of(keys::order_num(n)));
     }
     const std::string granted = listed[static_cast<std::size_t>(drop)];
     std::string list;
@@ -122,11 +126,6 @@ DungeonOutcome reward(const Level& lv, int runs, bool sweep, const Values& held,
 std::mt19937_64& roll_rng() {
     thread_local std::mt19937_64 rng{std::random_device{}()};
     return rng;
-}
-
-void log_roll(const char* what, const Level& lv, int runs, const std::string& reply) {
-    engine::log(std::string("server: dungeon ") + what + " kind " + std::to_string(lv.kind) + " level " +
-                std::to_string(lv.level) + " x" + std::to_string(runs) + ": " + reply);
 }
 
 }  // namespace
@@ -160,7 +159,8 @@ DungeonOutcome dungeon_key(std::string_view tab, std::string_view sub, const Val
     return out;
 }
 
-DungeonOutcome dungeon_result(std::string_view tab, std::string_view sub, const Values& held, std::mt19937_64& rng) {
+DungeonOutcome dungeon_result(std::string_view tab, std::string_view sub, const Values& held,
+                              std::mt19937_64& rng) {
     auto lv = level_of(tab, sub);
     // One result per accepted entry, of the level entered.
     if (!lv || held_int(held, kPending) != lv->kind * 10 + lv->level) return {std::string(kReplyRefused), {}};
@@ -173,7 +173,6 @@ DungeonOutcome dungeon_result(std::string_view tab, std::string_view sub, const 
         const std::string name(k->name());
         out.changes[name] = (held_big(held, name.c_str()) + engine::BigInt(1)).str();
     }
-    log_roll("result", *lv, 1, out.reply);
     return out;
 }
 
@@ -189,32 +188,42 @@ DungeonOutcome dungeon_free_pass(std::string_view tab, std::string_view sub, std
     const engine::BigInt price(static_cast<std::int64_t>(dg::kSweepPrice) * runs);
     const engine::BigInt ruby = held_big(held, "ruby");
     if (ruby < price) return {"noruby", {}};
-    if (held_int(held, keys::step) < dg::sweep_step(lv->kind, lv->level)) return {std::string(kReplyLocked), {}};
+    if (held_int(held, keys::step) < dg::sweep_step(lv->kind, lv->level))
+        return {std::string(kReplyLocked), {}};
     DungeonOutcome out = reward(*lv, runs, true, held, rng);
     out.changes[name_of(keys::dun_ticket)] = std::to_string(tickets - runs);
     out.changes["ruby"] = (ruby - price).str();
-    log_roll("sweep", *lv, runs, out.reply);
     return out;
 }
 
 void register_modes_scripts(Routes& routes) {
-    auto handler = [](auto decide) {
-        return [decide](Call& c) -> std::string {
+    // `rolled`: a granted outcome is a roll of the server's, kept in its log.
+    auto handler = [](std::string_view script, bool rolled, auto decide) {
+        return [script, rolled, decide](Call& c) -> std::string {
             const Account& account = *c.account;
             DungeonOutcome out = decide(c.query, c.tx.load_keys(account, dungeon_ledger_keys()));
-            if (!out.changes.empty()) c.tx.put_values(account.id, out.changes);
+            if (out.changes.empty()) return std::move(out.reply);
+            c.tx.put_values(account.id, out.changes);
+            if (rolled)
+                c.tx.log_roll({account.id, static_cast<std::int64_t>(std::time(nullptr)), std::string(script),
+                               "kind " + c.query.value("now_tab") + " level " + c.query.value("now_sub") +
+                                   ": " + out.reply});
             return std::move(out.reply);
         };
     };
-    routes.add(kKeyScript, {Access::session, Mode::write}, handler([](const Query& q, const Values& held) {
+    routes.add(kKeyScript, {Access::session, Mode::write},
+               handler(kKeyScript, false, [](const Query& q, const Values& held) {
                    return dungeon_key(q.value("now_tab"), q.value("now_sub"), held);
                }));
-    routes.add(kResultScript, {Access::session, Mode::write}, handler([](const Query& q, const Values& held) {
+    routes.add(kResultScript, {Access::session, Mode::write},
+               handler(kResultScript, true, [](const Query& q, const Values& held) {
                    if (q.value("dun_num") != "1") return DungeonOutcome{std::string(kReplyRefused), {}};
                    return dungeon_result(q.value("now_tab"), q.value("now_sub"), held, roll_rng());
                }));
-    routes.add(kPassScript, {Access::session, Mode::write}, handler([](const Query& q, const Values& held) {
-                   return dungeon_free_pass(q.value("now_tab"), q.value("now_sub"), q.value("pass_count"), held, roll_rng());
+    routes.add(kPassScript, {Access::session, Mode::write},
+               handler(kPassScript, true, [](const Query& q, const Values& held) {
+                   return dungeon_free_pass(q.value("now_tab"), q.value("now_sub"), q.value("pass_count"),
+                                            held, roll_rng());
                }));
 }
 

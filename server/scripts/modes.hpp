@@ -31,7 +31,8 @@ const std::vector<std::string>& dungeon_ledger_keys();
 // "locked" for a level the record does not open; "refused" for a level that is not one.
 DungeonOutcome dungeon_key(std::string_view tab, std::string_view sub, const Values& held);
 // The result of the pending run of that level: "refused" when there is none.
-DungeonOutcome dungeon_result(std::string_view tab, std::string_view sub, const Values& held, std::mt19937_64& rng);
+DungeonOutcome dungeon_result(std::string_view tab, std::string_view sub, const Values& held,
+                              std::mt19937_64& rng);
 // A sweep with choice `pass_count` (0 to 3): "no" (tickets), "noruby", "locked" (the level shut or
 // its sweep step not reached).
 DungeonOutcome dungeon_free_pass(std::string_view tab, std::string_view sub, std::string_view pass_count,

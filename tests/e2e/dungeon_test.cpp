@@ -50,7 +50,8 @@ TEST(DungeonEndToEnd, RunAndSweepsComeBackWithTheNextLogin) {
     ASSERT_TRUE(w.srv->server().store().write([&](server::Tx& tx) {
         auto a = tx.find_account(gid);
         ASSERT_TRUE(a.has_value());
-        tx.put_values(a->id, {{"dun_ticket", "10"}, {"ruby", "1000"}, {"step", "400"}, {"order_num6", "600"}});
+        tx.put_values(a->id,
+                      {{"dun_ticket", "10"}, {"ruby", "1000"}, {"step", "400"}, {"order_num6", "600"}});
     }));
 
     std::string stones, pieces;
@@ -68,8 +69,8 @@ TEST(DungeonEndToEnd, RunAndSweepsComeBackWithTheNextLogin) {
         d->nowSubTab = 1;
         d->startDungeon();
         ASSERT_TRUE(s.run_until([&] { return sc->isDungeon && d->run_timer.running() && mm->isalive; }))
-            << toast() << " dungeon " << sc->isDungeon << " timer " << d->run_timer.running() << " alive " << mm->isalive
-            << " pending " << d->entry_pending() << " step " << p.get_int("step");
+            << toast() << " dungeon " << sc->isDungeon << " timer " << d->run_timer.running() << " alive "
+            << mm->isalive << " pending " << d->entry_pending() << " step " << p.get_int("step");
         d->monster_now_count = 1;
         mm->hp = engine::BigInt(1);
         // The scene clock runs on while the reply is on the wire: the exit countdown may end first.
@@ -114,6 +115,16 @@ TEST(DungeonEndToEnd, RunAndSweepsComeBackWithTheNextLogin) {
         pieces = std::to_string(p.get_int("enhence_pieace"));
         ASSERT_TRUE(s.upload());
     }
+    // The server logged its three rolls: the run's reward and the two sweeps.
+    ASSERT_TRUE(w.srv->server().store().write([&](server::Tx& tx) {
+        auto a = tx.find_account(gid);
+        ASSERT_TRUE(a.has_value());
+        auto log = tx.roll_log(a->id);
+        ASSERT_EQ(log.size(), 3u);
+        EXPECT_EQ(log[0].script, "zelk_dungeon_result_ver7.php");
+        EXPECT_EQ(log[2].script, "zelk_dungeon_free_pass_ver9.php");
+        EXPECT_EQ(log[2].outcome.substr(0, 20), "kind 3 level 1: ok.1");
+    }));
     {
         e2e::Start s(w);
         ASSERT_NO_FATAL_FAILURE(s.enter());

@@ -33,7 +33,8 @@ TEST(DungeonScripts, EntryRefusals) {
         {"1", "6", held({{"step", "900"}, {"dun_ticket", "3"}}), "refused"},
         {"1", "1'", held({{"step", "900"}, {"dun_ticket", "3"}}), "refused"},
     };
-    for (const Row& r : rows) EXPECT_EQ(server::dungeon_key(r.tab, r.sub, r.h).reply, r.reply) << r.tab << r.sub;
+    for (const Row& r : rows)
+        EXPECT_EQ(server::dungeon_key(r.tab, r.sub, r.h).reply, r.reply) << r.tab << r.sub;
 }
 
 TEST(DungeonScripts, OneResultPerEntryAndTheLedgerAsTheGameKeepsIt) {
@@ -62,10 +63,14 @@ TEST(DungeonScripts, SweepRefusalsAndPrice) {
     std::mt19937_64 rng(3);
     const auto base = held({{"step", "100"}, {"dun_ticket", "10"}, {"ruby", "500"}});
     EXPECT_EQ(server::dungeon_free_pass("1", "4", "3", base, rng).reply, "no");
-    EXPECT_EQ(server::dungeon_free_pass("1", "4", "2", held({{"step", "100"}, {"dun_ticket", "10"}, {"ruby", "499"}}), rng).reply,
+    EXPECT_EQ(server::dungeon_free_pass("1", "4", "2",
+                                        held({{"step", "100"}, {"dun_ticket", "10"}, {"ruby", "499"}}), rng)
+                  .reply,
               "noruby");
-    EXPECT_EQ(server::dungeon_free_pass("1", "4", "0", held({{"step", "99"}, {"dun_ticket", "10"}}), rng).reply,
-              "locked") << "below the sweep step";
+    EXPECT_EQ(
+        server::dungeon_free_pass("1", "4", "0", held({{"step", "99"}, {"dun_ticket", "10"}}), rng).reply,
+        "locked")
+        << "below the sweep step";
     EXPECT_EQ(server::dungeon_free_pass("1", "4", "4", base, rng).reply, "refused");
     auto ok = server::dungeon_free_pass("1", "4", "2", base, rng);
     ASSERT_EQ(ok.reply.substr(0, 3), "ok.");
@@ -76,8 +81,8 @@ TEST(DungeonScripts, SweepRefusalsAndPrice) {
         "6", "1", "0", held({{"step", "600"}, {"dun_ticket", "1"}, {"order_num6", "2000"}}), rng);
     ASSERT_EQ(bullets.reply.substr(0, 3), "ok.");
     EXPECT_EQ(std::count(bullets.reply.begin(), bullets.reply.end(), ','), 9) << "ten bullet counts";
-    auto stones = server::dungeon_free_pass("3", "2", "1",
-                                            held({{"step", "400"}, {"dun_ticket", "5"}, {"order_num6", "600"}}), rng);
+    auto stones = server::dungeon_free_pass(
+        "3", "2", "1", held({{"step", "400"}, {"dun_ticket", "5"}, {"order_num6", "600"}}), rng);
     ASSERT_EQ(stones.reply.substr(0, 6), "ok.15.") << stones.reply;
 }
 

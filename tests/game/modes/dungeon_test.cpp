@@ -94,12 +94,19 @@ TEST_F(DungeonWindow, ResultRepliesTable) {
         int kind, level;
         const char* reply;
         std::vector<std::pair<const char*, int>> keys;  // key, value after
-        std::vector<const char*> slots;                  // txt_item 1 to 5 ("" to skip)
+        std::vector<const char*> slots;                 // txt_item 1 to 5 ("" to skip)
     };
     const std::vector<Row> rows = {
-        {2, 1, "ok.7.0,0,0,0,0,1,2,30,4,5", {{"order_num8", 30}, {"order_num6", 1}, {"dun_ticket", 4}},
+        {2,
+         1,
+         "ok.7.0,0,0,0,0,1,2,30,4,5",
+         {{"order_num8", 30}, {"order_num6", 1}, {"dun_ticket", 4}},
          {"x0", "x0", "x1", "x0", "x0"}},
-        {3, 2, "ok.3.150.70", {{"enhence_stone", 3}, {"enhence_pieace", 0}, {"dun_ticket", 4}}, {"x3", "x150"}},
+        {3,
+         2,
+         "ok.3.150.70",
+         {{"enhence_stone", 3}, {"enhence_pieace", 0}, {"dun_ticket", 4}},
+         {"x3", "x150"}},
         {3, 2, "ok.3.150.71", {{"enhence_stone", 0}, {"enhence_pieace", 150}}, {"x3", "x150"}},
         {5, 1, "ok.1.50.50", {{"spl_enhence_stone", 1}, {"enhence_pieace", 0}}, {"x1", "x50"}},
         {5, 1, "ok.1.50.51", {{"spl_enhence_stone", 0}, {"enhence_pieace", 50}}, {"x1", "x50"}},
@@ -123,7 +130,8 @@ TEST_F(DungeonWindow, ResultRepliesTable) {
         d->open_win_dun_rst(true);
         eng.advance(0);
         for (auto [key, value] : r.keys) EXPECT_EQ(prefs.get_int(key), value) << r.reply << " " << key;
-        for (std::size_t i = 0; i < r.slots.size(); ++i) EXPECT_EQ(text(d->txt_item[i]), r.slots[i]) << r.reply;
+        for (std::size_t i = 0; i < r.slots.size(); ++i)
+            EXPECT_EQ(text(d->txt_item[i]), r.slots[i]) << r.reply;
         EXPECT_FALSE(d->result_pending());
         d->okExitDungeon();
         eng.advance(3.1);
@@ -159,8 +167,10 @@ TEST_F(DungeonSweep, RefusalsBeforeAnythingIsSent) {
     d->nowTab = 1;
     d->nowSubTab = 4;
     d->openWinDungeonPass();
-    EXPECT_EQ(text(d->txt_clear_con), "소탕 실패 시 입장권 및 루비는 차감되지 않습니다.\n소탕 성공 기준 <STAGE 2-50 달성>");
-    EXPECT_EQ(text(d->txt_clear_msg), "루비 5000개를 소모하여\n던전을 100회 즉시 패스하시겠습니까?\n(던전 보상이 즉시 받아집니다.)");
+    EXPECT_EQ(text(d->txt_clear_con),
+              "소탕 실패 시 입장권 및 루비는 차감되지 않습니다.\n소탕 성공 기준 <STAGE 2-50 달성>");
+    EXPECT_EQ(text(d->txt_clear_msg),
+              "루비 5000개를 소모하여\n던전을 100회 즉시 패스하시겠습니까?\n(던전 보상이 즉시 받아집니다.)");
     sweep(1, 4, 0);
     EXPECT_TRUE(shown(d->win_dun_pass_fail));
     EXPECT_EQ(text(d->txt_dun_pass_fail), "소탕 성공 기준 스테이지 <2-50 달성>");
@@ -241,7 +251,8 @@ TEST_F(DungeonSweep, SecondPressBeforeTheReplyIsRefused) {
     eng.advance(1.0);
     EXPECT_FALSE(d->isRunningpass);
     EXPECT_EQ(sent(kPass), 1u);
-    EXPECT_NE(fake->requests_to(kPass)[0].find("pass_count=0"), std::string::npos) << "the choice, not the runs";
+    EXPECT_NE(fake->requests_to(kPass)[0].find("pass_count=0"), std::string::npos)
+        << "the choice, not the runs";
 }
 
 TEST_F(DungeonWindow, RepeatCountBox) {

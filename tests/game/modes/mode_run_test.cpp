@@ -1,6 +1,8 @@
 // The run pattern every side mode shares, proved on the dungeon: the entry and its fade, the run
 // timer, a clear and a time-out, the result window with its two countdowns and the auto toggle,
 // the repeat count, leaving, and the stage screen given back.
+#include "game/modes/mode_run.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +11,6 @@
 #include "game/battle/game_scene1.hpp"
 #include "game/core/loading_server.hpp"
 #include "game/meta/ui_controler.hpp"
-#include "game/modes/mode_run.hpp"
 #include "game/modes/dungeon_fixture.hpp"
 
 namespace modes_test {
