@@ -245,7 +245,7 @@ Game_dungeon& Game_dungeon::create(GameObject& canvas, GameObject* field) {
     Game_dungeon& d = root.add_component<Game_dungeon>();
 
     // The run's panels over the battle field: the dungeon title where the stage title stands, the
-    // timer and counter panel, and the exit button where the boss exit stands.
+    // timer and counter panel with the exit button under it.
     GameObject& over = field ? ui::full(*field, "grp_dungeon") : ui::full(root, "grp_dungeon");
     GameObject& title3 = ui::place(over, "win_txt_title3", 0, 245, 420, 40);
     title3.add_text("").font_size = 32;
@@ -263,7 +263,7 @@ Game_dungeon& Game_dungeon::create(GameObject& canvas, GameObject* field) {
     d.win_dun_explain = &explain;
     d.txt_time = d.win_txt_dun_time;
     GameObject& exit = ui::button(
-        over, "win_exit_dungeon", "나가기", 285, 225, [&d] { d.win_exitDungeon(); }, 110, 56, "bt_boss_exit");
+        over, "win_exit_dungeon", "나가기", -205, 62, [&d] { d.win_exitDungeon(); }, 110, 56, "bt_boss_exit");
     exit.set_active(false);
     d.win_exit_dungeon = &exit;
 
@@ -283,7 +283,7 @@ Game_dungeon& Game_dungeon::create(GameObject& canvas, GameObject* field) {
         b.find_child("txt")->text()->font_size = 20;
         d.bt_tab.push_back(&b);
         if (k >= 2) {
-            GameObject& lock = ui::image(b, "obj_dunTabLock", "lock", 0, 0, 106, 70);
+            GameObject& lock = ui::image(b, "obj_dunTabLock", "lock_cover", 0, 0, 106, 70);
             lock.image()->color = engine::Color{0, 0, 0, 0.55f};
             d.obj_dunTabLock.push_back(&lock);
         }
@@ -298,19 +298,19 @@ Game_dungeon& Game_dungeon::create(GameObject& canvas, GameObject* field) {
             -264.0f + 132.0f * static_cast<float>(l - 1), 135, [&d, l] { d.subtab_dungeon(l); }, 124, 70,
             d.spr_bt[0]);
         d.bt_step.push_back(&b);
-        GameObject& lock = ui::image(b, "obj_dunLock", "lock", 0, 0, 124, 70);
+        GameObject& lock = ui::image(b, "obj_dunLock", "lock_cover", 0, 0, 124, 70);
         lock.image()->color = engine::Color{0, 0, 0, 0.55f};
         d.obj_dunLock.push_back(&lock);
     }
     d.txt_entrance_con = &ui::label(p, "txt_entrance_con", -50, 35, 560, 90, 24);
-    d.txt_entrance_cnt = &ui::label(p, "txt_entrance_cnt", -300, -45, 90, 40, 24);
-    d.txt_roomNum = &ui::label(p, "txt_roomNum", -200, -45, 220, 40, 24);
+    d.txt_entrance_cnt = &ui::label(p, "txt_entrance_cnt", -280, -45, 80, 40, 24);
+    d.txt_roomNum = &ui::label(p, "txt_roomNum", -130, -45, 220, 40, 24);
     d.user_grade = &ui::image(p, "user_grade", "", 90, -45, 56, 56);
     d.txt_nickname = &ui::label(p, "txt_nickname", 220, -45, 200, 40, 26);
-    ui::label(p, "txt_rwd_head", -300, -110, 300, 40, 26).text()->text = "획득 가능 보상";
+    ui::label(p, "txt_rwd_head", -170, -88, 320, 40, 26).text()->text = "획득 가능 보상";
     for (int i = 0; i < kLevels; ++i) {
         GameObject& slot = ui::image(p, "item_list" + std::to_string(i + 1), "frame_slot",
-                                     -264.0f + 132.0f * static_cast<float>(i), -215, 124, 150);
+                                     -264.0f + 132.0f * static_cast<float>(i), -228, 124, 150);
         ui::image(slot, "img_item", "", 0, 20, 90, 90);
         d.txt_orderCnt.push_back(
             &ui::label(slot, "txt_orderCnt", 0, -52, 120, 36, 24, engine::Text::Align::Center));
@@ -320,16 +320,16 @@ Game_dungeon& Game_dungeon::create(GameObject& canvas, GameObject* field) {
             &ui::label(slot, "txt_drop_persent", 0, -90, 124, 30, 20, engine::Text::Align::Center));
         d.item_list.push_back(&slot);
     }
-    ui::image(p, "img_ticket", "dungeon/ticket", -60, -350, 56, 56);
-    d.txt_ticket = &ui::label(p, "txt_ticket", 40, -350, 160, 44, 30);
+    ui::image(p, "img_ticket", "dungeon/ticket", -60, -374, 56, 56);
+    d.txt_ticket = &ui::label(p, "txt_ticket", 40, -374, 160, 44, 30);
     GameObject& start = ui::button(
         p, "bt_start", "입장", -150, -470, [&d] { d.startDungeon(); }, 260, 90);
-    GameObject& lock_start = ui::image(start, "img_lock_start", "lock", 0, 0, 260, 90);
+    GameObject& lock_start = ui::image(start, "img_lock_start", "lock_cover", 0, 0, 260, 90);
     lock_start.image()->color = engine::Color{0, 0, 0, 0.55f};
     d.img_lock_start = &lock_start;
     GameObject& pass = ui::button(
         p, "bt_pass", "소탕", 150, -470, [&d] { d.openWinDungeonPass(); }, 260, 90, "bt_yes");
-    GameObject& lock_pass = ui::image(pass, "img_lock_pass", "lock", 0, 0, 260, 90);
+    GameObject& lock_pass = ui::image(pass, "img_lock_pass", "lock_cover", 0, 0, 260, 90);
     lock_pass.image()->color = engine::Color{0, 0, 0, 0.55f};
     d.img_lock_pass = &lock_pass;
 
@@ -393,7 +393,7 @@ Game_dungeon& Game_dungeon::create(GameObject& canvas, GameObject* field) {
     for (int i = 0; i < 4; ++i) {
         const float x = -210.0f + 140.0f * static_cast<float>(i);
         GameObject& box_i =
-            ui::image(pp, "img_checkBox" + std::to_string(i + 1), d.spr_checkBox[0], x - 30, 190, 48, 48);
+            ui::image(pp, "img_checkBox" + std::to_string(i + 1), d.spr_checkBox[0], x - 48, 190, 48, 48);
         box_i.add_button([&d, i] { d.setDunPassCheckd(i); });
         d.img_checkBox.push_back(&box_i);
         GameObject& l = ui::label(pp, "txt_check" + std::to_string(i + 1), x + 25, 190, 80, 44, 26);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/http.hpp"
 #include "engine/sdl/offscreen.hpp"
 #include "game/art/sprite_table.hpp"
 #include "game/battle/battle_fixture.hpp"
@@ -28,6 +29,8 @@ protected:
         prefs.set_int("dun_ticket", 12);
         prefs.set_text("nickname", "던전왕");
         prefs.set_int("order_num6", 700);
+        // Targets no shot kills: the run ends on its clock.
+        set_monsters(1e30, 1e30, 1);
         begin();
         d = game::Game_dungeon::Instance();
         std::string err;
@@ -69,18 +72,20 @@ TEST_F(DungeonScreen, WindowRunPanelsResultAndSweepDrawWithEveryGlyph) {
     wtest::expect_all_glyphs(eng, off);
     game::ui::show(d->win_dun_pass_fail, false);
 
-    // The run's panels and the lost run's result, as the player sees them.
+    // A run entered on the server's word, its panels over the battle, and its time-out's result.
     d->closeWin();
-    game::ui::show(d->win_txt_title3, true);
-    game::ui::set_text(d->win_txt_title3, "해상 전투5");
-    game::ui::show(d->win_dun_explain, true);
-    game::ui::show(d->win_exit_dungeon, true);
-    game::ui::set_text(d->win_txt_dun_time, "제한 시간 (00:42)");
-    game::ui::set_text(d->win_txt_dun_contents, "남은 적군 수 (7/15)");
+    eng.settings.set("server_address", std::string("http://127.0.0.1:9"));
+    prefs.set_text("gid", "g1");
+    prefs.set_text("login_code", "c0de");
+    eng.fake_http()->reply("zelk_dungeon_key.php", engine::FakeHttpTransport::body("ok.12"));
+    d->nowTab = 1;
+    d->nowSubTab = 1;
+    d->startDungeon();
+    eng.advance(3.5);
     render("dungeon_run");
     wtest::expect_all_glyphs(eng, off);
-    d->nowTab = 1;
-    d->open_win_dun_rst(false);
+    EXPECT_TRUE(game::ui::shown(d->win_exit_dungeon));
+    eng.advance(60);
     render("dungeon_result");
     wtest::expect_all_glyphs(eng, off);
     EXPECT_EQ(d->txt_grade_rst->text()->text, "패");
