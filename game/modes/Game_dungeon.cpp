@@ -556,11 +556,14 @@ void Game_dungeon::repaint() {
 // ---- the run ----
 
 std::string Game_dungeon::counter_text() const {
-    auto* self = const_cast<Game_dungeon*>(this);
-    const int* left = self->now_count(nowTab);
-    const int* max = self->max_count(nowTab);
-    return std::string(nowTab == 1 ? "남은 탱크 수 (" : "남은 적군 수 (") + std::to_string(left ? *left : 0) +
-           "/" + std::to_string(max ? *max : 0) + ")";
+    const std::array<int, kKinds> left = {monster_now_count,  monster_now_count2, monster_now_count3,
+                                          monster_now_count4, monster_now_count5, monster_now_count6};
+    const std::array<int, kKinds> max = {monster_max_count,  monster_max_count2, monster_max_count3,
+                                         monster_max_count4, monster_max_count5, monster_max_count6};
+    if (!kind_of(nowTab)) return {};
+    const auto k = static_cast<std::size_t>(nowTab - 1);
+    return std::string(nowTab == 1 ? "남은 탱크 수 (" : "남은 적군 수 (") + std::to_string(left[k]) + "/" +
+           std::to_string(max[k]) + ")";
 }
 
 void Game_dungeon::startDungeon() {

@@ -74,6 +74,8 @@ TEST_F(ModeRunTest, EntryFadesIntoTheRunAndAClearOpensTheWin) {
     EXPECT_TRUE(mm->isalive);
     EXPECT_TRUE(shown(mm->obj_monster_grp_dun1));
     EXPECT_EQ(text(d->win_txt_dun_time), "제한 시간 (00:59)");
+    d->startDungeon();  // the restart button during the run
+    EXPECT_EQ(sent(kKey), 1u);
 
     ASSERT_TRUE(until([&] { return result_shown(); }, 60)) << text(d->win_txt_dun_contents);
     EXPECT_EQ(d->monster_now_count, 0);
