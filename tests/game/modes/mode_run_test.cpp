@@ -233,6 +233,22 @@ TEST_F(ModeRunTest, LeavingByThePlayerStopsEveryTimer) {
     EXPECT_FALSE(result_shown()) << "no stale time-out";
 }
 
+TEST_F(ModeRunTest, NoTicketLeftAtTheResultLeavesFirst) {
+    start();
+    unkillable();
+    enter(1, 1);
+    eng.advance(60);
+    ASSERT_TRUE(result_shown());
+    prefs.set_int("dun_ticket", 0);
+    clear_banners();
+    d->startDungeon();
+    EXPECT_FALSE(result_shown());
+    EXPECT_EQ(msg(), "입장권이 부족합니다.");
+    EXPECT_EQ(sent(kKey), 1u);
+    eng.advance(3);
+    EXPECT_FALSE(sc->isDungeon);
+}
+
 TEST_F(ModeRunTest, EntryRepliesOtherThanOk) {
     start();
     // "no": no ticket on the server; the leave steps run.
