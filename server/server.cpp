@@ -11,6 +11,7 @@
 #include "server/scripts/items.hpp"
 #include "server/scripts/growth.hpp"
 #include "server/scripts/growth_level.hpp"
+#include "server/scripts/dungeon.hpp"
 #include "server/scripts/modes.hpp"
 #include "server/scripts/upload.hpp"
 #include "server/scripts/refine.hpp"
@@ -59,6 +60,7 @@ std::unique_ptr<Server> Server::create(const Settings& settings, std::string& er
     if (!register_rewards_scripts(s->routes_, seed, error)) return nullptr;
     // The roulette, its ad tickets and the offline reward.
     register_shop_rewards_scripts(s->routes_, s->settings_);
+    register_dungeon_scripts(s->routes_);
     register_modes_scripts(s->routes_);
     return s;
 }

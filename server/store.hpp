@@ -121,6 +121,15 @@ struct Mail {
     std::int64_t claimed_at = 0;  // 0 while it waits
 };
 
+// One random outcome the server rolled for a script other than the gacha (a dungeon reward, say):
+// the script and what it answered.
+struct RollLogEntry {
+    std::int64_t account_id = 0;
+    std::int64_t at = 0;  // seconds since the epoch
+    std::string script;
+    std::string outcome;
+};
+
 // One open transaction. Its calls throw on a database failure; the store catches that, rolls the
 // transaction back and reports it, so nothing is half-written.
 class Tx {
@@ -225,6 +234,9 @@ public:
     // The side modes' log of what the server decided for an account (a duel's opponent and verdict).
     virtual void log_mode(std::int64_t account_id, std::string_view what) = 0;
     virtual std::vector<std::string> mode_log(std::int64_t account_id) = 0;
+    // The log of the other rolls.
+    virtual void log_roll(const RollLogEntry& entry) = 0;
+    virtual std::vector<RollLogEntry> roll_log(std::int64_t account_id) = 0;
 };
 
 class Store {

@@ -342,7 +342,8 @@ private:
 // revisions and remembers the random pairs of the uploads' signatures per session; version 3 adds
 // the notice and the coupons, version 4 the ranking's index and per-step counts, version 5 the
 // draw log, version 6 the refining log, version 7 the chat and the reports, version 8 the
-// mailboxes, version 9 the side modes' boards and their log.
+// mailboxes, version 9 the side modes' boards and their log, version
+// 10 the log of the other rolls.
 void pack_value_rows(Connection& c);
 
 struct Migration {
@@ -522,6 +523,18 @@ CREATE TABLE mode_log (
     what TEXT NOT NULL
 );
 CREATE INDEX mode_log_account ON mode_log(account_id, id);
+)sql",
+     nullptr},
+    // Every other roll the server made (dungeon rewards): who, when, which script, what it answered.
+    {R"sql(
+CREATE TABLE roll_log (
+    id INTEGER PRIMARY KEY,
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    at INTEGER NOT NULL,
+    script TEXT NOT NULL,
+    outcome TEXT NOT NULL
+);
+CREATE INDEX roll_log_account ON roll_log(account_id, id);
 )sql",
      nullptr},
 };
@@ -737,6 +750,8 @@ public:
         for_each_stored(a.id, [&](const std::string& key, std::string_view value) {
             if (auto it = v.find(key); it != v.end()) it->second = value;
         });
+        // The step lives in its own column, as load_values gives it.
+        if (auto it = v.find("step"); it != v.end()) it->second = std::to_string(a.step);
         return v;
     }
 
@@ -1117,6 +1132,19 @@ public:
         Stmt s(c_, "SELECT what FROM mode_log WHERE account_id = ?1 ORDER BY id");
         s.bind(1, account_id);
         while (s.step()) out.push_back(s.text(0));
+        return out;
+    }
+
+    void log_roll(const RollLogEntry& e) override {
+        Stmt s(c_, "INSERT INTO roll_log (account_id, at, script, outcome) VALUES (?1, ?2, ?3, ?4)");
+        s.bind(1, e.account_id).bind(2, e.at).bind(3, e.script).bind(4, e.outcome).run();
+    }
+
+    std::vector<RollLogEntry> roll_log(std::int64_t account_id) override {
+        std::vector<RollLogEntry> out;
+        Stmt s(c_, "SELECT at, script, outcome FROM roll_log WHERE account_id = ?1 ORDER BY id");
+        s.bind(1, account_id);
+        while (s.step()) out.push_back({account_id, s.integer(0), s.text(1), s.text(2)});
         return out;
     }
 

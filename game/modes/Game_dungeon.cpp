@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/data/cell.hpp"
+#include "common/modes/dungeon_levels.hpp"
 #include "common/protocol/reply.hpp"
 #include "engine/base/log.hpp"
 #include "engine/engine.hpp"
@@ -82,34 +83,84 @@ void Game_dungeon::setInit() {
     using L = std::array<std::string, kLevels>;
     using N = std::array<int, kLevels>;
     const L x12 = {"x1", "x3", "x5", "x8", "x12"};
-    const N n12 = {1, 3, 5, 8, 12};
+    const N n12 = dungeon::kMultiplier;
     const L x9 = {"x1", "x3", "x5", "x7", "x9"};
     const L x600 = {"x50", "x150", "x250", "x400", "x600"};
     auto medals = [](const std::string& family) {
         L names;
-        for (int i = 0; i < kLevels; ++i) names[static_cast<std::size_t>(i)] = "제" + std::to_string(i + 1) + " " + family;
+        for (int i = 0; i < kLevels; ++i)
+            names[static_cast<std::size_t>(i)] = "제" + std::to_string(i + 1) + " " + family;
         return names;
     };
-    kinds[0] = {"고지 전투", "고지 전투에서 적군의 탱크를 저지하세요.", "(충무무공 훈장)",
-                {"1-20", "1-40", "2-20", "2-40", "3-20"}, {20, 40, 70, 90, 120}, x12, n12, {},
-                {25, 45, 80, 100, 135}, medals("충무무공 훈장")};
-    kinds[1] = {"황야 전투", "황야 전투에서 무장세력을 처단하세요.", "(화랑무공 훈장)",
-                {"4-50", "5-30", "6-10", "6-40", "7-20"}, {200, 230, 260, 290, 320}, x12, n12, {},
-                {210, 240, 270, 310, 345}, medals("화랑무공 훈장")};
-    kinds[2] = {"해상 전투", "해상에 침투한 무장공비를 사살하세요.", "(장비강화 재료)",
-                {"7-50", "8-20", "8-40", "9-10", "9-50"}, {350, 370, 390, 410, 450}, x9, {}, x600,
-                {360, 380, 400, 420, 480}, {"강화석", "강화파편", "", "", ""}};
-    kinds[3] = {"황야 전투Ⅱ", "황야 전투Ⅱ에서 무장세력을 처단하세요.", "(보국 훈장)",
-                {"7-50", "8-10", "8-30", "9-1", "9-30"}, {350, 360, 380, 400, 430}, x12, n12, {},
-                {360, 370, 390, 410, 440}, medals("보국 훈장")};
-    kinds[4] = {"해상 전투Ⅱ", "해상에 침투한 무장공비를 사살하세요.", "(장비강화 재료)",
-                {"9-50", "10-20", "10-40", "11-10", "11-30"}, {450, 470, 490, 510, 530}, x9, {}, x600,
-                {460, 480, 500, 520, 540}, {"특수강화석", "강화파편", "", "", ""}};
+    kinds[0] = {"고지 전투",
+                "고지 전투에서 적군의 탱크를 저지하세요.",
+                "(충무무공 훈장)",
+                {"1-20", "1-40", "2-20", "2-40", "3-20"},
+                {},
+                x12,
+                n12,
+                {},
+                {},
+                medals("충무무공 훈장")};
+    kinds[1] = {"황야 전투",
+                "황야 전투에서 무장세력을 처단하세요.",
+                "(화랑무공 훈장)",
+                {"4-50", "5-30", "6-10", "6-40", "7-20"},
+                {},
+                x12,
+                n12,
+                {},
+                {},
+                medals("화랑무공 훈장")};
+    kinds[2] = {"해상 전투",
+                "해상에 침투한 무장공비를 사살하세요.",
+                "(장비강화 재료)",
+                {"7-50", "8-20", "8-40", "9-10", "9-50"},
+                {},
+                x9,
+                {},
+                x600,
+                {},
+                {"강화석", "강화파편", "", "", ""}};
+    kinds[3] = {"황야 전투Ⅱ",
+                "황야 전투Ⅱ에서 무장세력을 처단하세요.",
+                "(보국 훈장)",
+                {"7-50", "8-10", "8-30", "9-1", "9-30"},
+                {},
+                x12,
+                n12,
+                {},
+                {},
+                medals("보국 훈장")};
+    kinds[4] = {"해상 전투Ⅱ",
+                "해상에 침투한 무장공비를 사살하세요.",
+                "(장비강화 재료)",
+                {"9-50", "10-20", "10-40", "11-10", "11-30"},
+                {},
+                x9,
+                {},
+                x600,
+                {},
+                {"특수강화석", "강화파편", "", "", ""}};
     L bullets;
-    for (int i = 0; i < kLevels; ++i) bullets[static_cast<std::size_t>(i)] = "일반총알 " + std::to_string(i + 1) + "번";
-    kinds[5] = {"대테러작전", "테러범을 진압하여 인질을 구출하세요.", "(일반 총알)",
-                {"11-50", "12-30", "13-10", "13-40", "14-20"}, {550, 580, 610, 640, 670}, x12, n12, {},
-                {560, 590, 620, 650, 680}, bullets};
+    for (int i = 0; i < kLevels; ++i)
+        bullets[static_cast<std::size_t>(i)] = "일반총알 " + std::to_string(i + 1) + "번";
+    kinds[5] = {"대테러작전",
+                "테러범을 진압하여 인질을 구출하세요.",
+                "(일반 총알)",
+                {"11-50", "12-30", "13-10", "13-40", "14-20"},
+                {},
+                x12,
+                n12,
+                {},
+                {},
+                bullets};
+
+    for (int k = 1; k <= kKinds; ++k) {
+        Kind& kind = kinds[static_cast<std::size_t>(k - 1)];
+        kind.int_dun_con = dungeon::kLevelStep[static_cast<std::size_t>(k - 1)];
+        kind.int_dun_clear_con = dungeon::kSweepStep[static_cast<std::size_t>(k - 1)];
+    }
 
     auto medal_icons = [](int first) {
         std::vector<std::string> v;
@@ -118,8 +169,12 @@ void Game_dungeon::setInit() {
     };
     std::vector<std::string> bullet_icons;
     for (int i = 1; i <= kLevels; ++i) bullet_icons.push_back("dungeon/bullet_" + std::to_string(i));
-    spr_list = {medal_icons(1), medal_icons(6), {"dungeon/enhence_stone", "dungeon/enhence_pieace"},
-                medal_icons(11), {"dungeon/spl_enhence_stone", "dungeon/enhence_pieace"}, bullet_icons};
+    spr_list = {medal_icons(1),
+                medal_icons(6),
+                {"dungeon/enhence_stone", "dungeon/enhence_pieace"},
+                medal_icons(11),
+                {"dungeon/spl_enhence_stone", "dungeon/enhence_pieace"},
+                bullet_icons};
     spr_bg_dun.clear();
     for (int k = 1; k <= kKinds; ++k) spr_bg_dun.push_back("dungeon/bg_dun" + std::to_string(k));
     // Medals 1 to 10, the two materials, medals 11 to 15, the special stone, bullets 1 to 5.
@@ -160,27 +215,6 @@ int Game_dungeon::hoon2CountChk() {
     return sum;
 }
 
-namespace {
-
-bool medal_rule(int kind) {
-    switch (kind) {
-        case 1:
-            return true;
-        case 2:
-            return Game_dungeon::hoonCountChk() >= 600;
-        case 3:
-        case 4:
-        case 5:
-            return Game_dungeon::hoon2CountChk() >= 600;
-        case 6:
-            return Game_dungeon::hoon2CountChk() >= 2000;
-        default:
-            return false;
-    }
-}
-
-}  // namespace
-
 std::string Game_dungeon::medal_toast(int kind) {
     if (kind == 2) return "충무무공 훈장 개수 합 600개 이상에 오픈됩니다.";
     if (kind >= 3 && kind <= 5) return "화랑무공 훈장 개수 합 600개 이상에 오픈됩니다.";
@@ -192,10 +226,15 @@ bool Game_dungeon::level_open(int kind, int level) const { return level_refusal(
 
 std::string Game_dungeon::level_refusal(int kind, int level) const {
     const Kind* k = kind_of(kind);
-    if (!k || level < 1 || level > kLevels) return "스테이지를 클리어하세요.";
-    const auto i = static_cast<std::size_t>(level - 1);
-    if (!(k->int_dun_con[i] < store::get(keys::step))) return "스테이지 " + k->str_dun_con[i] + "을 클리어하세요.";
-    if (!medal_rule(kind)) return medal_toast(kind);
+    if (!k || !dungeon::valid(kind, level)) return "스테이지를 클리어하세요.";
+    switch (dungeon::level_rule(kind, level, store::get(keys::step), hoonCountChk(), hoon2CountChk())) {
+        case dungeon::Shut::stage:
+            return "스테이지 " + k->str_dun_con[static_cast<std::size_t>(level - 1)] + "을 클리어하세요.";
+        case dungeon::Shut::medals:
+            return medal_toast(kind);
+        case dungeon::Shut::none:
+            break;
+    }
     return {};
 }
 
@@ -206,7 +245,7 @@ Game_dungeon& Game_dungeon::create(GameObject& canvas, GameObject* field) {
     Game_dungeon& d = root.add_component<Game_dungeon>();
 
     // The run's panels over the battle field: the dungeon title where the stage title stands, the
-    // timer and counter panel, and the exit button where the boss exit stands.
+    // timer and counter panel with the exit button under it.
     GameObject& over = field ? ui::full(*field, "grp_dungeon") : ui::full(root, "grp_dungeon");
     GameObject& title3 = ui::place(over, "win_txt_title3", 0, 245, 420, 40);
     title3.add_text("").font_size = 32;
@@ -214,14 +253,17 @@ Game_dungeon& Game_dungeon::create(GameObject& canvas, GameObject* field) {
     title3.set_active(false);
     d.win_txt_title3 = &title3;
     GameObject& explain = ui::image(over, "win_dun_explain", "title_panel", -205, 150, 290, 120);
-    d.win_txt_dun_time = &ui::label(explain, "win_txt_dun_time", 0, 34, 270, 36, 24, engine::Text::Align::Center);
-    d.win_txt_dun_contents = &ui::label(explain, "win_txt_dun_contents", 0, 0, 270, 34, 22, engine::Text::Align::Center);
-    d.txt_dun_drop_item = &ui::label(explain, "txt_dun_drop_item", 0, -34, 270, 32, 20, engine::Text::Align::Center);
+    d.win_txt_dun_time =
+        &ui::label(explain, "win_txt_dun_time", 0, 34, 270, 36, 24, engine::Text::Align::Center);
+    d.win_txt_dun_contents =
+        &ui::label(explain, "win_txt_dun_contents", 0, 0, 270, 34, 22, engine::Text::Align::Center);
+    d.txt_dun_drop_item =
+        &ui::label(explain, "txt_dun_drop_item", 0, -34, 270, 32, 20, engine::Text::Align::Center);
     explain.set_active(false);
     d.win_dun_explain = &explain;
     d.txt_time = d.win_txt_dun_time;
-    GameObject& exit = ui::button(over, "win_exit_dungeon", "나가기", 285, 225, [&d] { d.win_exitDungeon(); }, 110, 56,
-                                  "bt_boss_exit");
+    GameObject& exit = ui::button(
+        over, "win_exit_dungeon", "나가기", -205, 62, [&d] { d.win_exitDungeon(); }, 110, 56, "bt_boss_exit");
     exit.set_active(false);
     d.win_exit_dungeon = &exit;
 
@@ -230,15 +272,18 @@ Game_dungeon& Game_dungeon::create(GameObject& canvas, GameObject* field) {
     d.win_gungeon = &win;
     GameObject& p = ui::panel_of(win);
     ui::text(p, "txt_head", "던전", 535, 400, 60, 40);
-    ui::button(p, "bt_close", "", 305, 535, [&d] { d.closeWin(); }, 64, 64, "bt_close");
+    ui::button(
+        p, "bt_close", "", 305, 535, [&d] { d.closeWin(); }, 64, 64, "bt_close");
     for (int k = 1; k <= kKinds; ++k) {
-        static const char* kTabNames[] = {"고지 전투", "황야 전투", "해상 전투", "황야 전투Ⅱ", "해상 전투Ⅱ", "대테러작전"};
-        GameObject& b = ui::button(p, "bt_tab" + std::to_string(k), kTabNames[k - 1], -277.5f + 111.0f * static_cast<float>(k - 1),
-                                   450, [&d, k] { d.tab_dungeon(k); }, 106, 70, d.spr_bt[0]);
+        static const char* kTabNames[] = {"고지 전투",  "황야 전투",  "해상 전투",
+                                          "황야 전투Ⅱ", "해상 전투Ⅱ", "대테러작전"};
+        GameObject& b = ui::button(
+            p, "bt_tab" + std::to_string(k), kTabNames[k - 1], -277.5f + 111.0f * static_cast<float>(k - 1),
+            450, [&d, k] { d.tab_dungeon(k); }, 106, 70, d.spr_bt[0]);
         b.find_child("txt")->text()->font_size = 20;
         d.bt_tab.push_back(&b);
         if (k >= 2) {
-            GameObject& lock = ui::image(b, "obj_dunTabLock", "lock", 0, 0, 106, 70);
+            GameObject& lock = ui::image(b, "obj_dunTabLock", "lock_cover", 0, 0, 106, 70);
             lock.image()->color = engine::Color{0, 0, 0, 0.55f};
             d.obj_dunTabLock.push_back(&lock);
         }
@@ -248,38 +293,43 @@ Game_dungeon& Game_dungeon::create(GameObject& canvas, GameObject* field) {
     d.txt_title = &ui::text(bg, "txt_title", "", 50, 600, 60, 36);
     d.txt_explain = &ui::text(bg, "txt_explain", "", -30, 600, 80, 26);
     for (int l = 1; l <= kLevels; ++l) {
-        GameObject& b = ui::button(p, "bt_step" + std::to_string(l), std::to_string(l) + "단계",
-                                   -264.0f + 132.0f * static_cast<float>(l - 1), 135, [&d, l] { d.subtab_dungeon(l); },
-                                   124, 70, d.spr_bt[0]);
+        GameObject& b = ui::button(
+            p, "bt_step" + std::to_string(l), std::to_string(l) + "단계",
+            -264.0f + 132.0f * static_cast<float>(l - 1), 135, [&d, l] { d.subtab_dungeon(l); }, 124, 70,
+            d.spr_bt[0]);
         d.bt_step.push_back(&b);
-        GameObject& lock = ui::image(b, "obj_dunLock", "lock", 0, 0, 124, 70);
+        GameObject& lock = ui::image(b, "obj_dunLock", "lock_cover", 0, 0, 124, 70);
         lock.image()->color = engine::Color{0, 0, 0, 0.55f};
         d.obj_dunLock.push_back(&lock);
     }
     d.txt_entrance_con = &ui::label(p, "txt_entrance_con", -50, 35, 560, 90, 24);
-    d.txt_entrance_cnt = &ui::label(p, "txt_entrance_cnt", -300, -45, 90, 40, 24);
-    d.txt_roomNum = &ui::label(p, "txt_roomNum", -200, -45, 220, 40, 24);
+    d.txt_entrance_cnt = &ui::label(p, "txt_entrance_cnt", -280, -45, 80, 40, 24);
+    d.txt_roomNum = &ui::label(p, "txt_roomNum", -130, -45, 220, 40, 24);
     d.user_grade = &ui::image(p, "user_grade", "", 90, -45, 56, 56);
     d.txt_nickname = &ui::label(p, "txt_nickname", 220, -45, 200, 40, 26);
-    ui::label(p, "txt_rwd_head", -300, -110, 300, 40, 26).text()->text = "획득 가능 보상";
+    ui::label(p, "txt_rwd_head", -170, -88, 320, 40, 26).text()->text = "획득 가능 보상";
     for (int i = 0; i < kLevels; ++i) {
         GameObject& slot = ui::image(p, "item_list" + std::to_string(i + 1), "frame_slot",
-                                     -264.0f + 132.0f * static_cast<float>(i), -215, 124, 150);
+                                     -264.0f + 132.0f * static_cast<float>(i), -228, 124, 150);
         ui::image(slot, "img_item", "", 0, 20, 90, 90);
-        d.txt_orderCnt.push_back(&ui::label(slot, "txt_orderCnt", 0, -52, 120, 36, 24, engine::Text::Align::Center));
-        d.txt_drop_name.push_back(&ui::label(slot, "txt_drop_name", 0, 90, 124, 30, 20, engine::Text::Align::Center));
-        d.txt_drop_persent.push_back(&ui::label(slot, "txt_drop_persent", 0, -90, 124, 30, 20, engine::Text::Align::Center));
+        d.txt_orderCnt.push_back(
+            &ui::label(slot, "txt_orderCnt", 0, -52, 120, 36, 24, engine::Text::Align::Center));
+        d.txt_drop_name.push_back(
+            &ui::label(slot, "txt_drop_name", 0, 90, 124, 30, 20, engine::Text::Align::Center));
+        d.txt_drop_persent.push_back(
+            &ui::label(slot, "txt_drop_persent", 0, -90, 124, 30, 20, engine::Text::Align::Center));
         d.item_list.push_back(&slot);
     }
-    ui::image(p, "img_ticket", "dungeon/ticket", -60, -350, 56, 56);
-    d.txt_ticket = &ui::label(p, "txt_ticket", 40, -350, 160, 44, 30);
-    GameObject& start = ui::button(p, "bt_start", "입장", -150, -470, [&d] { d.startDungeon(); }, 260, 90);
-    GameObject& lock_start = ui::image(start, "img_lock_start", "lock", 0, 0, 260, 90);
+    ui::image(p, "img_ticket", "dungeon/ticket", -60, -374, 56, 56);
+    d.txt_ticket = &ui::label(p, "txt_ticket", 40, -374, 160, 44, 30);
+    GameObject& start = ui::button(
+        p, "bt_start", "입장", -150, -470, [&d] { d.startDungeon(); }, 260, 90);
+    GameObject& lock_start = ui::image(start, "img_lock_start", "lock_cover", 0, 0, 260, 90);
     lock_start.image()->color = engine::Color{0, 0, 0, 0.55f};
     d.img_lock_start = &lock_start;
-    GameObject& pass = ui::button(p, "bt_pass", "소탕", 150, -470, [&d] { d.openWinDungeonPass(); }, 260, 90,
-                                  "bt_yes");
-    GameObject& lock_pass = ui::image(pass, "img_lock_pass", "lock", 0, 0, 260, 90);
+    GameObject& pass = ui::button(
+        p, "bt_pass", "소탕", 150, -470, [&d] { d.openWinDungeonPass(); }, 260, 90, "bt_yes");
+    GameObject& lock_pass = ui::image(pass, "img_lock_pass", "lock_cover", 0, 0, 260, 90);
     lock_pass.image()->color = engine::Color{0, 0, 0, 0.55f};
     d.img_lock_pass = &lock_pass;
 
@@ -293,8 +343,9 @@ Game_dungeon& Game_dungeon::create(GameObject& canvas, GameObject* field) {
         GameObject& slot = ui::image(r, "item_rst_list" + std::to_string(i + 1), "frame_slot",
                                      -240.0f + 120.0f * static_cast<float>(i), 150, 110, 110);
         ui::image(slot, "img_item", "", 0, 0, 86, 86);
-        d.txt_item.push_back(&ui::label(r, "txt_item" + std::to_string(i + 1), -240.0f + 120.0f * static_cast<float>(i),
-                                        75, 116, 36, 24, engine::Text::Align::Center));
+        d.txt_item.push_back(&ui::label(r, "txt_item" + std::to_string(i + 1),
+                                        -240.0f + 120.0f * static_cast<float>(i), 75, 116, 36, 24,
+                                        engine::Text::Align::Center));
         d.item_rst_list.push_back(&slot);
     }
     d.txt_ticket_rst = &ui::text(r, "txt_ticket_rst", "", 20, 400, 44, 28);
@@ -302,26 +353,36 @@ Game_dungeon& Game_dungeon::create(GameObject& canvas, GameObject* field) {
     GameObject& box = ui::image(r, "obj_auto_box", "bg_panel", 0, -175, 600, 160);
     d.obj_auto_box = &box;
     d.txt_auto_cnt = &ui::label(box, "txt_auto_cnt", -140, 45, 280, 40, 26);
-    ui::button(box, "bt_close_cnt", "", 265, 45, [&d] { d.closeAutoCnt(); }, 48, 48, "bt_close");
+    ui::button(
+        box, "bt_close_cnt", "", 265, 45, [&d] { d.closeAutoCnt(); }, 48, 48, "bt_close");
     GameObject& input = ui::image(box, "inputTx_auto_cnt", "input_bg", -120, -30, 300, 64);
     input.add_input_field().placeholder = "반복 횟수";
     ui::text(input, "txt_entered", "", 0, 280, 56, 26).text()->color = engine::Color::rgba8(30, 30, 30);
-    input.input_field()->on_end_edit = [&input](const std::string& t) { ui::set_text(input.find_child("txt_entered"), t); };
+    input.input_field()->on_end_edit = [&input](const std::string& t) {
+        ui::set_text(input.find_child("txt_entered"), t);
+    };
     d.inputTx_auto_cnt = &input;
-    ui::button(box, "bt_count_ok", "확인", 110, -30, [&d] { d.countOkBt(); }, 130, 64);
-    ui::button(box, "bt_count_max", "최대", 245, -30, [&d] { d.countMaxBt(); }, 110, 64, "bt_no");
-    GameObject& bt_exit = ui::button(r, "bt_exit", "", -205, -340, [&d] { d.okExitDungeon(); }, 190, 84, "bt_cancel");
+    ui::button(
+        box, "bt_count_ok", "확인", 110, -30, [&d] { d.countOkBt(); }, 130, 64);
+    ui::button(
+        box, "bt_count_max", "최대", 245, -30, [&d] { d.countMaxBt(); }, 110, 64, "bt_no");
+    GameObject& bt_exit = ui::button(
+        r, "bt_exit", "", -205, -340, [&d] { d.okExitDungeon(); }, 190, 84, "bt_cancel");
     d.txt_auto_timer = bt_exit.find_child("txt");
-    d.bt_auto_start = &ui::button(r, "bt_auto_start", "자동 반복", 0, -340, [&d] { d.bt_dun_auto(); }, 190, 84, "white");
+    d.bt_auto_start = &ui::button(
+        r, "bt_auto_start", "자동 반복", 0, -340, [&d] { d.bt_dun_auto(); }, 190, 84, "white");
     d.bt_auto_start->find_child("txt")->text()->color = engine::Color::rgba8(30, 30, 30);
-    GameObject& next = ui::button(r, "bt_next", "", 205, -340, [&d] { d.startDungeon(); }, 190, 84);
+    GameObject& next = ui::button(
+        r, "bt_next", "", 205, -340, [&d] { d.startDungeon(); }, 190, 84);
     d.bt_next = &next;
     d.txt_auto_start = next.find_child("txt");
 
     GameObject& ask = ui::window(root, "window_exit_dun", 520, 340, ui::Back::popup);
     ui::text(ui::panel_of(ask), "txt_msg", "던전에서 나가시겠습니까?", 60, 460, 80, 30);
-    ui::button(ui::panel_of(ask), "bt_yes", "나가기", -120, -100, [&d] { d.okExitDungeon(); }, 200, 76, "bt_yes");
-    ui::button(ui::panel_of(ask), "bt_no", "취소", 120, -100, [&d] { d.noExitDungeon(); }, 200, 76, "bt_no");
+    ui::button(
+        ui::panel_of(ask), "bt_yes", "나가기", -120, -100, [&d] { d.okExitDungeon(); }, 200, 76, "bt_yes");
+    ui::button(
+        ui::panel_of(ask), "bt_no", "취소", 120, -100, [&d] { d.noExitDungeon(); }, 200, 76, "bt_no");
     d.window_exit_dun = &ask;
 
     // The sweep: the confirmation with its four choices, the result and the failure.
@@ -331,7 +392,8 @@ Game_dungeon& Game_dungeon::create(GameObject& canvas, GameObject* field) {
     ui::text(pp, "txt_head", "던전 소탕", 290, 400, 60, 36);
     for (int i = 0; i < 4; ++i) {
         const float x = -210.0f + 140.0f * static_cast<float>(i);
-        GameObject& box_i = ui::image(pp, "img_checkBox" + std::to_string(i + 1), d.spr_checkBox[0], x - 30, 190, 48, 48);
+        GameObject& box_i =
+            ui::image(pp, "img_checkBox" + std::to_string(i + 1), d.spr_checkBox[0], x - 48, 190, 48, 48);
         box_i.add_button([&d, i] { d.setDunPassCheckd(i); });
         d.img_checkBox.push_back(&box_i);
         GameObject& l = ui::label(pp, "txt_check" + std::to_string(i + 1), x + 25, 190, 80, 44, 26);
@@ -340,8 +402,10 @@ Game_dungeon& Game_dungeon::create(GameObject& canvas, GameObject* field) {
     }
     d.txt_clear_msg = &ui::text(pp, "txt_clear_msg", "", 40, 560, 150, 28);
     d.txt_clear_con = &ui::text(pp, "txt_clear_con", "", -110, 560, 90, 22);
-    ui::button(pp, "bt_ok", "소탕", -130, -260, [&d] { d.okPassDungeon(); }, 220, 80);
-    ui::button(pp, "bt_cancel", "취소", 130, -260, [&d] { d.closeWinDungeonPass(); }, 220, 80, "bt_cancel");
+    ui::button(
+        pp, "bt_ok", "소탕", -130, -260, [&d] { d.okPassDungeon(); }, 220, 80);
+    ui::button(
+        pp, "bt_cancel", "취소", 130, -260, [&d] { d.closeWinDungeonPass(); }, 220, 80, "bt_cancel");
 
     GameObject& prst = ui::window(root, "win_dun_pass_rst", 560, 460, ui::Back::popup);
     d.win_dun_pass_rst = &prst;
@@ -350,14 +414,16 @@ Game_dungeon& Game_dungeon::create(GameObject& canvas, GameObject* field) {
     d.img_pass_rwd = &ui::image(pr, "img_pass_rwd", "", -40, 60, 110, 110);
     d.txt_dun_pass_cnt_rst = &ui::label(pr, "txt_dun_pass_cnt_rst", 70, 40, 160, 44, 30);
     d.txt_dun_pass_rst = &ui::text(pr, "txt_dun_pass_rst", "", -60, 500, 50, 28);
-    ui::button(pr, "bt_ok", "확인", 0, -160, [&d] { d.okWinDungeonPassRst(); }, 220, 76);
+    ui::button(
+        pr, "bt_ok", "확인", 0, -160, [&d] { d.okWinDungeonPassRst(); }, 220, 76);
 
     GameObject& pfail = ui::window(root, "win_dun_pass_fail", 560, 380, ui::Back::popup);
     d.win_dun_pass_fail = &pfail;
     GameObject& pf = ui::panel_of(pfail);
     ui::text(pf, "txt_head", "소탕 실패", 125, 400, 56, 34);
     d.txt_dun_pass_fail = &ui::text(pf, "txt_dun_pass_fail", "", 20, 500, 90, 26);
-    ui::button(pf, "bt_ok", "확인", 0, -120, [&d] { d.closeWinDungeonPass_fail(); }, 220, 76);
+    ui::button(
+        pf, "bt_ok", "확인", 0, -120, [&d] { d.closeWinDungeonPass_fail(); }, 220, 76);
 
     // The fade covers the battle and the main screen.
     GameObject& fade = ui::full(canvas, "scene_move_eft");
@@ -416,7 +482,9 @@ void Game_dungeon::tab_dungeon(int idx) {
         ui::show(obj_dunTabLock[i], !level_open(static_cast<int>(i) + 2, 1));
     if (idx >= 2 && !level_open(idx, 1)) {
         const Kind& k = *kind_of(idx);
-        refuse(medal_rule(idx) ? "STAGE " + k.str_dun_con[0] + " 보스를 클리어하세요!" : medal_toast(idx));
+        refuse(dungeon::medal_rule(idx, hoonCountChk(), hoon2CountChk())
+                   ? "STAGE " + k.str_dun_con[0] + " 보스를 클리어하세요!"
+                   : medal_toast(idx));
     }
     subtab_dungeon(1);
 }
@@ -451,9 +519,12 @@ void Game_dungeon::repaint() {
     ui::set_text(txt_entrance_cnt, "1명");
     ui::set_text(txt_roomNum, "#0000(개인방)");
     std::string suffix = " 보스 클리어";
-    if (nowTab == 2) suffix += "\n# 충무무공 훈장 개수 합 600개 이상";
-    else if (nowTab >= 3 && nowTab <= 5) suffix += "\n# 화랑무공 훈장 개수 합 600개 이상";
-    else if (nowTab == 6) suffix += "\n# 화랑무공 훈장 개수 합 2000개 이상";
+    if (nowTab == 2)
+        suffix += "\n# 충무무공 훈장 개수 합 600개 이상";
+    else if (nowTab >= 3 && nowTab <= 5)
+        suffix += "\n# 화랑무공 훈장 개수 합 600개 이상";
+    else if (nowTab == 6)
+        suffix += "\n# 화랑무공 훈장 개수 합 2000개 이상";
     ui::set_text(txt_entrance_con, "# 스테이지 " + k->str_dun_con[lv] + suffix);
 
     const std::vector<std::string>& icons = spr_list[static_cast<std::size_t>(nowTab - 1)];
@@ -473,9 +544,11 @@ void Game_dungeon::repaint() {
         }
         ui::set_text(battle::at(txt_orderCnt, static_cast<int>(i), static_cast<GameObject*>(nullptr)), count);
         ui::set_text(battle::at(txt_drop_name, static_cast<int>(i), static_cast<GameObject*>(nullptr)), name);
-        ui::set_text(battle::at(txt_drop_persent, static_cast<int>(i), static_cast<GameObject*>(nullptr)), chance);
+        ui::set_text(battle::at(txt_drop_persent, static_cast<int>(i), static_cast<GameObject*>(nullptr)),
+                     chance);
     }
-    if (auto* rank = Game_rank::Instance()) ui::set_sprite(user_grade, rank->mark_sprite(store::get(keys::mark)));
+    if (auto* rank = Game_rank::Instance())
+        ui::set_sprite(user_grade, rank->mark_sprite(store::get(keys::mark)));
     ui::set_text(txt_nickname, store::get(keys::nickname));
     set_ticket_texts();
 }
@@ -483,11 +556,14 @@ void Game_dungeon::repaint() {
 // ---- the run ----
 
 std::string Game_dungeon::counter_text() const {
-    auto* self = const_cast<Game_dungeon*>(this);
-    const int* left = self->now_count(nowTab);
-    const int* max = self->max_count(nowTab);
-    return std::string(nowTab == 1 ? "남은 탱크 수 (" : "남은 적군 수 (") + std::to_string(left ? *left : 0) + "/" +
-           std::to_string(max ? *max : 0) + ")";
+    const std::array<int, kKinds> left = {monster_now_count,  monster_now_count2, monster_now_count3,
+                                          monster_now_count4, monster_now_count5, monster_now_count6};
+    const std::array<int, kKinds> max = {monster_max_count,  monster_max_count2, monster_max_count3,
+                                         monster_max_count4, monster_max_count5, monster_max_count6};
+    if (!kind_of(nowTab)) return {};
+    const auto k = static_cast<std::size_t>(nowTab - 1);
+    return std::string(nowTab == 1 ? "남은 탱크 수 (" : "남은 적군 수 (") + std::to_string(left[k]) + "/" +
+           std::to_string(max[k]) + ")";
 }
 
 void Game_dungeon::startDungeon() {
@@ -520,7 +596,8 @@ void Game_dungeon::startDungeon() {
 engine::Routine Game_dungeon::dungeon_key_chk(int nowSub) {
     const int tab = nowTab;
     for (int attempt = 1;; ++attempt) {
-        auto r = co_await call(&Communicator::fn_chkDunKey, {{"now_sub", nowSub}, {"now_tab", tab}}, {.check = false});
+        auto r = co_await call(&Communicator::fn_chkDunKey, {{"now_sub", nowSub}, {"now_tab", tab}},
+                               {.check = false});
         engine::log(r.text());
         if (!r) break;
         if (r->is_db_failure()) {
@@ -614,8 +691,10 @@ void Game_dungeon::exit_timer_done() {
 void Game_dungeon::restart_timer_done() {
     // The next entry sets the ticket count from the server: it waits for the result that takes
     // this run's ticket, so the ticket is never taken twice.
-    if (result_pending_) restart_after_result_ = true;
-    else startDungeon();
+    if (result_pending_)
+        restart_after_result_ = true;
+    else
+        startDungeon();
 }
 
 void Game_dungeon::isDunClear() {
@@ -635,14 +714,16 @@ void Game_dungeon::open_win_dun_rst(bool win) {
     ui::show(win_dungeon_rst, true);
     openAutoCnt();
     const bool materials = nowTab == 3 || nowTab == 5;
-    const std::vector<std::string>* icons = kind_of(nowTab) ? &spr_list[static_cast<std::size_t>(nowTab - 1)] : nullptr;
+    const std::vector<std::string>* icons =
+        kind_of(nowTab) ? &spr_list[static_cast<std::size_t>(nowTab - 1)] : nullptr;
     static const std::string kNone;
     for (std::size_t i = 0; i < item_rst_list.size(); ++i) {
         const bool shown = !materials || i < 2;
         ui::show(item_rst_list[i], shown);
         ui::show(battle::at(txt_item, static_cast<int>(i), static_cast<GameObject*>(nullptr)), shown);
         if (icons)
-            ui::set_sprite(item_rst_list[i]->find_child("img_item"), battle::at(*icons, static_cast<int>(i), kNone));
+            ui::set_sprite(item_rst_list[i]->find_child("img_item"),
+                           battle::at(*icons, static_cast<int>(i), kNone));
     }
     set_ticket_texts();
     arm_result_countdown();
@@ -662,8 +743,8 @@ void Game_dungeon::open_win_dun_rst(bool win) {
 engine::Routine Game_dungeon::dungeon_result() {
     const int kind = nowTab;
     const int level = nowSubTab;
-    auto r = co_await call(&Communicator::fn_chkDunResult, {{"dun_num", 1}, {"now_sub", level}, {"now_tab", kind}},
-                           {.check = false});
+    auto r = co_await call(&Communicator::fn_chkDunResult,
+                           {{"dun_num", 1}, {"now_sub", level}, {"now_tab", kind}}, {.check = false});
     engine::log("result : " + r.text());
     if (r && r->first_is("ok") && apply_reward(*r, kind, level, 1, false)) {
         if (auto* o = Game_order::Instance()) o->setInit();
@@ -703,8 +784,10 @@ bool Game_dungeon::apply_reward(const Reply& r, int kind, int level, int runs, b
         auto* g = goodsManager::Instance();
         if (stones) {
             if (g) {
-                if (kind == 3) g->calcEnhence_stone_count(*f1);
-                else g->calcSpecial_Enhence_stone_count(*f1);
+                if (kind == 3)
+                    g->calcEnhence_stone_count(*f1);
+                else
+                    g->calcSpecial_Enhence_stone_count(*f1);
             }
         } else if (g) {
             g->calcEnhence_Pieace_count(*f2);
@@ -714,10 +797,13 @@ bool Game_dungeon::apply_reward(const Reply& r, int kind, int level, int runs, b
             const int count = stones ? *f1 : *f2;
             ui::set_text(txt_dun_pass_rst, name + " " + std::to_string(count) + "개 획득");
             ui::set_text(txt_dun_pass_cnt_rst, " x" + std::to_string(count));
-            ui::set_sprite(img_pass_rwd, battle::at(spr_pass_rwd, stones ? (kind == 3 ? 10 : 17) : 11, std::string()));
+            ui::set_sprite(img_pass_rwd,
+                           battle::at(spr_pass_rwd, stones ? (kind == 3 ? 10 : 17) : 11, std::string()));
         } else {
-            ui::set_text(battle::at(txt_item, 0, static_cast<GameObject*>(nullptr)), "x" + std::to_string(*f1));
-            ui::set_text(battle::at(txt_item, 1, static_cast<GameObject*>(nullptr)), "x" + std::to_string(*f2));
+            ui::set_text(battle::at(txt_item, 0, static_cast<GameObject*>(nullptr)),
+                         "x" + std::to_string(*f1));
+            ui::set_text(battle::at(txt_item, 1, static_cast<GameObject*>(nullptr)),
+                         "x" + std::to_string(*f2));
         }
         repaint_equipment_tab();
         return true;
@@ -736,7 +822,8 @@ bool Game_dungeon::apply_reward(const Reply& r, int kind, int level, int runs, b
     }
     engine::log("recData[1] : " + r.field(1));
     if (kind == 6) {
-        for (std::size_t n = 0; n < need; ++n) store::set(keys::cnt_bullet(static_cast<int>(n) + 1), counts[n]);
+        for (std::size_t n = 0; n < need; ++n)
+            store::set(keys::cnt_bullet(static_cast<int>(n) + 1), counts[n]);
     } else {
         const int key_first = kind == 1 ? 1 : kind == 2 ? 6 : 11;
         for (int i = 0; i < 5; ++i)
@@ -754,7 +841,8 @@ bool Game_dungeon::apply_reward(const Reply& r, int kind, int level, int runs, b
         ui::set_sprite(img_pass_rwd, battle::at(spr_pass_rwd, icon, std::string()));
     } else {
         for (int i = 0; i < kLevels; ++i)
-            ui::set_text(battle::at(txt_item, i, static_cast<GameObject*>(nullptr)), i == slot ? k->str_dun_rwd[lv] : "x0");
+            ui::set_text(battle::at(txt_item, i, static_cast<GameObject*>(nullptr)),
+                         i == slot ? k->str_dun_rwd[lv] : "x0");
     }
     return true;
 }
@@ -805,8 +893,10 @@ void Game_dungeon::countOkBt() {
         ui::set_text(inputTx_auto_cnt->find_child("txt_entered"), "");
         return;
     }
-    if (digits && (!n || *n > tickets)) refuse("소지 중인 던전 티켓 보다 큰 숫자입니다.");
-    else refuse("1~" + std::to_string(tickets) + "까지 숫자만 입력 가능.");
+    if (digits && (!n || *n > tickets))
+        refuse("소지 중인 던전 티켓 보다 큰 숫자입니다.");
+    else
+        refuse("1~" + std::to_string(tickets) + "까지 숫자만 입력 가능.");
 }
 
 void Game_dungeon::countMaxBt() {
@@ -824,7 +914,8 @@ void Game_dungeon::setDunPassCheckd(int idx) {
     int_checkBox = idx;
     const int runs = check_amount[static_cast<std::size_t>(idx)];
     ui::set_text(txt_clear_msg, "루비 " + std::to_string(runs * passPrice) + "개를 소모하여\n던전을 " +
-                                    std::to_string(runs) + "회 즉시 패스하시겠습니까?\n(던전 보상이 즉시 받아집니다.)");
+                                    std::to_string(runs) +
+                                    "회 즉시 패스하시겠습니까?\n(던전 보상이 즉시 받아집니다.)");
 }
 
 void Game_dungeon::openWinDungeonPass() {
@@ -837,9 +928,9 @@ void Game_dungeon::openWinDungeonPass() {
     click_sound();
     ui::show(win_dun_pass, true);
     const Kind& k = *kind_of(nowTab);
-    ui::set_text(txt_clear_con, "소탕 실패 시 입장권 및 루비는 차감되지 않습니다.\n소탕 성공 기준 <STAGE " +
-                                    stage_label(k.int_dun_clear_con[static_cast<std::size_t>(nowSubTab - 1)]) +
-                                    " 달성>");
+    ui::set_text(txt_clear_con,
+                 "소탕 실패 시 입장권 및 루비는 차감되지 않습니다.\n소탕 성공 기준 <STAGE " +
+                     stage_label(k.int_dun_clear_con[static_cast<std::size_t>(nowSubTab - 1)]) + " 달성>");
 }
 
 void Game_dungeon::closeWinDungeonPass() {
@@ -851,9 +942,9 @@ void Game_dungeon::failPassDungeon() {
     const Kind* k = kind_of(nowTab);
     if (!k || nowSubTab < 1 || nowSubTab > kLevels) return;
     ui::show(win_dun_pass_fail, true);
-    ui::set_text(txt_dun_pass_fail, "소탕 성공 기준 스테이지 <" +
-                                        stage_label(k->int_dun_clear_con[static_cast<std::size_t>(nowSubTab - 1)]) +
-                                        " 달성>");
+    ui::set_text(txt_dun_pass_fail,
+                 "소탕 성공 기준 스테이지 <" +
+                     stage_label(k->int_dun_clear_con[static_cast<std::size_t>(nowSubTab - 1)]) + " 달성>");
 }
 
 void Game_dungeon::okPassDungeon() {
@@ -941,8 +1032,8 @@ void Game_dungeon::spawn_target(MonsterManager& mm) {
         ui::set_scale(mm.obj_monster_dun1, 1.2f);
     } else if (kind >= 2 && kind <= 6) {
         const bool second = kind == 2 || kind == 4;
-        ui::set_sprite(mm.obj_monster_dun1, battle::at(second ? mm.spr_monster_dun2 : mm.spr_monster_dun3,
-                                                           second ? b : c, kNone));
+        ui::set_sprite(mm.obj_monster_dun1,
+                       battle::at(second ? mm.spr_monster_dun2 : mm.spr_monster_dun3, second ? b : c, kNone));
         ui::set_local_position(mm.obj_monster_grp_dun1, {6, -7, 0});
         ui::set_scale(mm.obj_monster_dun1, 0.6f);
     }
@@ -951,7 +1042,8 @@ void Game_dungeon::spawn_target(MonsterManager& mm) {
     // level out of range keeps the hit points the last target had.
     const Kind* k = kind_of(kind);
     if (k && level >= 1 && level <= kLevels && mm.mon_hp)
-        mm.hp = data::to_big(mm.mon_hp->row(k->int_dun_clear_con[static_cast<std::size_t>(level - 1)] - 1).hp);
+        mm.hp =
+            data::to_big(mm.mon_hp->row(k->int_dun_clear_con[static_cast<std::size_t>(level - 1)] - 1).hp);
 }
 
 void Game_dungeon::bump_target(MonsterManager& mm) {

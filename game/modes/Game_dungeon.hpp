@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/modes/dungeon_levels.hpp"
 #include "engine/component.hpp"
 #include "engine/task.hpp"
 #include "game/core/events.hpp"
@@ -23,8 +24,8 @@ class Reply;
 
 class Game_dungeon : public engine::Component, public engine::Single<Game_dungeon>, public ModeRun {
 public:
-    static constexpr int kKinds = 6;
-    static constexpr int kLevels = 5;
+    static constexpr int kKinds = dungeon::kKinds;
+    static constexpr int kLevels = dungeon::kLevels;
     static constexpr int kTargets = 15;
     static constexpr int kRunSeconds = 60;
     static constexpr int kRestartSeconds = 3;
@@ -33,12 +34,12 @@ public:
     // One kind's tables, entry L - 1 for level L (filled by setInit).
     struct Kind {
         std::string name, explain, item_kind;
-        std::array<std::string, kLevels> str_dun_con;  // the stage to clear, as a label
-        std::array<int, kLevels> int_dun_con{};        // ... as a step index
-        std::array<std::string, kLevels> str_dun_rwd;  // multiplier labels
-        std::array<int, kLevels> int_dun_rwd{};        // multipliers (0 for kinds 3 and 5)
-        std::array<std::string, kLevels> str_dun_rwd2;  // second labels (kinds 3 and 5)
-        std::array<int, kLevels> int_dun_clear_con{};   // sweep thresholds
+        std::array<std::string, kLevels> str_dun_con;            // the stage to clear, as a label
+        std::array<int, kLevels> int_dun_con{};                  // ... as a step index
+        std::array<std::string, kLevels> str_dun_rwd;            // multiplier labels
+        std::array<int, kLevels> int_dun_rwd{};                  // multipliers (0 for kinds 3 and 5)
+        std::array<std::string, kLevels> str_dun_rwd2;           // second labels (kinds 3 and 5)
+        std::array<int, kLevels> int_dun_clear_con{};            // sweep thresholds
         std::array<std::string, kLevels> str_dun_pass_rwd_name;  // sweep reward names
     };
 
@@ -71,23 +72,24 @@ public:
         monster_max_count4 = kTargets, monster_max_count5 = kTargets, monster_max_count6 = kTargets;
     int monster_now_count = kTargets, monster_now_count2 = kTargets, monster_now_count3 = kTargets,
         monster_now_count4 = kTargets, monster_now_count5 = kTargets, monster_now_count6 = kTargets;
-    engine::GameObject *win_dun_explain = nullptr, *win_txt_dun_time = nullptr, *win_txt_dun_contents = nullptr,
-                       *txt_dun_drop_item = nullptr, *win_exit_dungeon = nullptr, *window_exit_dun = nullptr;
+    engine::GameObject *win_dun_explain = nullptr, *win_txt_dun_time = nullptr,
+                       *win_txt_dun_contents = nullptr, *txt_dun_drop_item = nullptr,
+                       *win_exit_dungeon = nullptr, *window_exit_dun = nullptr;
     std::vector<engine::GameObject*> item_rst_list, txt_item;
     engine::GameObject *txt_title_rst = nullptr, *txt_grade_rst = nullptr, *txt_ticket_rst = nullptr,
                        *txt_result_msg = nullptr;
     engine::GameObject *obj_auto_box = nullptr, *txt_auto_cnt = nullptr, *inputTx_auto_cnt = nullptr;
 
     // ---- the sweep ----
-    std::array<int, 4> check_amount = {1, 5, 10, 100};
+    std::array<int, 4> check_amount = dungeon::kSweepRuns;
     int int_checkBox = 0;
-    int passPrice = 50;
+    int passPrice = dungeon::kSweepPrice;
     bool isRunningpass = false;
     engine::GameObject *win_dun_pass = nullptr, *txt_clear_msg = nullptr, *txt_clear_con = nullptr;
     std::vector<engine::GameObject*> img_checkBox;
     std::array<std::string, 2> spr_checkBox = {"check_box", "check_box_on"};
-    engine::GameObject *win_dun_pass_rst = nullptr, *txt_dun_pass_rst = nullptr, *txt_dun_pass_cnt_rst = nullptr,
-                       *img_pass_rwd = nullptr;
+    engine::GameObject *win_dun_pass_rst = nullptr, *txt_dun_pass_rst = nullptr,
+                       *txt_dun_pass_cnt_rst = nullptr, *img_pass_rwd = nullptr;
     engine::GameObject *win_dun_pass_fail = nullptr, *txt_dun_pass_fail = nullptr;
     std::vector<std::string> spr_pass_rwd;  // 23 icons (see setInit)
 

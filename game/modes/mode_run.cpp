@@ -40,9 +40,10 @@ void ModeTimer::start(engine::RoutineOwner& owner, std::string name, int seconds
     stop();
     owner_ = &owner;
     left_ = seconds;
-    // The first step may already end it (no seconds given); the id is then 0.
+    // A timer that ends in its first step (no seconds given) has id 0, and its done may have
+    // started the next one already.
     const engine::RoutineId id = owner.start_routine(std::move(name), run(std::move(tick), std::move(done)));
-    if (left_ > 0 || id != 0) id_ = id;
+    if (id != 0) id_ = id;
 }
 
 void ModeTimer::stop() {

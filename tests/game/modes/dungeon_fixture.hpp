@@ -46,7 +46,9 @@ protected:
         begin();
         clear_banners();
     }
-    static std::string text(const engine::GameObject* o) { return o && o->text() ? o->text()->text : std::string(); }
+    static std::string text(const engine::GameObject* o) {
+        return o && o->text() ? o->text()->text : std::string();
+    }
     static bool shown(game::ui::Ref o) { return game::ui::shown(o); }
     double now() const { return eng.now(); }
     // Starts a run of kind/level from the window and lets the enter fade end (3 s).

@@ -1,6 +1,8 @@
 // The run pattern every side mode shares, proved on the dungeon: the entry and its fade, the run
 // timer, a clear and a time-out, the result window with its two countdowns and the auto toggle,
 // the repeat count, leaving, and the stage screen given back.
+#include "game/modes/mode_run.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +11,6 @@
 #include "game/battle/game_scene1.hpp"
 #include "game/core/loading_server.hpp"
 #include "game/meta/ui_controler.hpp"
-#include "game/modes/mode_run.hpp"
 #include "game/modes/dungeon_fixture.hpp"
 
 namespace modes_test {
@@ -73,6 +74,8 @@ TEST_F(ModeRunTest, EntryFadesIntoTheRunAndAClearOpensTheWin) {
     EXPECT_TRUE(mm->isalive);
     EXPECT_TRUE(shown(mm->obj_monster_grp_dun1));
     EXPECT_EQ(text(d->win_txt_dun_time), "제한 시간 (00:59)");
+    d->startDungeon();  // the restart button during the run
+    EXPECT_EQ(sent(kKey), 1u);
 
     ASSERT_TRUE(until([&] { return result_shown(); }, 60)) << text(d->win_txt_dun_contents);
     EXPECT_EQ(d->monster_now_count, 0);
@@ -228,6 +231,22 @@ TEST_F(ModeRunTest, LeavingByThePlayerStopsEveryTimer) {
     EXPECT_FALSE(result_shown());
     eng.advance(120);
     EXPECT_FALSE(result_shown()) << "no stale time-out";
+}
+
+TEST_F(ModeRunTest, NoTicketLeftAtTheResultLeavesFirst) {
+    start();
+    unkillable();
+    enter(1, 1);
+    eng.advance(60);
+    ASSERT_TRUE(result_shown());
+    prefs.set_int("dun_ticket", 0);
+    clear_banners();
+    d->startDungeon();
+    EXPECT_FALSE(result_shown());
+    EXPECT_EQ(msg(), "입장권이 부족합니다.");
+    EXPECT_EQ(sent(kKey), 1u);
+    eng.advance(3);
+    EXPECT_FALSE(sc->isDungeon);
 }
 
 TEST_F(ModeRunTest, EntryRepliesOtherThanOk) {
