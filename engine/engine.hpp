@@ -25,6 +25,7 @@ class Device;
 class HttpClient;
 class FakeHttpTransport;
 class SignIn;
+class PurchaseService;
 class Audio;
 class LocalClock;
 class FakeClock;
@@ -84,6 +85,7 @@ public:
     Device& device();
     HttpClient& http();
     SignIn& signin();
+    PurchaseService& purchases();  // the store purchase stand-in
     Audio& audio();
     const LocalClock& clock();
     const std::string& data_dir();

@@ -11,6 +11,7 @@
 #include "engine/engine.hpp"
 #include "engine/http.hpp"
 #include "engine/prefs_file.hpp"
+#include "engine/purchases.hpp"
 #include "engine/signin.hpp"
 
 namespace engine {
@@ -21,6 +22,7 @@ struct Services {
     std::unique_ptr<Device> device;
     std::unique_ptr<HttpClient> http;
     std::unique_ptr<SignIn> signin;
+    std::unique_ptr<PurchaseService> purchases;
     std::unique_ptr<Audio> audio;
     std::unique_ptr<PrefsFile> prefs_file;
     std::unique_ptr<PrefsWriter> prefs_writer;  // declared after the file: it goes first

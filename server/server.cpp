@@ -10,6 +10,7 @@
 #include "server/scripts/meta.hpp"
 #include "server/scripts/items.hpp"
 #include "server/scripts/growth.hpp"
+#include "server/scripts/shop.hpp"
 #include "server/scripts/upload.hpp"
 
 namespace server {
@@ -45,6 +46,7 @@ std::unique_ptr<Server> Server::create(const Settings& settings, std::string& er
     register_items_scripts(s->routes_);
     // Enhancement.
     register_growth_scripts(s->routes_);
+    register_shop_scripts(s->routes_, s->settings_);
     return s;
 }
 

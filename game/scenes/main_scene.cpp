@@ -57,7 +57,9 @@
 #include "game/modes/Game_worldboss.hpp"
 #include "game/modes/game_pvp.hpp"
 #include "game/modes/pvp_usr_spec_manager.hpp"
+#include "game/shop/InAppControler.hpp"
 #include "game/shop/game_package.hpp"
+#include "game/shop/shop_controler.hpp"
 
 namespace game {
 
@@ -165,7 +167,15 @@ void build_stand_ins(engine::GameObject& canvas) {
     canvas.add_child("Game_worldboss").add_component<Game_worldboss>();
     canvas.add_child("game_pvp").add_component<game_pvp>();
     canvas.add_child("ruby_rwd").add_component<ruby_rwd>();
-    canvas.add_child("game_package").add_component<game_package>();
+}
+
+// The shop in its bottom tab with its pop-ups, the store purchases, the '+' buttons beside the
+// ruby and mileage counters, and the step-package icon on the battle field with its pop-up.
+void build_shop(engine::GameObject& canvas) {
+    if (engine::GameObject* field = canvas.find_child("grp_battle")) game_package::create(canvas, *field);
+    InAppControler::create(canvas);
+    shop_controler::create(canvas);
+    plusItem::create(canvas);
 }
 
 }  // namespace
@@ -201,6 +211,8 @@ void build_main_scene(engine::GameObject& root) {
     build_drops_and_windows(canvas);
 
     build_stand_ins(canvas);
+
+    build_shop(canvas);
 
     // The exit dialog and the maintenance notice over the game.
     system_manager::create(canvas);
