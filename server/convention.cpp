@@ -3,6 +3,8 @@
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
 
+#include "common/account/login_record.hpp"
+#include "engine/base/hmac.hpp"
 #include "engine/base/md5.hpp"
 #include "engine/base/text.hpp"
 
@@ -44,9 +46,14 @@ std::string new_login_code() {
     return out;
 }
 
-bool same_secret(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    return CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+bool same_secret(std::string_view a, std::string_view b) { return engine::same_secret_text(a, b); }
+
+std::optional<int> whole_number(std::string_view s, int lo, int hi) {
+    if (s.empty() || s.size() > 10 || s.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    auto v = rules::parse_int32(s);
+    if (!v || *v < lo || *v > hi) return std::nullopt;
+    return v;
 }
 
 bool valid_gid(std::string_view gid) {

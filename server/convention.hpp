@@ -1,5 +1,6 @@
 #pragma once
 // What every script shares: the reply tokens, the Key recipes and the login code.
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,10 @@ bool key_matches(KeyRecipe recipe, const Query& query);
 std::string new_login_code();
 // Constant-time comparison, so a code cannot be guessed digit by digit from the timing.
 bool same_secret(std::string_view a, std::string_view b);
+
+// A query number of digits only (no sign, no blank, at most ten) within [lo, hi]; nothing
+// otherwise.
+std::optional<int> whole_number(std::string_view s, int lo, int hi);
 
 // A game-services account id the server will keep: 1 to 128 bytes of UTF-8, no control characters.
 bool valid_gid(std::string_view gid);

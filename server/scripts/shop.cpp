@@ -59,13 +59,6 @@ Ledger load(Call& c, std::vector<std::string> keys) {
     return Ledger{c.tx.load_keys(*c.account, keys), {}};
 }
 
-std::optional<int> whole(std::string_view s, int lo, int hi) {
-    if (s.empty() || s.size() > 10 || s.find_first_not_of("0123456789") != std::string_view::npos)
-        return std::nullopt;
-    auto v = rules::parse_int32(s);
-    if (!v || *v < lo || *v > hi) return std::nullopt;
-    return v;
-}
 
 struct Shop {
     std::string receipt_key;
@@ -200,7 +193,7 @@ std::string package_grant(const Product& p, int package_num, Ledger& l, bool& gr
 }
 
 std::string buy_inapp(Call& c, const Shop& shop) {
-    auto num = whole(c.query.value("package_num"), 1, 99);
+    auto num = whole_number(c.query.value("package_num"), 1, 99);
     if (!num) return std::string(kReplyRefused);
     const Product* p = game::shop::product(c.query.value("product"));
     const Route route = p && p->route == Route::step ? Route::step : Route::one_time;
@@ -216,7 +209,7 @@ std::int64_t period_start(const game::shop::PeriodPack& pp, std::int64_t now) {
 }
 
 std::string buy_period(Call& c, const Shop& shop) {
-    auto num = whole(c.query.value("pack_num"), 1, game::shop::kNickTicketPack);
+    auto num = whole_number(c.query.value("pack_num"), 1, game::shop::kNickTicketPack);
     if (!num) return std::string(kReplyRefused);
     const std::int64_t now = shop.clock();
     Call* call = &c;
@@ -280,7 +273,7 @@ std::vector<std::string> ticket_keys() {
 }
 
 std::string buy_ticket(Call& c, const Shop& shop) {
-    auto kind_num = whole(c.query.value("now_tab"), 1, game::shop::kTicketKinds);
+    auto kind_num = whole_number(c.query.value("now_tab"), 1, game::shop::kTicketKinds);
     if (!kind_num) return std::string(kReplyRefused);
     const auto& kind = *game::shop::ticket_kind(*kind_num);
     Ledger l = load(c, ticket_keys());
@@ -316,7 +309,7 @@ std::string buy_ticket(Call& c, const Shop& shop) {
 // ---- "use_mile_v2.php" ----
 
 std::string use_mile(Call& c) {
-    auto cost = whole(c.query.value("add_mile"), 1, 1000000);
+    auto cost = whole_number(c.query.value("add_mile"), 1, 1000000);
     auto idx = cost ? game::shop::mile_exchange_of_cost(*cost) : std::nullopt;
     if (!idx) return std::string(kReplyRefused);
     const auto& ex = game::shop::mile_exchanges()[static_cast<std::size_t>(*idx)];

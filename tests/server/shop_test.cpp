@@ -18,17 +18,6 @@ using namespace server_test;
 
 using List = std::vector<std::pair<std::string, std::string>>;
 
-std::string target_of(const std::string& script, const List& pairs) {
-    std::string out = "/zelk/" + script;
-    char sep = '?';
-    for (const auto& [k, v] : pairs) {
-        out += sep;
-        out += k + "=" + escape(v);
-        sep = '&';
-    }
-    return out;
-}
-
 constexpr const char* kKey = "receipt-key-of-the-test";
 // 2026-12-14 12:00 KST, a Monday.
 constexpr std::int64_t kMonday = 1797217200;
