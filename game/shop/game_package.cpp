@@ -1,6 +1,7 @@
 #include "game/shop/game_package.hpp"
 
 #include "common/data/cell.hpp"
+#include "engine/engine.hpp"
 #include "engine/task.hpp"
 #include "game/battle/mode_check.hpp"
 #include "game/core/numToStr.hpp"
@@ -11,16 +12,7 @@ namespace game {
 
 namespace {
 constexpr double kBlink = 0.1;
-constexpr const char* kBlinkRoutine = "repeatObj";
 constexpr const char* kCloseRoutine = "close_effect";
-
-engine::Routine blink_loop(game_package& gp) {
-    for (;;) {
-        co_await engine::wait(kBlink);
-        gp.nowSpr = gp.nowSpr == 1 ? 0 : 1;
-        ui::set_sprite(gp.img_pack, gp.spr_pack[static_cast<std::size_t>(gp.nowSpr)]);
-    }
-}
 
 engine::Routine close_effect(engine::ObjectHandle effect) {
     co_await engine::wait(1.0);
@@ -61,8 +53,7 @@ void game_package::start() {
         ui::show(package_effect1, true);
         ui::play_effect(package_effect1);
         if (const auto* r = row(step)) ui::set_text(txt_pack, r->icon_name);
-        stop_routine(kBlinkRoutine);
-        start_routine(kBlinkRoutine, blink_loop(*this));
+        start_blinking();
     } else {
         end_offer();
     }
@@ -71,6 +62,21 @@ void game_package::start() {
 const data::row::exl_package* game_package::row(int r) const {
     if (!exl_pack || r < 0 || static_cast<std::size_t>(r) >= exl_pack->row_count(0)) return nullptr;
     return &exl_pack->sheets[0].list[static_cast<std::size_t>(r)];
+}
+
+void game_package::start_blinking() {
+    blinking_ = true;
+    next_blink_ = engine::app().now() + kBlink;
+}
+
+void game_package::update() {
+    if (!blinking_) return;
+    const double now = engine::app().now();
+    if (now + 1e-9 < next_blink_) return;
+    nowSpr = nowSpr == 1 ? 0 : 1;
+    ui::set_sprite(img_pack, spr_pack[static_cast<std::size_t>(nowSpr)]);
+    // Every 0.1 s of the scene clock; after frames nobody looked at, from now on.
+    next_blink_ = now - next_blink_ < kBlink ? next_blink_ + kBlink : now + kBlink;
 }
 
 void game_package::openPackage() {
@@ -114,20 +120,20 @@ void game_package::end_offer() {
     ui::show(package_effect1, false);
     ui::show(win_package, false);
     ui::show(img_pack, false);
-    stop_routine(kBlinkRoutine);
+    blinking_ = false;
     restart_close_effect();
 }
 
 void game_package::repeatStop() {
-    stop_routine(kBlinkRoutine);
+    blinking_ = false;
     ui::stop_effect(package_effect1);
     ui::show(package_effect1, false);
 }
 
 void game_package::repeatStart() {
-    // One toggle at a time: a second start without a stop would flip the frame twice per tick.
-    stop_routine(kBlinkRoutine);
-    start_routine(kBlinkRoutine, blink_loop(*this));
+    // One toggle at a time: a second start without a stop restarts it rather than adding another
+    // that would flip the frame twice per tick.
+    start_blinking();
     ui::show(package_effect1, true);
     ui::play_effect(package_effect1);
 }

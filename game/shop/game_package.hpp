@@ -13,7 +13,11 @@ namespace game {
 
 class game_package : public engine::Component, public engine::Single<game_package> {
 public:
-    explicit game_package(const data::exl_package* pack = &data::tables().exl_package) : exl_pack(pack) {}
+    // The icon's blinking is a per-frame look at the scene clock: it only draws, so an unseen run
+    // skips it, and it adds no events to the battle's.
+    explicit game_package(const data::exl_package* pack = &data::tables().exl_package) : exl_pack(pack) {
+        set_updates(Updates::drawn);
+    }
 
     engine::GameObject* win_package = nullptr;
     engine::GameObject* img_pack = nullptr;
@@ -36,6 +40,7 @@ public:
     static game_package& create(engine::GameObject& parent, engine::GameObject& field);
 
     void start() override;
+    void update() override;
 
     void openPackage();
     void closePackage();
@@ -46,12 +51,15 @@ public:
     // Row `row` of sheet 0, or null past the table.
     const data::row::exl_package* row(int r) const;
 
-    bool blinking() const { return is_running("repeatObj"); }
+    bool blinking() const { return blinking_; }
 
 private:
-    void toggle();
+    void start_blinking();
     void restart_close_effect();
     void end_offer();
+
+    bool blinking_ = false;
+    double next_blink_ = 0;
 };
 
 }  // namespace game
