@@ -59,7 +59,12 @@ TEST_F(ShopScreen, EveryTabAndPopUpDrawsWithEveryGlyph) {
     shop->buyTicket(6);
     render("shop_ticket_popup");
     wtest::expect_all_glyphs(eng, off);
-    shop->closeDunTicMas();
+    eng.fake_http()->reply("buy_dun_ticket_ver6.php", engine::FakeHttpTransport::body("ok3.6500.5"));
+    ASSERT_TRUE(click(*shop->win_dungeon_popup->find_child("panel")->find_child("bt_yes")));
+    render("shop_ticket_result");
+    ASSERT_TRUE(shop->win_dungeon_result->shown());
+    wtest::expect_all_glyphs(eng, off);
+    shop->closeDunTicRst();
 
     ASSERT_TRUE(click(*eng.scenes.find("Canvas/goodsManager/txt_mile_top_box/bt_plus_mile")));
     EXPECT_TRUE(shop->win_tab[1]->visible());
