@@ -36,6 +36,8 @@
 #include "game/scenes/driver.hpp"
 #include "game/scenes/scenes.hpp"
 #include "server/server.hpp"
+#include "engine/device.hpp"
+#include "engine/purchases.hpp"
 #if defined(IDLEFIRE_HAS_WINDOW)
 #include "engine/sdl/mixer.hpp"
 #include "engine/sdl/offscreen.hpp"
@@ -253,6 +255,10 @@ int main(int argc, char** argv) {
         // One local player: a few request threads are plenty (idlefire-server sizes its pool from the machine).
         server::Settings embedded_settings;
         embedded_settings.threads = 4;
+        // The store stand-in and the built-in server share the receipt key: the setting, else one
+        // made for this run.
+        if (eng.purchases().receipt_key().empty()) eng.purchases().set_receipt_key(engine::random_hex(32));
+        embedded_settings.receipt_key = eng.purchases().receipt_key();
         embedded = server::EmbeddedServer::start(eng.data_dir() + "/server.db", embedded_settings, err);
         if (!embedded) {
             std::fprintf(stderr, "idlefire: the built-in server did not start: %s\n", err.c_str());

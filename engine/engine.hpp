@@ -25,6 +25,7 @@ class Device;
 class HttpClient;
 class FakeHttpTransport;
 class SignIn;
+class PurchaseService;
 class Audio;
 class RewardedAds;
 class StandInAds;
@@ -86,6 +87,7 @@ public:
     Device& device();
     HttpClient& http();
     SignIn& signin();
+    PurchaseService& purchases();  // the store purchase stand-in
     Audio& audio();
     RewardedAds& ads();
     StandInAds* stand_in_ads();  // the stand-in behind ads(): tests and the game's picture of an ad

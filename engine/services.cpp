@@ -14,6 +14,7 @@ Services::~Services() {
     ads.reset();
     prefs_writer.reset();
     signin.reset();
+    purchases.reset();
     if (temp_dir && !data_dir.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(data_dir, ec);
@@ -54,6 +55,8 @@ Services& Engine::services() {
         SignInOptions sopt;
         sopt.data_dir = s->data_dir;
         s->signin = std::make_unique<SignIn>(scheduler, sopt);
+        // Tests sign receipts with a key of the run's own, which they hand to their server.
+        s->purchases = std::make_unique<PurchaseService>(scheduler, PurchaseOptions{random_hex(32)});
         s->audio = std::make_unique<Audio>();
         // Ads load at once and are watched to the end, unless a test says otherwise.
         auto ads = std::make_unique<StandInAds>(scheduler, StandInAdsOptions{});
@@ -67,6 +70,7 @@ Services& Engine::services() {
 Device& Engine::device() { return *services().device; }
 HttpClient& Engine::http() { return *services().http; }
 SignIn& Engine::signin() { return *services().signin; }
+PurchaseService& Engine::purchases() { return *services().purchases; }
 Audio& Engine::audio() { return *services().audio; }
 RewardedAds& Engine::ads() { return *services().ads; }
 StandInAds* Engine::stand_in_ads() { return services().stand_in_ads; }
@@ -99,6 +103,15 @@ RealServicesResult install_real_services(Engine& eng, bool headless) {
     sopt.data_dir = s->data_dir;
     sopt.player_id = eng.settings.get_string("player_id");
     s->signin = std::make_unique<SignIn>(eng.scheduler, sopt);
+    {
+        PurchaseOptions popt;
+        popt.receipt_key = eng.settings.get_string("store_receipt_key");
+        if (!parse_purchase_outcome(eng.settings.get_string("store_purchase"), popt.outcome)) {
+            result.message = "store_purchase must be complete, cancel or fail; purchases complete";
+        }
+        popt.result_delay = eng.settings.get_double("store_purchase_delay");
+        s->purchases = std::make_unique<PurchaseService>(eng.scheduler, popt);
+    }
     s->audio = std::make_unique<Audio>();
     // The stand-in ads as the setting says; with no one at the screen an ad cannot wait for a
     // player, so it is watched by itself.

@@ -12,6 +12,7 @@
 #include "engine/http.hpp"
 #include "engine/prefs_file.hpp"
 #include "engine/rewarded_ads.hpp"
+#include "engine/purchases.hpp"
 #include "engine/signin.hpp"
 
 namespace engine {
@@ -22,6 +23,7 @@ struct Services {
     std::unique_ptr<Device> device;
     std::unique_ptr<HttpClient> http;
     std::unique_ptr<SignIn> signin;
+    std::unique_ptr<PurchaseService> purchases;
     std::unique_ptr<Audio> audio;
     std::unique_ptr<RewardedAds> ads;
     StandInAds* stand_in_ads = nullptr;  // the stand-in behind `ads` (there is no other yet)

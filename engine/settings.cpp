@@ -26,6 +26,9 @@ std::vector<Known>& known_list() {
         {"offline", false, "start with the network unreachable"},
         {"log", false, "debug log to stderr"},
         {"seed", std::int64_t(0), "random seed (0: from the clock)"},
+        {"store_receipt_key", std::string(), "key the store stand-in signs receipts with, shared with the server (empty with the built-in server: one made per run)"},
+        {"store_purchase", std::string("complete"), "how store purchases end: complete, cancel or fail"},
+        {"store_purchase_delay", 0.5, "seconds from a store purchase to its result"},
     };
     return list;
 }

@@ -4,6 +4,7 @@
 #include <openssl/rand.h>
 
 #include "common/account/login_record.hpp"
+#include "engine/base/hmac.hpp"
 #include "engine/base/md5.hpp"
 #include "engine/base/text.hpp"
 
@@ -17,14 +18,6 @@ bool no_control_bytes(std::string_view s) {
     return true;
 }
 }  // namespace
-
-std::optional<int> whole(std::string_view s, int lo, int hi) {
-    if (s.empty() || s.size() > 10 || s.find_first_not_of("0123456789") != std::string_view::npos)
-        return std::nullopt;
-    auto v = rules::parse_int32(s);
-    if (!v || *v < lo || *v > hi) return std::nullopt;
-    return v;
-}
 
 std::int32_t held_int(const Values& held, const std::string& key) {
     auto it = held.find(key);
@@ -59,9 +52,14 @@ std::string new_login_code() {
     return out;
 }
 
-bool same_secret(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    return CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+bool same_secret(std::string_view a, std::string_view b) { return engine::same_secret_text(a, b); }
+
+std::optional<int> whole_number(std::string_view s, int lo, int hi) {
+    if (s.empty() || s.size() > 10 || s.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    auto v = rules::parse_int32(s);
+    if (!v || *v < lo || *v > hi) return std::nullopt;
+    return v;
 }
 
 bool valid_gid(std::string_view gid) {

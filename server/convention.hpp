@@ -36,8 +36,9 @@ std::string new_login_code();
 // Constant-time comparison, so a code cannot be guessed digit by digit from the timing.
 bool same_secret(std::string_view a, std::string_view b);
 
-// A number of a query: digits only (no sign or blank), within [lo, hi].
-std::optional<int> whole(std::string_view s, int lo, int hi);
+// A query number of digits only (no sign, no blank, at most ten) within [lo, hi]; nothing
+// otherwise.
+std::optional<int> whole_number(std::string_view s, int lo, int hi);
 // An account's value of `key` as a counter; a missing or broken value counts as 0.
 std::int32_t held_int(const Values& held, const std::string& key);
 

@@ -13,6 +13,7 @@
 #include "server/scripts/growth_level.hpp"
 #include "server/scripts/dungeon.hpp"
 #include "server/scripts/modes.hpp"
+#include "server/scripts/shop.hpp"
 #include "server/scripts/upload.hpp"
 #include "server/scripts/refine.hpp"
 #include "server/scripts/chat.hpp"
@@ -62,6 +63,7 @@ std::unique_ptr<Server> Server::create(const Settings& settings, std::string& er
     register_shop_rewards_scripts(s->routes_, s->settings_);
     register_dungeon_scripts(s->routes_);
     register_modes_scripts(s->routes_);
+    register_shop_scripts(s->routes_, s->settings_);
     return s;
 }
 

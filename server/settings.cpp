@@ -32,6 +32,7 @@ const Option kOptions[] = {
     {"max-per-address", "connections from one address at once, 0 for no limit (default 64)", false},
     {"idle-timeout", "seconds an idle connection is kept (default 30)", false},
     {"request-deadline", "seconds a request may take to arrive whole (default 10)", false},
+    {"receipt-key", "key the store signs purchase receipts with (empty: every store purchase is refused)", false},
 };
 
 bool parse_int(const std::string& text, int& out) {
@@ -94,6 +95,10 @@ bool apply(Settings& s, const std::string& name, const std::string& value, std::
     }
     if (name == "maintenance-time") {
         s.maintenance_time = value;
+        return true;
+    }
+    if (name == "receipt-key") {
+        s.receipt_key = value;
         return true;
     }
     if (name == "threads") return number(s.threads, 0, 1024);

@@ -21,6 +21,9 @@ struct Settings {
     int maintenance = 0;              // non-zero: the game shows the maintenance window
     std::string maintenance_message;  // "<br>" marks a line break
     std::string maintenance_time;
+    // The store's receipt key: a purchase record counts only with a receipt it signed. Never
+    // logged.
+    std::string receipt_key;
     // The HTTP layer. A connection holds no thread: it is served by a few event loops.
     int threads = 0;            // request threads; 0: sized from the machine
     int max_connections = 0;    // connections at once; 0: sized from the open-file limit

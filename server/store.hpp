@@ -130,6 +130,19 @@ struct RollLogEntry {
     std::string outcome;
 };
 
+// One store purchase as the server recorded it, by the receipt's transaction id (each is used
+// once). A purchase the server refused after the store took the payment is kept too, not
+// granted, for the operator to refund.
+struct PurchaseEntry {
+    std::string transaction_id;
+    std::int64_t account_id = 0;
+    std::string product;
+    std::string price;
+    std::int64_t at = 0;  // seconds since the epoch, by the server's clock
+    bool granted = false;
+    std::string reply;  // what the record was answered; a repeat of the record gets it again
+};
+
 // One open transaction. Its calls throw on a database failure; the store catches that, rolls the
 // transaction back and reports it, so nothing is half-written.
 class Tx {
@@ -237,6 +250,12 @@ public:
     // The log of the other rolls.
     virtual void log_roll(const RollLogEntry& entry) = 0;
     virtual std::vector<RollLogEntry> roll_log(std::int64_t account_id) = 0;
+
+    // The store purchases.
+    virtual std::optional<PurchaseEntry> find_purchase(std::string_view transaction_id) = 0;
+    virtual void record_purchase(const PurchaseEntry& entry) = 0;
+    // Granted purchases of the product by the account at or after `since`.
+    virtual std::int64_t purchases_since(std::int64_t account_id, std::string_view product, std::int64_t since) = 0;
 };
 
 class Store {

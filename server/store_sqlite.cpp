@@ -343,7 +343,7 @@ private:
 // the notice and the coupons, version 4 the ranking's index and per-step counts, version 5 the
 // draw log, version 6 the refining log, version 7 the chat and the reports, version 8 the
 // mailboxes, version 9 the side modes' boards and their log, version
-// 10 the log of the other rolls.
+// 10 the log of the other rolls, version 11 the store purchases.
 void pack_value_rows(Connection& c);
 
 struct Migration {
@@ -535,6 +535,20 @@ CREATE TABLE roll_log (
     outcome TEXT NOT NULL
 );
 CREATE INDEX roll_log_account ON roll_log(account_id, id);
+)sql",
+     nullptr},
+    // Store purchases by their receipts, each used once; the period limits count them.
+    {R"sql(
+CREATE TABLE purchases (
+    transaction_id TEXT PRIMARY KEY,
+    account_id INTEGER NOT NULL REFERENCES accounts(id) ON DELETE CASCADE,
+    product TEXT NOT NULL,
+    price TEXT NOT NULL,
+    at INTEGER NOT NULL,
+    granted INTEGER NOT NULL,
+    reply TEXT NOT NULL
+) WITHOUT ROWID;
+CREATE INDEX purchases_account ON purchases(account_id, product, at);
 )sql",
      nullptr},
 };
@@ -1146,6 +1160,37 @@ public:
         s.bind(1, account_id);
         while (s.step()) out.push_back({account_id, s.integer(0), s.text(1), s.text(2)});
         return out;
+    }
+
+    std::optional<PurchaseEntry> find_purchase(std::string_view transaction_id) override {
+        Stmt s(c_,
+               "SELECT account_id, product, price, at, granted, reply FROM purchases WHERE transaction_id = ?1");
+        s.bind(1, transaction_id);
+        if (!s.step()) return std::nullopt;
+        return PurchaseEntry{std::string(transaction_id), s.integer(0), s.text(1), s.text(2), s.integer(3),
+                             s.integer(4) != 0, s.text(5)};
+    }
+
+    void record_purchase(const PurchaseEntry& e) override {
+        Stmt s(c_,
+               "INSERT INTO purchases (transaction_id, account_id, product, price, at, granted, reply) "
+               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
+        s.bind(1, e.transaction_id)
+            .bind(2, e.account_id)
+            .bind(3, e.product)
+            .bind(4, e.price)
+            .bind(5, e.at)
+            .bind(6, std::int64_t(e.granted ? 1 : 0))
+            .bind(7, e.reply)
+            .run();
+    }
+
+    std::int64_t purchases_since(std::int64_t account_id, std::string_view product, std::int64_t since) override {
+        Stmt s(c_,
+               "SELECT COUNT(*) FROM purchases WHERE account_id = ?1 AND product = ?2 AND at >= ?3 AND granted = 1");
+        s.bind(1, account_id).bind(2, product).bind(3, since);
+        s.step();
+        return s.integer(0);
     }
 
     std::int64_t account_count() override {

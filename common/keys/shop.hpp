@@ -20,7 +20,8 @@
     KEY(std::int32_t, rullet_ticket)  /* roulette tickets */                                         \
     KEY(std::int32_t, rullet_skip)    /* skip the roulette's spin (1) */                             \
     KEY(std::int32_t, nickTicket)     /* nickname-change tickets */                                  \
-    KEY(std::int32_t, nickBuy)
+    KEY(std::int32_t, nickBuy)                                                                       \
+    KEY(std::string, pending_purchase) /* store purchases paid and not yet answered by the server */
 // clang-format on
 
 namespace keys {

@@ -2,6 +2,8 @@
 
 #include "game/battle/MonsterManager.hpp"
 #include "game/battle/cooltime.hpp"
+#include "game/core/store.hpp"
+#include "game/shop/game_package.hpp"
 #include "game/ui/kit.hpp"
 
 namespace game {
@@ -17,6 +19,7 @@ void lowmodeChk::start() {
 void lowmodeChk::setLowmode() {
     for (const auto& e : bt_effect) ui::show(e, false);
     ui::show(boss_effect, false);
+    if (auto* p = game_package::Instance()) p->repeatStop();
 }
 
 void lowmodeChk::LowmodeOff() {
@@ -27,6 +30,8 @@ void lowmodeChk::LowmodeOff() {
         ui::show(boss_effect, true);
         if (auto* mm = MonsterManager::Instance()) ui::play_effect(mm->bt_boss_effect);
     }
+    if (store::get(keys::package_step) <= 20)
+        if (auto* p = game_package::Instance()) p->repeatStart();
 }
 
 }  // namespace game

@@ -62,6 +62,7 @@
 #include "game/modes/Game_worldboss.hpp"
 #include "game/modes/game_pvp.hpp"
 #include "game/modes/pvp_usr_spec_manager.hpp"
+#include "game/shop/InAppControler.hpp"
 #include "game/shop/game_package.hpp"
 // Rewarded ads, the roulette and the offline reward.
 #include "game/shop/ADcooltime.hpp"
@@ -69,6 +70,7 @@
 #include "game/shop/game_rullet.hpp"
 #include "game/shop/off_line_rwd.hpp"
 #include "game/shop/win_advertise.hpp"
+#include "game/shop/shop_controler.hpp"
 
 namespace game {
 
@@ -231,7 +233,15 @@ void build_worldboss_pvp(engine::GameObject& canvas) {
 void build_stand_ins(engine::GameObject& canvas) {
     canvas.add_child("Game_top").add_component<Game_top>();
     canvas.add_child("Game_week_dungeon").add_component<Game_week_dungeon>();
-    canvas.add_child("game_package").add_component<game_package>();
+}
+
+// The shop in its bottom tab with its pop-ups, the store purchases, the '+' buttons beside the
+// ruby and mileage counters, and the step-package icon on the battle field with its pop-up.
+void build_shop(engine::GameObject& canvas) {
+    if (engine::GameObject* field = canvas.find_child("grp_battle")) game_package::create(canvas, *field);
+    InAppControler::create(canvas);
+    shop_controler::create(canvas);
+    plusItem::create(canvas);
 }
 
 // The dungeon: its window, its run panels over the battle field and the fade every mode's screen
@@ -284,6 +294,7 @@ void build_main_scene(engine::GameObject& root) {
     build_stand_ins(canvas);
 
     build_dungeon(canvas);
+    build_shop(canvas);
 
     // The exit dialog and the maintenance notice over the game.
     system_manager::create(canvas);

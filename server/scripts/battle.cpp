@@ -54,9 +54,9 @@ std::optional<DropRoll> parse_drop_roll(std::string_view dp) {
     if (c.empty() || c.find_first_not_of("0123456789.") != std::string_view::npos) return std::nullopt;
     auto [end, ec] = std::from_chars(c.data(), c.data() + c.size(), r.chance);
     if (ec != std::errc() || end != c.data() + c.size() || !std::isfinite(r.chance)) return std::nullopt;
-    auto draw = whole(dp.substr(open + 1, close - open - 1), 1, kMaxDraw);
-    auto stage = whole(dp.substr(close + 3, dash - close - 3), 1, kStages);
-    auto sub = whole(dp.substr(dash + 1, dp.size() - dash - 2), 1, kSubStages);
+    auto draw = whole_number(dp.substr(open + 1, close - open - 1), 1, kMaxDraw);
+    auto stage = whole_number(dp.substr(close + 3, dash - close - 3), 1, kStages);
+    auto sub = whole_number(dp.substr(dash + 1, dp.size() - dash - 2), 1, kSubStages);
     if (!draw || !stage || !sub) return std::nullopt;
     r.draw = *draw;
     r.stage = *stage;
@@ -66,7 +66,7 @@ std::optional<DropRoll> parse_drop_roll(std::string_view dp) {
 
 std::optional<int> field_drop_ticket(std::string_view idx_text, std::string_view dp, std::int64_t frontier,
                                      const game::data::exl_stage_drop_info& drops) {
-    auto idx = whole(idx_text, 1, 3);
+    auto idx = whole_number(idx_text, 1, 3);
     auto roll = parse_drop_roll(dp);
     if (!idx || !roll) return std::nullopt;
     if (std::int64_t{roll->stage - 1} * kSubStages + roll->sub_stage > frontier) return std::nullopt;

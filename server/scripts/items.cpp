@@ -6,6 +6,7 @@
 #include "common/keys/all.hpp"
 #include "engine/base/bigint.hpp"
 #include "engine/base/int32.hpp"
+#include "server/convention.hpp"
 
 namespace server {
 
@@ -49,15 +50,15 @@ std::string count_key(int kind, int g) {
 
 std::optional<GarcharRequest> parse_garchar_request(const Query& q) {
     GarcharRequest r;
-    auto count = whole(q.value("count"), 1, 56);
-    auto kind = whole(q.value("tab"), 1, 9);
+    auto count = whole_number(q.value("count"), 1, 56);
+    auto kind = whole_number(q.value("tab"), 1, 9);
     if (!count || game::data::garchar_size_of(*count) == 0 || !kind) return std::nullopt;
     r.count = *count;
     r.kind = *kind;
     auto parts = rules::split(q.value("supply_cnt"), ". ");
     if (parts.size() != r.supply.size()) return std::nullopt;
     for (std::size_t i = 0; i < parts.size(); ++i) {
-        auto v = whole(parts[i], 0, INT32_MAX);
+        auto v = whole_number(parts[i], 0, INT32_MAX);
         if (!v) return std::nullopt;
         r.supply[i] = *v;
     }
@@ -178,8 +179,8 @@ GarcharShopOutcome garchar_shop_buy(int tab, int sub, const Values& held, const 
 void register_items_scripts(Routes& routes) {
     routes.add_prepared(kShopScript, {Access::session, Mode::write}, [](const Query& q) -> Prepared {
         // The row decides the price; the query's "price" is only what the game showed.
-        auto tab = whole(q.value("now_tab"), 1, game::data::kGarcharShopTabs);
-        auto sub = whole(q.value("now_sub"), 0, 39);
+        auto tab = whole_number(q.value("now_tab"), 1, game::data::kGarcharShopTabs);
+        auto sub = whole_number(q.value("now_sub"), 0, 39);
         if (!tab || !sub || garchar_shop_ledger_keys(*tab, *sub).empty()) return std::string(kReplyRefused);
         return [tab = *tab, sub = *sub](Call& c) -> std::string {
             const Account& account = *c.account;

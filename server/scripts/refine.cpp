@@ -165,7 +165,7 @@ void register_refine_scripts(Routes& routes) {
     // The number a script acts on, checked before any transaction.
     auto on_number = [](std::string_view key, int hi, auto decide) {
         return [key, hi, decide](const Query& q) -> Prepared {
-            auto n = whole(q.value(key), 0, hi);
+            auto n = whole_number(q.value(key), 0, hi);
             if (!n) return std::string(kReplyRefused);
             return [n = *n, decide](Call& c) -> std::string {
                 RefineOutcome out = decide(n, c);

@@ -33,7 +33,9 @@ inline std::string escape(std::string_view value) {
 
 using Pairs = std::initializer_list<std::pair<std::string, std::string>>;
 
-inline std::string target(const std::string& script, Pairs pairs) {
+// Any list of pairs: the braced Pairs, or a vector built up by a test.
+template <class List>
+std::string target_of(const std::string& script, const List& pairs) {
     std::string out = "/zelk/" + script;
     char sep = '?';
     for (const auto& [k, v] : pairs) {
@@ -43,6 +45,7 @@ inline std::string target(const std::string& script, Pairs pairs) {
     }
     return out;
 }
+inline std::string target(const std::string& script, Pairs pairs) { return target_of(script, pairs); }
 
 inline std::string login_target(const std::string& gid, const std::string& ruby = "0",
                                 const std::string& device = "device-1") {

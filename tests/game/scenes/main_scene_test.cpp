@@ -40,7 +40,9 @@
 #include "game/modes/game_pvp.hpp"
 #include "game/modes/pvp_usr_spec_manager.hpp"
 #include "game/scenes/scenes.hpp"
+#include "game/shop/InAppControler.hpp"
 #include "game/shop/game_package.hpp"
+#include "game/shop/shop_controler.hpp"
 
 namespace {
 
@@ -85,6 +87,9 @@ TEST(MainScene, HoldsEveryComponentThatOthersReachThroughInstance) {
         REACHED(collection),
         REACHED(game_enhence),
         REACHED(game_package),
+        REACHED(InAppControler),
+        REACHED(shop_controler),
+        REACHED(plusItem),
         REACHED(Game_dungeon),
         REACHED(Game_top),
         REACHED(Game_week_dungeon),
