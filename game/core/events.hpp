@@ -93,6 +93,11 @@ struct TabOpened {
     int idx = 0;
 };
 
+// ---- side modes ----
+// The bullet counts ("cnt_bullet" + n) were set from a dungeon reward, already saved: the bullet
+// list of the collection repaints (reFresh_collect3).
+struct BulletsChanged {};
+
 // ---- the sink ----
 
 // Ends what it stands for (a subscription, a registration) when it is destroyed or reset.

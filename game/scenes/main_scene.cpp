@@ -169,13 +169,20 @@ void build_drops_and_windows(engine::GameObject& canvas) {
 void build_stand_ins(engine::GameObject& canvas) {
     engine::GameObject& battle = *canvas.find_child("grp_battle");
     battle.add_child("pvp_usr_spec_manager").add_component<pvp_usr_spec_manager>();
-    canvas.add_child("Game_dungeon").add_component<Game_dungeon>();
     canvas.add_child("Game_top").add_component<Game_top>();
     canvas.add_child("Game_week_dungeon").add_component<Game_week_dungeon>();
     canvas.add_child("Game_worldboss").add_component<Game_worldboss>();
     canvas.add_child("game_pvp").add_component<game_pvp>();
     canvas.add_child("ruby_rwd").add_component<ruby_rwd>();
     canvas.add_child("game_package").add_component<game_package>();
+}
+
+// The dungeon: its window, its run panels over the battle field and the fade every mode's screen
+// change goes through. Until the battle-mode menu comes, the mode button opens the dungeon.
+void build_dungeon(engine::GameObject& canvas) {
+    Game_dungeon& d = Game_dungeon::create(canvas, canvas.find_child("grp_battle"));
+    if (auto* side = ui_controler::Instance())
+        if (auto* bt = side->side_button("bt_mode")) bt->button()->on_click = [&d] { d.openWin(); };
 }
 
 }  // namespace
@@ -212,6 +219,8 @@ void build_main_scene(engine::GameObject& root) {
     build_drops_and_windows(canvas);
 
     build_stand_ins(canvas);
+
+    build_dungeon(canvas);
 
     // The exit dialog and the maintenance notice over the game.
     system_manager::create(canvas);

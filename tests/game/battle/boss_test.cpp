@@ -16,6 +16,8 @@ const char* const kDefeat = "보스에게 패배하였습니다.\n강해져서 �
 
 TEST_F(BattleBoss, CountdownFromTheSceneStartGatesTheFirstStart) {
     begin();
+    // The dungeon window's first level refuses a new player once at the scene start.
+    const std::size_t refusals = heard("button_art1");
     EXPECT_EQ(sc->txt_boss_coolTime->text()->text, "00:30");
     at(1);
     EXPECT_EQ(sc->txt_boss_coolTime->text()->text, "00:29");
@@ -25,7 +27,7 @@ TEST_F(BattleBoss, CountdownFromTheSceneStartGatesTheFirstStart) {
     at(28.5);
     press_boss();
     EXPECT_EQ(msg(), kWait);
-    EXPECT_EQ(heard("button_art1"), 1u);
+    EXPECT_EQ(heard("button_art1"), refusals + 1);
     EXPECT_FALSE(sc->isBosstime);
     at(29);
     EXPECT_EQ(sc->txt_boss_coolTime->text()->text, "00:01");  // the value is 0 already
