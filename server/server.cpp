@@ -11,6 +11,7 @@
 #include "server/scripts/items.hpp"
 #include "server/scripts/growth.hpp"
 #include "server/scripts/growth_level.hpp"
+#include "server/scripts/tower.hpp"
 #include "server/scripts/upload.hpp"
 #include "server/scripts/refine.hpp"
 
@@ -49,6 +50,8 @@ std::unique_ptr<Server> Server::create(const Settings& settings, std::string& er
     register_growth_scripts(s->routes_);
     register_refine_scripts(s->routes_);
     register_growth_level_scripts(s->routes_);
+    // The tower and the weekday dungeon.
+    register_tower_scripts(s->routes_);
     return s;
 }
 

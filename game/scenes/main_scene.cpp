@@ -58,6 +58,7 @@
 #include "game/modes/Game_top.hpp"
 #include "game/modes/Game_week_dungeon.hpp"
 #include "game/modes/Game_worldboss.hpp"
+#include "game/modes/game_fight_mode.hpp"
 #include "game/modes/game_pvp.hpp"
 #include "game/modes/pvp_usr_spec_manager.hpp"
 #include "game/shop/game_package.hpp"
@@ -169,8 +170,6 @@ void build_drops_and_windows(engine::GameObject& canvas) {
 void build_stand_ins(engine::GameObject& canvas) {
     engine::GameObject& battle = *canvas.find_child("grp_battle");
     battle.add_child("pvp_usr_spec_manager").add_component<pvp_usr_spec_manager>();
-    canvas.add_child("Game_top").add_component<Game_top>();
-    canvas.add_child("Game_week_dungeon").add_component<Game_week_dungeon>();
     canvas.add_child("Game_worldboss").add_component<Game_worldboss>();
     canvas.add_child("game_pvp").add_component<game_pvp>();
     canvas.add_child("ruby_rwd").add_component<ruby_rwd>();
@@ -183,6 +182,22 @@ void build_dungeon(engine::GameObject& canvas) {
     Game_dungeon& d = Game_dungeon::create(canvas, canvas.find_child("grp_battle"));
     if (auto* side = ui_controler::Instance())
         if (auto* bt = side->side_button("bt_mode")) bt->button()->on_click = [&d] { d.openWin(); };
+}
+
+// The battle-mode menu with the tower and weekday lobbies, opened by the mode button, and the two
+// modes' run panels over the battle field with their result windows and fades. A run started
+// from a lobby hides the menu and that lobby.
+void build_fight_mode(engine::GameObject& canvas) {
+    engine::GameObject* field = canvas.find_child("grp_battle");
+    Game_top& top = Game_top::create(canvas, field);
+    Game_week_dungeon& week = Game_week_dungeon::create(canvas, field);
+    game_fight_mode& menu = game_fight_mode::create(canvas);
+    top.start_lock = menu.win_sub_top->find_child("panel")->find_child("bt_start")->find_child("start_lock");
+    top.winodw1 = week.winodw1 = menu.win_fight;
+    top.winodw2 = menu.win_sub_top;
+    week.winodw2 = menu.win_sub_week;
+    if (auto* side = ui_controler::Instance())
+        if (auto* bt = side->side_button("bt_mode")) bt->button()->on_click = [&menu] { menu.open_win(); };
 }
 
 }  // namespace
@@ -221,6 +236,7 @@ void build_main_scene(engine::GameObject& root) {
     build_stand_ins(canvas);
 
     build_dungeon(canvas);
+    build_fight_mode(canvas);
 
     // The exit dialog and the maintenance notice over the game.
     system_manager::create(canvas);
