@@ -10,8 +10,14 @@
 #include <set>
 #include <string>
 
+#include "common/account/login_record.hpp"
+#include "common/data/cell.hpp"
 #include "common/data/loader.hpp"
 #include "common/modes/week_rewards.hpp"
+#include "engine/base/md5.hpp"
+#include "server/routes.hpp"
+#include "support/game_requests.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -165,6 +171,94 @@ TEST(WeekDungeonScript, EveryDayPaysACollectionOfKnownPieces) {
     }
     EXPECT_TRUE(game::week::pieces_of(table, 7).empty());
     EXPECT_FALSE(game::week::valid_piece(table, 20));
+}
+
+// The five scripts on the account road, on a clock the test sets.
+class TowerRoutes : public ::testing::Test {
+protected:
+    test_support::TempDir dir;
+    std::unique_ptr<server::Store> store;
+    server::Routes routes;
+    server::Counters counters;
+    std::time_t now = local(2026, 12, 29, 12, 0);  // a Tuesday noon
+    std::uint64_t roll = 0;
+
+    void SetUp() override {
+        ASSERT_FALSE(game::data::ensure_tables());
+        std::string error;
+        store = server::Store::open(dir.file("s.db"), error);
+        ASSERT_TRUE(store) << error;
+        ASSERT_TRUE(store->write([](server::Tx& tx) {
+            tx.create_account("g1", "dev", "code1", rules::first_run_login_values());
+        }));
+        server::register_tower_scripts(routes, {.now = [this] { return now; }, .random = [this] { return roll; }});
+    }
+    std::string send(const std::string& script, std::vector<std::pair<std::string, std::string>> extra = {},
+                     const std::string& code = "code1") {
+        const std::string ruby = "0";
+        std::string t = test_support::target(script, {{"gid", "g1"},
+                                                      {"ruby", ruby},
+                                                      {"Key", engine::md5_hex(ruby + "g1")},
+                                                      {"login_code", code},
+                                                      {"nickname", "n"}});
+        for (const auto& [k, v] : extra) t += "&" + k + "=" + v;  // plain values: nothing to escape
+        return server::dispatch(routes, *store, counters, t).body;
+    }
+    void put(const Values& v) {
+        ASSERT_TRUE(store->write([&](server::Tx& tx) { tx.put_values(tx.find_account("g1")->id, v); }));
+    }
+    Values held(const std::vector<std::string>& keys) {
+        Values v;
+        EXPECT_TRUE(store->read([&](server::Tx& tx) { v = tx.load_keys(*tx.find_account("g1"), keys); }));
+        return v;
+    }
+};
+
+TEST_F(TowerRoutes, AFloorIsPaidOnceAndOnlyAfterItsEntry) {
+    const auto& t = game::data::tables().Entity_top_data;
+    const int reward = game::data::to_int(t.row(0).rwd_count);
+    EXPECT_EQ(send("top_stage_chk.php", {{"justchk", "false"}}), "ok.0");
+    EXPECT_EQ(send("zelk_top_result8.php", {{"rwd_kind", "ruby"}, {"rwd_cnt", "99999"}, {"now_stg", "0"}}), "no");
+    EXPECT_EQ(send("top_stage_chk.php", {{"justchk", "true"}}), "ok.0");
+    EXPECT_EQ(send("zelk_top_result8.php", {{"rwd_kind", "ruby"}, {"rwd_cnt", "1"}, {"now_stg", "7"}}), "no");
+    EXPECT_EQ(send("zelk_top_result8.php", {{"rwd_kind", "ruby"}, {"rwd_cnt", "99999"}, {"now_stg", "0"}}),
+              "ok_ruby." + std::to_string(reward) + ".1");
+    EXPECT_EQ(send("zelk_top_result8.php", {{"rwd_kind", "ruby"}, {"rwd_cnt", "1"}, {"now_stg", "0"}}), "no");
+    EXPECT_EQ(held({"top_stage", "ruby"}), (Values{{"top_stage", "1"}, {"ruby", std::to_string(reward)}}));
+    // Another device's session gets "dup"; the cap closes the tower.
+    EXPECT_EQ(send("top_stage_chk.php", {{"justchk", "true"}}, "old"), "dup");
+    put({{"top_stage", std::to_string(server::kTopCap)}});
+    EXPECT_EQ(send("top_stage_chk.php", {{"justchk", "true"}}), "no");
+    EXPECT_EQ(send("top_stage_chk.php", {{"justchk", "false"}}), "ok." + std::to_string(server::kTopCap));
+}
+
+TEST_F(TowerRoutes, TheWeekdayDungeonFollowsTheServersDayAndTickets) {
+    EXPECT_EQ(send("week_dungeon_chk2.php"), "ok.3.2.0.0");
+    // Before stage 9-50 the entry is refused, whatever the game believes.
+    EXPECT_EQ(send("start_week_dungeon.php"), "no.3.2.0");
+    EXPECT_EQ(send("zelk_week_dun_result.php"), "no");
+    put({{"step", "451"}});
+    EXPECT_EQ(send("start_week_dungeon.php"), "ok.3.2.0");
+    roll = 99;  // a piece: the fourth of Tuesday's collection
+    const auto pieces = game::week::pieces_of(game::data::tables().hoonjang, 2);
+    const int piece = pieces[99 % pieces.size()];
+    EXPECT_EQ(send("zelk_week_dun_result.php"), "ok." + std::to_string(piece));
+    EXPECT_EQ(send("zelk_week_dun_result.php"), "no");
+    const std::string key = "cnt_parch" + std::to_string(piece + 1);
+    EXPECT_EQ(held({key, "week_dun_free_ticket"}), (Values{{key, "1"}, {"week_dun_free_ticket", "2"}}));
+    // The night closure, then maintenance.
+    now = local(2026, 12, 29, 23, 55);
+    EXPECT_EQ(send("week_dungeon_chk2.php"), "ok.2.2.1.0");
+    EXPECT_EQ(send("start_week_dungeon.php"), "no.2.2.1");
+    now = local(2026, 12, 29, 13, 0);
+    ASSERT_TRUE(store->write([](server::Tx& tx) { tx.set_server_text(server::kWeekInspectName, "1"); }));
+    EXPECT_EQ(send("start_week_dungeon.php"), "no.2.2.2");
+    ASSERT_TRUE(store->write([](server::Tx& tx) { tx.set_server_text(server::kWeekInspectName, "0"); }));
+    // The tickets run out; Wednesday brings three again.
+    put({{"week_dun_free_ticket", "0"}});
+    EXPECT_EQ(send("start_week_dungeon.php"), "no.0.2.0");
+    now = local(2026, 12, 30, 9, 0);
+    EXPECT_EQ(send("week_dungeon_chk2.php"), "ok.3.3.0.0");
 }
 
 }  // namespace
