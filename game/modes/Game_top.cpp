@@ -53,21 +53,24 @@ Game_top::Game_top(const data::Entity_top_data* top) : ModeRun(*this, top_looks(
 Game_top& Game_top::create(engine::GameObject& canvas, engine::GameObject* field) {
     engine::GameObject& root = canvas.add_child("Game_top");
     Game_top& t = root.add_component<Game_top>();
-    const mode_screens::RunPanel run = mode_screens::run_panel(field ? *field : root, "grp_top", [&t] { t.win_exitTop(); });
+    const mode_screens::RunPanel run =
+        mode_screens::run_panel(field ? *field : root, "grp_top", [&t] { t.win_exitTop(); });
     t.gpr_world_boss = t.grp_top = run.group;
     t.txt_nowStage = run.txt_nowStage;
     t.txt_time = run.txt_time;
     t.win_txt_dun_contents = run.txt_contents;
-    const mode_screens::ResultWindow rst = mode_screens::result_window(
-        root, "win_top_rst", t,
-        {.exit = [&t] { t.okExitTop(); }, .toggle_auto = [&t] { t.bt_dun_auto(); }, .next = [&t] { t.startDungeon(); }});
+    const mode_screens::ResultWindow rst =
+        mode_screens::result_window(root, "win_top_rst", t,
+                                    {.exit = [&t] { t.okExitTop(); },
+                                     .toggle_auto = [&t] { t.bt_dun_auto(); },
+                                     .next = [&t] { t.startDungeon(); }});
     t.txt_result_game = rst.txt_result_game;
     t.img_result_game = rst.img_result_game;
     t.txt_result_rwd = rst.txt_result_rwd;
     ui::show(rst.txt_result_rwd_name, false);
     ui::show(rst.txt_line, false);
-    t.win_top_exit = &mode_screens::exit_question(root, "win_top_exit", "탑에서 나가시겠습니까?",
-                                                  [&t] { t.okExitTop(); }, [&t] { t.noExitTop(); });
+    t.win_top_exit = &mode_screens::exit_question(
+        root, "win_top_exit", "탑에서 나가시겠습니까?", [&t] { t.okExitTop(); }, [&t] { t.noExitTop(); });
     t.scene_move_eft = &mode_screens::fade_overlay(canvas, "top_move_eft");
     return t;
 }
@@ -137,7 +140,8 @@ void Game_top::enter_run(int) {
     monster_max_count = monster_now_count = kTargets;
     dun_max_time = kRunSeconds;
     ui::set_text(txt_time, timer_text(kRunSeconds));
-    ui::set_text(win_txt_dun_contents, "남은 타겟 수 (" + std::to_string(kTargets) + "/" + std::to_string(kTargets) + ")");
+    ui::set_text(win_txt_dun_contents,
+                 "남은 타겟 수 (" + std::to_string(kTargets) + "/" + std::to_string(kTargets) + ")");
     start_move_scene();
     if (auto* sc = game_scene1::Instance()) sc->isTop = true;
 }
@@ -173,7 +177,8 @@ void Game_top::isTopClear() {
 void Game_top::open_win_dun_rst(bool rst) {
     ui::show(win_dungeon_rst, true);
     const data::row::Entity_top_data* row = floor_row();
-    const std::string floor = row ? numToStr::general(row->step) : std::to_string(store::get(keys::top_stage) + 1);
+    const std::string floor =
+        row ? numToStr::general(row->step) : std::to_string(store::get(keys::top_stage) + 1);
     if (!rst) {
         ui::show(bt_auto_start, false);
         ui::show(bt_next, false);
@@ -200,9 +205,10 @@ void Game_top::open_win_dun_rst(bool rst) {
 }
 
 engine::Routine Game_top::top_result(std::string rw_kind, int rw_cnt) {
-    auto r = co_await call(&Communicator::fn_result_top,
-                           {{"rwd_kind", rw_kind}, {"rwd_cnt", rw_cnt}, {"now_stg", store::get(keys::top_stage)}},
-                           {.check = false});
+    auto r =
+        co_await call(&Communicator::fn_result_top,
+                      {{"rwd_kind", rw_kind}, {"rwd_cnt", rw_cnt}, {"now_stg", store::get(keys::top_stage)}},
+                      {.check = false});
     if (!r || r->size() != 3) co_return;
     const bool ruby = r->first_is("ok_ruby");
     if (!ruby && !r->first_is("dun_ticket")) co_return;
@@ -211,8 +217,10 @@ engine::Routine Game_top::top_result(std::string rw_kind, int rw_cnt) {
     auto floors = r->int_at(2);
     if (!amount || !floors || *amount < 0 || *floors < 0) co_return;
     if (auto* g = goodsManager::Instance()) {
-        if (ruby) g->calcRuby(engine::BigInt(*amount));
-        else g->calcDunKey(*amount);
+        if (ruby)
+            g->calcRuby(engine::BigInt(*amount));
+        else
+            g->calcDunKey(*amount);
     }
     store::set(keys::top_stage, *floors);
     store::save();

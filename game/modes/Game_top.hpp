@@ -39,7 +39,7 @@ public:
     engine::GameObject* win_txt_dun_contents = nullptr;
     engine::GameObject* win_top_exit = nullptr;
     engine::GameObject *gpr_world_boss = nullptr, *grp_top = nullptr;  // the run group (one object)
-    engine::ObjectHandle winodw1, winodw2;  // the menu windows a run starts from
+    engine::ObjectHandle winodw1, winodw2;                             // the menu windows a run starts from
     engine::GameObject *txt_result_game = nullptr, *img_result_game = nullptr, *txt_result_rwd = nullptr;
     std::array<std::string, 2> spr_result_game = {"icon_ruby", "dungeon/ticket"};
 

@@ -29,7 +29,8 @@ namespace game {
 
 namespace {
 
-constexpr int kRow = Game_week_dungeon::kOpenStep - 1;  // every target has the ordinary hit points of step 450
+constexpr int kRow =
+    Game_week_dungeon::kOpenStep - 1;  // every target has the ordinary hit points of step 450
 constexpr const char* kNoTicket = "입장권이 부족합니다.";
 
 ModeRun::Looks week_looks() {
@@ -54,8 +55,10 @@ std::string counter(int left, int max) {
 
 }  // namespace
 
-Game_week_dungeon::Game_week_dungeon(const data::hoonjang* collect) : ModeRun(*this, week_looks()), exl_collect(collect) {
-    for (int i = 1; i <= week::kPieceKeys; ++i) spr_week_dungeon_rwd.push_back("mode/week_rwd_" + std::to_string(i));
+Game_week_dungeon::Game_week_dungeon(const data::hoonjang* collect)
+    : ModeRun(*this, week_looks()), exl_collect(collect) {
+    for (int i = 1; i <= week::kPieceKeys; ++i)
+        spr_week_dungeon_rwd.push_back("mode/week_rwd_" + std::to_string(i));
     if (!is_instance()) return;
     battle_ = side_modes().add(&game_scene1::isWeekDungeon,
                                {.target = &MonsterManager::obj_monster_grp_week_dun,
@@ -74,16 +77,19 @@ Game_week_dungeon& Game_week_dungeon::create(engine::GameObject& canvas, engine:
     w.txt_nowStage = run.txt_nowStage;
     w.txt_time = run.txt_time;
     w.win_txt_dun_contents = run.txt_contents;
-    const mode_screens::ResultWindow rst = mode_screens::result_window(
-        root, "win_week_dun_rst", w,
-        {.exit = [&w] { w.okExitTop(); }, .toggle_auto = [&w] { w.bt_dun_auto(); }, .next = [&w] { w.startDungeon(); }});
+    const mode_screens::ResultWindow rst =
+        mode_screens::result_window(root, "win_week_dun_rst", w,
+                                    {.exit = [&w] { w.okExitTop(); },
+                                     .toggle_auto = [&w] { w.bt_dun_auto(); },
+                                     .next = [&w] { w.startDungeon(); }});
     w.txt_result_game = rst.txt_result_game;
     w.img_result_game = rst.img_result_game;
     w.txt_result_rwd_name = rst.txt_result_rwd_name;
     w.txt_result_rwd = rst.txt_result_rwd;
     w.txt_now_free_ticket = rst.txt_line;
-    w.win_top_exit = &mode_screens::exit_question(root, "win_week_dun_exit", "요일 던전에서 나가시겠습니까?",
-                                                  [&w] { w.okExitTop(); }, [&w] { w.noExitTop(); });
+    w.win_top_exit = &mode_screens::exit_question(
+        root, "win_week_dun_exit", "요일 던전에서 나가시겠습니까?", [&w] { w.okExitTop(); },
+        [&w] { w.noExitTop(); });
     w.scene_move_eft = &mode_screens::fade_overlay(canvas, "week_dun_move_eft");
     return w;
 }
@@ -181,8 +187,10 @@ void Game_week_dungeon::hide_target() {
 void Game_week_dungeon::restart_timer_done() {
     // The next entry sets the tickets from the server: it waits for the result that uses this
     // run's ticket, so the ticket is never taken twice.
-    if (result_pending_) restart_after_result_ = true;
-    else startDungeon();
+    if (result_pending_)
+        restart_after_result_ = true;
+    else
+        startDungeon();
 }
 
 void Game_week_dungeon::isWeekClear() {

@@ -30,7 +30,7 @@ public:
     // and exit question under `canvas`, and its fade overlay over both.
     static Game_week_dungeon& create(engine::GameObject& canvas, engine::GameObject* field);
 
-    const data::hoonjang* exl_collect;  // sheet 1: the reward pieces, row i = piece index i
+    const data::hoonjang* exl_collect;              // sheet 1: the reward pieces, row i = piece index i
     std::vector<std::string> spr_week_dungeon_rwd;  // one icon per piece index
     std::vector<std::string> spr_ruby = {"icon_ruby"};
     int monster_max_count = kTargets;
@@ -38,7 +38,7 @@ public:
 
     engine::GameObject *txt_nowStage = nullptr, *win_txt_dun_contents = nullptr, *win_top_exit = nullptr;
     engine::GameObject *gpr_world_boss = nullptr, *grp_top = nullptr;  // the run group (one object)
-    engine::ObjectHandle winodw1, winodw2;  // the menu windows a run starts from
+    engine::ObjectHandle winodw1, winodw2;                             // the menu windows a run starts from
     engine::GameObject *txt_result_game = nullptr, *img_result_game = nullptr, *txt_result_rwd = nullptr,
                        *txt_result_rwd_name = nullptr, *txt_now_free_ticket = nullptr;
 

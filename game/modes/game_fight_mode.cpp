@@ -42,12 +42,14 @@ void reward_row(GameObject& parent, const std::string& name, int day, float y) {
         const float x = -300.0f + step * (static_cast<float>(k) + 0.5f);
         GameObject& s = ui::image(row, "slot" + std::to_string(k), "frame_slot", x, 15, 90, 90);
         ui::image(s, "img", sprite, 0, 0, 70, 70);
-        ui::label(row, "txt" + std::to_string(k), x, -52, step, 34, 18, engine::Text::Align::Center).text()->text =
-            label;
+        ui::label(row, "txt" + std::to_string(k), x, -52, step, 34, 18, engine::Text::Align::Center)
+            .text()
+            ->text = label;
     };
     slot(0, "icon_ruby", "루비 x" + std::to_string(week::kRubyReward));
     for (std::size_t k = 0; k < pieces.size(); ++k)
-        slot(static_cast<int>(k) + 1, "mode/week_rwd_" + std::to_string(pieces[k] + 1), t.row(1, pieces[k]).name);
+        slot(static_cast<int>(k) + 1, "mode/week_rwd_" + std::to_string(pieces[k] + 1),
+             t.row(1, pieces[k]).name);
 }
 
 }  // namespace
@@ -66,7 +68,8 @@ game_fight_mode& game_fight_mode::create(GameObject& canvas) {
     f.win_fight = &win;
     GameObject& p = ui::panel_of(win);
     ui::text(p, "txt_head", "전투 모드", 350, 400, 60, 40);
-    ui::button(p, "bt_close", "", 270, 350, [&f] { f.close_win(); }, 64, 64, "bt_close");
+    ui::button(
+        p, "bt_close", "", 270, 350, [&f] { f.close_win(); }, 64, 64, "bt_close");
     struct Card {
         const char* name;
         const char* title;
@@ -74,7 +77,8 @@ game_fight_mode& game_fight_mode::create(GameObject& canvas) {
         std::function<void()> fn;
     };
     const Card cards[] = {
-        {"bt_dungeon", "던전", "티켓으로 훈장과 강화 재료를 얻습니다", [] {
+        {"bt_dungeon", "던전", "티켓으로 훈장과 강화 재료를 얻습니다",
+         [] {
              if (auto* d = Game_dungeon::Instance()) d->openWin();
          }},
         {"bt_top", "무한 훈련의 탑", "층을 올라 루비와 던전티켓을 얻습니다", [&f] { f.openTopWin(); }},
@@ -93,16 +97,20 @@ game_fight_mode& game_fight_mode::create(GameObject& canvas) {
     f.win_sub_top = &top;
     GameObject& tp = ui::panel_of(top);
     ui::text(tp, "txt_head", "무한 훈련의 탑", 320, 440, 60, 38);
-    ui::button(tp, "bt_close", "", 260, 330, [&f] { f.closeTopWin(); }, 64, 64, "bt_close");
+    ui::button(
+        tp, "bt_close", "", 260, 330, [&f] { f.closeTopWin(); }, 64, 64, "bt_close");
     f.txt_nowStep = &ui::text(tp, "txt_nowStep", "", 200, 560, 56, 34);
     f.txt_nowStage = &ui::text(tp, "txt_nowStage", "", 140, 560, 44, 28);
     ui::text(tp, "txt_rwd_head", "클리어 보상", 60, 400, 40, 26);
     GameObject& slot = ui::image(tp, "frame_rwd", "frame_slot", 0, -50, 150, 150);
     f.img_rwd = &ui::image(slot, "img_rwd", f.spr_rwd[0], 0, 0, 110, 110);
     f.txt_rwd = &ui::text(tp, "txt_rwd", "", -155, 500, 44, 30);
-    GameObject& start = ui::button(tp, "bt_start", "입장", 0, -270, [] {
-        if (auto* t = Game_top::Instance()) t->startDungeon();
-    }, 300, 96);
+    GameObject& start = ui::button(
+        tp, "bt_start", "입장", 0, -270,
+        [] {
+            if (auto* t = Game_top::Instance()) t->startDungeon();
+        },
+        300, 96);
     GameObject& lock = ui::image(start, "start_lock", "lock_cover", 0, 0, 300, 96);
     lock.image()->color = engine::Color{0, 0, 0, 0.6f};
     ui::label(lock, "txt", 0, 0, 300, 96, 28, engine::Text::Align::Center).text()->text = "준비 중";
@@ -116,7 +124,8 @@ game_fight_mode& game_fight_mode::create(GameObject& canvas) {
     f.win_sub_week = &week;
     GameObject& wp = ui::panel_of(week);
     ui::text(wp, "txt_head", "요일 던전", 320, 440, 60, 38);
-    ui::button(wp, "bt_close", "", 270, 330, [&f] { f.closeWeekDunWin(); }, 64, 64, "bt_close");
+    ui::button(
+        wp, "bt_close", "", 270, 330, [&f] { f.closeWeekDunWin(); }, 64, 64, "bt_close");
     f.txt_today_week = &ui::text(wp, "txt_today_week", "", 220, 560, 56, 34);
     ui::image(wp, "img_ticket", "mode/week_ticket", -70, 150, 52, 52);
     f.txt_today_free_ticket = &ui::label(wp, "txt_today_free_ticket", 40, 150, 200, 48, 30);
@@ -127,23 +136,30 @@ game_fight_mode& game_fight_mode::create(GameObject& canvas) {
         panel.set_active(false);
         f.win_today_rwd.push_back(&panel);
     }
-    ui::button(wp, "bt_rwd_info", "보상 정보", -150, -270, [&f] { f.openWinWeekRwd(); }, 240, 90, "bt_no");
-    ui::button(wp, "bt_start", "입장", 150, -270, [] {
-        if (auto* w = Game_week_dungeon::Instance()) w->startDungeon();
-    }, 240, 90);
+    ui::button(
+        wp, "bt_rwd_info", "보상 정보", -150, -270, [&f] { f.openWinWeekRwd(); }, 240, 90, "bt_no");
+    ui::button(
+        wp, "bt_start", "입장", 150, -270,
+        [] {
+            if (auto* w = Game_week_dungeon::Instance()) w->startDungeon();
+        },
+        240, 90);
 
     // The table of every day's rewards, a tab a day.
     GameObject& table = ui::window(root, "win_sub_week_rwd", 660, 620, ui::Back::popup);
     f.win_sub_week_rwd = &table;
     GameObject& rp = ui::panel_of(table);
     ui::text(rp, "txt_head", "요일별 보상", 260, 440, 56, 34);
-    ui::button(rp, "bt_close", "", 280, 260, [&f] { f.closeWinWeekRwd(); }, 64, 64, "bt_close");
+    ui::button(
+        rp, "bt_close", "", 280, 260, [&f] { f.closeWinWeekRwd(); }, 64, 64, "bt_close");
     static const char* kDayTabs[] = {"일", "월", "화", "수", "목", "금", "토"};
     for (int d = 0; d < week::kDays; ++d) {
-        GameObject& b = ui::button(rp, "bt_tab" + std::to_string(d), kDayTabs[d], -270.0f + 90.0f * static_cast<float>(d),
-                                   160, [d] {
-                                       if (auto* t = tab_win_controler::Instance()) t->tab_click(d);
-                                   }, 84, 64, "tab_off");
+        GameObject& b = ui::button(
+            rp, "bt_tab" + std::to_string(d), kDayTabs[d], -270.0f + 90.0f * static_cast<float>(d), 160,
+            [d] {
+                if (auto* t = tab_win_controler::Instance()) t->tab_click(d);
+            },
+            84, 64, "tab_off");
         f.week_rwd_tabs.push_back(&b);
         GameObject& page = ui::place(rp, "win_tab" + std::to_string(d), 0, -60, 640, 340);
         ui::text(page, "txt_day", f.str_week_name[static_cast<std::size_t>(d)], 120, 500, 44, 28);
@@ -254,7 +270,8 @@ void game_fight_mode::closeWinWeekRwd() {
 }
 
 void game_fight_mode::setWeekDunRwd() {
-    for (std::size_t i = 0; i < win_today_rwd.size(); ++i) ui::show(win_today_rwd[i], static_cast<int>(i) == idx);
+    for (std::size_t i = 0; i < win_today_rwd.size(); ++i)
+        ui::show(win_today_rwd[i], static_cast<int>(i) == idx);
 }
 
 }  // namespace game

@@ -16,7 +16,8 @@ RunPanel run_panel(GameObject& field, const std::string& name, std::function<voi
     p.txt_nowStage = &title;
     GameObject& board = ui::image(grp, "win_explain", "title_panel", -205, 160, 290, 90);
     p.txt_time = &ui::label(board, "txt_time", 0, 20, 280, 36, 22, engine::Text::Align::Center);
-    p.txt_contents = &ui::label(board, "win_txt_dun_contents", 0, -20, 280, 34, 22, engine::Text::Align::Center);
+    p.txt_contents =
+        &ui::label(board, "win_txt_dun_contents", 0, -20, 280, 34, 22, engine::Text::Align::Center);
     ui::button(grp, "bt_exit", "나가기", 285, 225, std::move(exit), 110, 56, "bt_boss_exit");
     grp.set_active(false);
     return p;
@@ -35,7 +36,8 @@ ResultWindow result_window(GameObject& root, const std::string& name, ModeRun& m
     w.txt_line = &ui::text(p, "txt_line", "", -130, 540, 40, 24);
     GameObject& bt_exit = ui::button(p, "bt_exit", "", -190, -240, std::move(act.exit), 180, 84, "bt_cancel");
     mode.txt_auto_timer = bt_exit.find_child("txt");
-    mode.bt_auto_start = &ui::button(p, "bt_auto_start", "자동", 0, -240, std::move(act.toggle_auto), 180, 84, "white");
+    mode.bt_auto_start =
+        &ui::button(p, "bt_auto_start", "자동", 0, -240, std::move(act.toggle_auto), 180, 84, "white");
     mode.bt_auto_start->find_child("txt")->text()->color = engine::Color::rgba8(30, 30, 30);
     GameObject& next = ui::button(p, "bt_next", "", 190, -240, std::move(act.next), 180, 84);
     mode.bt_next = &next;

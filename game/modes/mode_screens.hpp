@@ -33,7 +33,8 @@ struct ResultWindow {
 struct ResultActions {
     std::function<void()> exit, toggle_auto, next;
 };
-ResultWindow result_window(engine::GameObject& root, const std::string& name, ModeRun& mode, ResultActions act);
+ResultWindow result_window(engine::GameObject& root, const std::string& name, ModeRun& mode,
+                           ResultActions act);
 
 // The exit question during a run: `msg`, "나가기" and "취소".
 engine::GameObject& exit_question(engine::GameObject& root, const std::string& name, const std::string& msg,

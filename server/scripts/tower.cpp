@@ -61,7 +61,8 @@ const std::vector<std::string>& tower_ledger_keys() {
     return keys;
 }
 
-ModeOutcome top_stage_chk(std::string_view justchk, const Values& held, const game::data::Entity_top_data& table) {
+ModeOutcome top_stage_chk(std::string_view justchk, const Values& held,
+                          const game::data::Entity_top_data& table) {
     const std::int32_t floors = held_int(held, name_of(::keys::top_stage));
     const std::string ok = "ok." + std::to_string(floors);
     if (justchk == "false") return {ok, {}};
@@ -71,7 +72,8 @@ ModeOutcome top_stage_chk(std::string_view justchk, const Values& held, const ga
     return {ok, {{kTopPending, std::to_string(floors + 1)}}};
 }
 
-ModeOutcome top_result(std::string_view now_stg, const Values& held, const game::data::Entity_top_data& table) {
+ModeOutcome top_result(std::string_view now_stg, const Values& held,
+                       const game::data::Entity_top_data& table) {
     const std::int32_t floors = held_int(held, name_of(::keys::top_stage));
     auto claimed = whole(now_stg, 0, kTopCap);
     // One result for the floor entered, and only while the game plays the floor the server holds.
@@ -104,15 +106,17 @@ WeekDay week_day_at(std::time_t t, bool maintenance) {
     d.day = tm.tm_wday;
     d.date = (tm.tm_year + 1900) * 10000 + (tm.tm_mon + 1) * 100 + tm.tm_mday;
     const int minutes = tm.tm_hour * 60 + tm.tm_min;
-    if (minutes >= 23 * 60 + 50 || minutes < 10) d.gate = 1;
-    else if (maintenance) d.gate = 2;
+    if (minutes >= 23 * 60 + 50 || minutes < 10)
+        d.gate = 1;
+    else if (maintenance)
+        d.gate = 2;
     return d;
 }
 
 const std::vector<std::string>& week_ledger_keys() {
     static const std::vector<std::string> keys = [] {
-        std::vector<std::string> k = {name_of(::keys::week_dun_free_ticket), name_of(::keys::week_dun_buy_cnt),
-                                      kWeekPending, kWeekDate, ruby_key()};
+        std::vector<std::string> k = {name_of(::keys::week_dun_free_ticket),
+                                      name_of(::keys::week_dun_buy_cnt), kWeekPending, kWeekDate, ruby_key()};
         for (int i = 1; i <= game::week::kPieceKeys; ++i) k.push_back(name_of(::keys::cnt_parch(i)));
         return k;
     }();
@@ -134,8 +138,8 @@ void week_new_day(const WeekDay& today, Values& held, Values& changes) {
 namespace {
 
 std::string week_fields(std::string_view status, const WeekDay& today, const Values& held) {
-    return std::string(status) + "." + std::to_string(held_int(held, name_of(::keys::week_dun_free_ticket))) + "." +
-           std::to_string(today.day) + "." + std::to_string(today.gate);
+    return std::string(status) + "." + std::to_string(held_int(held, name_of(::keys::week_dun_free_ticket))) +
+           "." + std::to_string(today.day) + "." + std::to_string(today.gate);
 }
 
 }  // namespace
@@ -143,15 +147,16 @@ std::string week_fields(std::string_view status, const WeekDay& today, const Val
 ModeOutcome week_lobby(const WeekDay& today, Values held) {
     ModeOutcome out;
     week_new_day(today, held, out.changes);
-    out.reply = week_fields("ok", today, held) + "." + std::to_string(held_int(held, name_of(::keys::week_dun_buy_cnt)));
+    out.reply = week_fields("ok", today, held) + "." +
+                std::to_string(held_int(held, name_of(::keys::week_dun_buy_cnt)));
     return out;
 }
 
 ModeOutcome week_start(const WeekDay& today, Values held, std::int64_t step) {
     ModeOutcome out;
     week_new_day(today, held, out.changes);
-    const bool open = today.gate == 0 && step > kOpenStep &&
-                      held_int(held, name_of(::keys::week_dun_free_ticket)) > 0;
+    const bool open =
+        today.gate == 0 && step > kOpenStep && held_int(held, name_of(::keys::week_dun_free_ticket)) > 0;
     if (!open) {
         out.reply = week_fields("no", today, held);
         return out;
@@ -175,7 +180,8 @@ ModeOutcome week_result(const WeekDay& today, Values held, const game::data::hoo
     out.changes[free_key] = raised(held, free_key, -1);
     const bool rubies = pieces.empty() || roll() % 100 < static_cast<std::uint64_t>(kRubyChance);
     if (rubies) {
-        out.changes[ruby_key()] = (held_big(held, ruby_key()) + engine::BigInt(game::week::kRubyReward)).str();
+        out.changes[ruby_key()] =
+            (held_big(held, ruby_key()) + engine::BigInt(game::week::kRubyReward)).str();
         out.reply = "okRuby." + std::to_string(game::week::kRubyReward);
     } else {
         const int piece = pieces[static_cast<std::size_t>(roll() % pieces.size())];
@@ -202,8 +208,9 @@ void register_tower_scripts(Routes& routes, TowerServices services) {
     };
 
     routes.add(kTopCheck, {Access::session, Mode::write}, [write](Call& c) -> std::string {
-        return write(c, top_stage_chk(c.query.value("justchk"), c.tx.load_keys(*c.account, tower_ledger_keys()),
-                                      game::data::tables().Entity_top_data));
+        return write(c,
+                     top_stage_chk(c.query.value("justchk"), c.tx.load_keys(*c.account, tower_ledger_keys()),
+                                   game::data::tables().Entity_top_data));
     });
     routes.add(kTopResult, {Access::session, Mode::write}, [write](Call& c) -> std::string {
         return write(c, top_result(c.query.value("now_stg"), c.tx.load_keys(*c.account, tower_ledger_keys()),
@@ -213,15 +220,16 @@ void register_tower_scripts(Routes& routes, TowerServices services) {
         return write(c, week_lobby(today(c), c.tx.load_keys(*c.account, week_ledger_keys())));
     });
     routes.add(kWeekStart, {Access::session, Mode::write}, [write, today](Call& c) -> std::string {
-        return write(c, week_start(today(c), c.tx.load_keys(*c.account, week_ledger_keys()), c.account->step));
+        return write(c,
+                     week_start(today(c), c.tx.load_keys(*c.account, week_ledger_keys()), c.account->step));
     });
     routes.add(kWeekResult, {Access::session, Mode::write},
                [write, today, random = services.random](Call& c) -> std::string {
                    ModeOutcome out = week_result(today(c), c.tx.load_keys(*c.account, week_ledger_keys()),
                                                  game::data::tables().hoonjang, random);
                    if (!out.changes.empty())
-                       engine::log("server: weekday draw for account " + std::to_string(c.account->id) + ": " +
-                                   out.reply);
+                       engine::log("server: weekday draw for account " + std::to_string(c.account->id) +
+                                   ": " + out.reply);
                    return write(c, std::move(out));
                });
 }

@@ -38,8 +38,10 @@ struct ModeOutcome {
 inline constexpr int kTopCap = 600;  // floors; the entry is refused once this many are cleared
 
 const std::vector<std::string>& tower_ledger_keys();
-ModeOutcome top_stage_chk(std::string_view justchk, const Values& held, const game::data::Entity_top_data& table);
-ModeOutcome top_result(std::string_view now_stg, const Values& held, const game::data::Entity_top_data& table);
+ModeOutcome top_stage_chk(std::string_view justchk, const Values& held,
+                          const game::data::Entity_top_data& table);
+ModeOutcome top_result(std::string_view now_stg, const Values& held,
+                       const game::data::Entity_top_data& table);
 
 // ---- weekday dungeon ----
 
@@ -67,8 +69,8 @@ ModeOutcome week_result(const WeekDay& today, Values held, const game::data::hoo
                         const std::function<std::uint64_t()>& roll);
 
 struct TowerServices {
-    std::function<std::time_t()> now;           // the server's clock; the system's when unset
-    std::function<std::uint64_t()> random;      // the weekday draw; the system's source when unset
+    std::function<std::time_t()> now;       // the server's clock; the system's when unset
+    std::function<std::uint64_t()> random;  // the weekday draw; the system's source when unset
 };
 void register_tower_scripts(Routes& routes, TowerServices services = {});
 

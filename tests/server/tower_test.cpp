@@ -25,7 +25,9 @@ using server::Values;
 
 game::data::Entity_top_data tower() {
     game::data::Entity_top_data t;
-    t.sheets.push_back({"tower", {{1, "ruby", "루비", 20, 10}, {2, "dun_ticket", "던전티켓", 3, 12}, {3, "gold", "골드", 1, 14}}});
+    t.sheets.push_back(
+        {"tower",
+         {{1, "ruby", "루비", 20, 10}, {2, "dun_ticket", "던전티켓", 3, 12}, {3, "gold", "골드", 1, 14}}});
     return t;
 }
 
@@ -38,7 +40,8 @@ TEST(TowerScript, EntryRecordsTheFloorAndTheResultPaysItOnce) {
     EXPECT_EQ(entry.reply, "ok.1");
     EXPECT_EQ(entry.changes, (Values{{"top_pending", "2"}}));
     // No entry at the cap, nor past the table.
-    EXPECT_EQ(server::top_stage_chk("true", {{"top_stage", std::to_string(server::kTopCap)}}, tower()).reply, "no");
+    EXPECT_EQ(server::top_stage_chk("true", {{"top_stage", std::to_string(server::kTopCap)}}, tower()).reply,
+              "no");
     EXPECT_EQ(server::top_stage_chk("true", {{"top_stage", "3"}}, t).reply, "no");
 
     struct Case {
@@ -102,14 +105,14 @@ TEST(WeekDungeonScript, TheServersClockNamesTheDayAndTheNightClosure) {
 
 TEST(WeekDungeonScript, ANewDayBringsTheFreeTicketsAndKeepsBoughtOnes) {
     const server::WeekDay today{2, 20261229, 0};
-    auto lobby = server::week_lobby(today, {{"week_dun_free_ticket", "0"}, {"week_dun_buy_cnt", "4"},
-                                            {"week_dun_date", "20261228"}});
+    auto lobby = server::week_lobby(
+        today, {{"week_dun_free_ticket", "0"}, {"week_dun_buy_cnt", "4"}, {"week_dun_date", "20261228"}});
     EXPECT_EQ(lobby.reply, "ok.3.2.0.0");
     EXPECT_EQ(lobby.changes.at("week_dun_date"), "20261229");
     EXPECT_EQ(server::week_lobby(today, {{"week_dun_free_ticket", "7"}}).reply, "ok.7.2.0.0");
     // The same day: nothing handed out again.
-    auto same = server::week_lobby(today, {{"week_dun_free_ticket", "1"}, {"week_dun_buy_cnt", "4"},
-                                           {"week_dun_date", "20261229"}});
+    auto same = server::week_lobby(
+        today, {{"week_dun_free_ticket", "1"}, {"week_dun_buy_cnt", "4"}, {"week_dun_date", "20261229"}});
     EXPECT_EQ(same.reply, "ok.1.2.0.4");
     EXPECT_TRUE(same.changes.empty());
 }
@@ -121,8 +124,9 @@ TEST(WeekDungeonScript, EntryAndResultFollowTheRecord) {
     EXPECT_EQ(entry.reply, "ok.2.2.0");
     EXPECT_EQ(entry.changes, (Values{{"week_dun_pending", "3"}}));
     EXPECT_EQ(server::week_start(today, fresh, 450).reply, "no.2.2.0");
-    EXPECT_EQ(server::week_start(today, {{"week_dun_free_ticket", "0"}, {"week_dun_date", "20261229"}}, 999).reply,
-              "no.0.2.0");
+    EXPECT_EQ(
+        server::week_start(today, {{"week_dun_free_ticket", "0"}, {"week_dun_date", "20261229"}}, 999).reply,
+        "no.0.2.0");
     EXPECT_EQ(server::week_start({2, 20261229, 1}, fresh, 999).reply, "no.2.2.1");
     EXPECT_EQ(server::week_start({2, 20261229, 2}, fresh, 999).reply, "no.2.2.2");
 
@@ -191,7 +195,8 @@ protected:
         ASSERT_TRUE(store->write([](server::Tx& tx) {
             tx.create_account("g1", "dev", "code1", rules::first_run_login_values());
         }));
-        server::register_tower_scripts(routes, {.now = [this] { return now; }, .random = [this] { return roll; }});
+        server::register_tower_scripts(routes,
+                                       {.now = [this] { return now; }, .random = [this] { return roll; }});
     }
     std::string send(const std::string& script, std::vector<std::pair<std::string, std::string>> extra = {},
                      const std::string& code = "code1") {
@@ -218,7 +223,8 @@ TEST_F(TowerRoutes, AFloorIsPaidOnceAndOnlyAfterItsEntry) {
     const auto& t = game::data::tables().Entity_top_data;
     const int reward = game::data::to_int(t.row(0).rwd_count);
     EXPECT_EQ(send("top_stage_chk.php", {{"justchk", "false"}}), "ok.0");
-    EXPECT_EQ(send("zelk_top_result8.php", {{"rwd_kind", "ruby"}, {"rwd_cnt", "99999"}, {"now_stg", "0"}}), "no");
+    EXPECT_EQ(send("zelk_top_result8.php", {{"rwd_kind", "ruby"}, {"rwd_cnt", "99999"}, {"now_stg", "0"}}),
+              "no");
     EXPECT_EQ(send("top_stage_chk.php", {{"justchk", "true"}}), "ok.0");
     EXPECT_EQ(send("zelk_top_result8.php", {{"rwd_kind", "ruby"}, {"rwd_cnt", "1"}, {"now_stg", "7"}}), "no");
     EXPECT_EQ(send("zelk_top_result8.php", {{"rwd_kind", "ruby"}, {"rwd_cnt", "99999"}, {"now_stg", "0"}}),
