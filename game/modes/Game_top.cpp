@@ -151,11 +151,15 @@ void Game_top::set_backdrop() {
 }
 
 void Game_top::enter_swap() {
+    mode_screens::hide_guide();
     ui::show(gpr_world_boss, true);
     ui::set_text(txt_time, "종료까지 남은 시간 60초");
 }
 
-void Game_top::leave_swap() { ui::show(grp_top, false); }
+void Game_top::leave_swap() {
+    ui::show(grp_top, false);
+    mode_screens::give_guide_back();
+}
 
 void Game_top::hide_target() {
     if (auto* mm = MonsterManager::Instance()) {

@@ -1,5 +1,7 @@
 #include "game/modes/mode_screens.hpp"
 
+#include "game/core/store.hpp"
+#include "game/meta/guide_quest.hpp"
 #include "game/ui/kit.hpp"
 
 namespace game::mode_screens {
@@ -54,6 +56,15 @@ GameObject& exit_question(GameObject& root, const std::string& name, const std::
     ui::button(p, "bt_yes", "나가기", -120, -100, std::move(yes), 200, 76, "bt_yes");
     ui::button(p, "bt_no", "취소", 120, -100, std::move(no), 200, 76, "bt_no");
     return ask;
+}
+
+void hide_guide() {
+    if (auto* g = guide_quest::Instance()) ui::show(g->win_guide, false);
+}
+
+void give_guide_back() {
+    if (auto* g = guide_quest::Instance())
+        ui::show(g->win_guide, store::get(keys::guide) != guide_quest::kSteps);
 }
 
 GameObject& fade_overlay(GameObject& canvas, const std::string& name) {

@@ -40,6 +40,11 @@ ResultWindow result_window(engine::GameObject& root, const std::string& name, Mo
 engine::GameObject& exit_question(engine::GameObject& root, const std::string& name, const std::string& msg,
                                   std::function<void()> yes, std::function<void()> no);
 
+// The guide-quest panel while a run has the screen: hidden on entering; given back on leaving
+// unless the chain is done (the stage screen would otherwise lose its guide for good).
+void hide_guide();
+void give_guide_back();
+
 // The full-screen overlay the fades darken, hidden.
 engine::GameObject& fade_overlay(engine::GameObject& canvas, const std::string& name);
 

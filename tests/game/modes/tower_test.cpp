@@ -8,6 +8,7 @@
 
 #include "game/battle/MonsterManager.hpp"
 #include "game/battle/game_scene1.hpp"
+#include "game/meta/guide_quest.hpp"
 #include "game/modes/Game_top.hpp"
 #include "game/modes/Game_week_dungeon.hpp"
 #include "game/modes/dungeon_fixture.hpp"
@@ -174,10 +175,14 @@ TEST_F(TowerTest, ATowerClearPaysWhatTheServerGrantsAndSetsItsFloor) {
 }
 
 TEST_F(TowerTest, AFailedFloorSendsNothingAndOnlyOffersTheExit) {
+    prefs.set_int("guide", 5);  // the guide chain under way: its panel is on the stage screen
     start();
+    auto* guide = game::guide_quest::Instance();
+    ASSERT_TRUE(shown(guide->win_guide));
     set_monsters(1e30, 1e30, 1);
     prefs.set_int("top_auto", 1);
     enter_top(1);
+    EXPECT_FALSE(shown(guide->win_guide));
     eng.advance(60);
     ASSERT_TRUE(top_result_shown());
     EXPECT_FALSE(mm->isalive);
@@ -192,6 +197,7 @@ TEST_F(TowerTest, AFailedFloorSendsNothingAndOnlyOffersTheExit) {
     eng.advance(64);
     EXPECT_FALSE(sc->isTop);
     EXPECT_FALSE(shown(top->grp_top));
+    EXPECT_TRUE(shown(guide->win_guide));
     EXPECT_EQ(prefs.get_int("top_stage"), 1);
 }
 
