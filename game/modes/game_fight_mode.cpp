@@ -112,7 +112,7 @@ game_fight_mode& game_fight_mode::create(GameObject& canvas) {
         },
         300, 96);
     GameObject& lock = ui::image(start, "start_lock", "lock_cover", 0, 0, 300, 96);
-    lock.image()->color = engine::Color{0, 0, 0, 0.6f};
+    lock.image()->color = engine::Color{0.1f, 0.1f, 0.12f, 0.92f};
     ui::label(lock, "txt", 0, 0, 300, 96, 28, engine::Text::Align::Center).text()->text = "준비 중";
     lock.add_button([] {
         if (auto* t = Game_top::Instance()) t->maxChk();

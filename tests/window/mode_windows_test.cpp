@@ -90,6 +90,22 @@ TEST_F(ModeWindows, TheMenuAndBothLobbiesDrawAndAnswerTheMouse) {
     ASSERT_TRUE(week->win_dungeon_rst->visible());
     shot("mode_week_result");
     EXPECT_EQ(text(week->txt_result_rwd_name), "강철 조각 2");
+    wtest::click_centre(eng, *week->bt_next->parent()->find_child("bt_exit"));
+    eng.advance(5.0);
+    ASSERT_FALSE(sc->isWeekDungeon);
+
+    // At the cap the lock lies over the start and takes its press.
+    top->maxTopStg = 450;
+    wtest::click_centre(eng, *bt_mode);
+    fake->reply("top_stage_chk.php", Fake::body("ok.450"));
+    wtest::click_centre(eng, *menu->win_fight->find_child("panel")->find_child("bt_top"));
+    ASSERT_TRUE(top->start_lock->visible());
+    shot("mode_tower_cap");
+    clear_banners();
+    const std::size_t asked = sent("top_stage_chk.php");
+    wtest::click_centre(eng, *top->start_lock.get());
+    EXPECT_EQ(msg(), "451층은 준비 중입니다.");
+    EXPECT_EQ(sent("top_stage_chk.php"), asked);
 }
 
 }  // namespace
