@@ -14,6 +14,7 @@
 #include "server/scripts/dungeon.hpp"
 #include "server/scripts/modes.hpp"
 #include "server/scripts/shop.hpp"
+#include "server/scripts/tower.hpp"
 #include "server/scripts/upload.hpp"
 #include "server/scripts/refine.hpp"
 #include "server/scripts/chat.hpp"
@@ -64,6 +65,8 @@ std::unique_ptr<Server> Server::create(const Settings& settings, std::string& er
     register_dungeon_scripts(s->routes_);
     register_modes_scripts(s->routes_);
     register_shop_scripts(s->routes_, s->settings_);
+    // The tower and the weekday dungeon.
+    register_tower_scripts(s->routes_);
     return s;
 }
 

@@ -334,7 +334,6 @@ void Game_worldboss::enter_swap() {
     ui::show(boss_effect, false);
     ui::show(win_guide, false);
     ui::show(gpr_world_boss, true);
-    ui::show(race_buttons, false);
     ui::set_text(txt_time, "종료까지 남은 시간 " + std::to_string(dun_max_time) + "초");
 }
 
@@ -392,7 +391,6 @@ void Game_worldboss::leave_swap() {
     }
     if (store::get(keys::guide) != 13) ui::show(win_guide, true);
     ui::show(gpr_world_boss, false);
-    ui::show(race_buttons, true);
 }
 
 // ---- the battle's share ----

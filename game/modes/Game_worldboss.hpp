@@ -50,8 +50,6 @@ public:
     engine::GameObject* result_myRank = nullptr;
     engine::GameObject* result_myDeal = nullptr;
     engine::GameObject* boss_effect = nullptr;
-    // The buttons that open the world boss and the duel, put away while either runs.
-    engine::ObjectHandle race_buttons;
 
     void start() override;
 

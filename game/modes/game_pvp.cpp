@@ -427,7 +427,6 @@ void game_pvp::set_backdrop() {
 void game_pvp::enter_swap() {
     if (auto* wb = Game_worldboss::Instance()) {
         ui::show(wb->win_guide, false);
-        ui::show(wb->race_buttons, false);
     }
     ui::show(pvp_widget, true);
 }
@@ -497,7 +496,6 @@ void game_pvp::leave_swap() {
     }
     if (auto* wb = Game_worldboss::Instance()) {
         if (store::get(keys::guide) != 13) ui::show(wb->win_guide, true);
-        ui::show(wb->race_buttons, true);
     }
     ui::show(pvp_widget, false);
 }

@@ -60,6 +60,7 @@
 #include "game/modes/Game_top.hpp"
 #include "game/modes/Game_week_dungeon.hpp"
 #include "game/modes/Game_worldboss.hpp"
+#include "game/modes/game_fight_mode.hpp"
 #include "game/modes/game_pvp.hpp"
 #include "game/modes/pvp_usr_spec_manager.hpp"
 #include "game/shop/InAppControler.hpp"
@@ -211,28 +212,13 @@ void build_ads_and_rewards(engine::GameObject& canvas) {
 }
 
 // The world boss and the duel: their windows, their screens over the battle field, and the
-// opponent's gun; the two buttons that open them at the left edge of the field.
+// opponent's gun. The battle-mode menu opens them.
 void build_worldboss_pvp(engine::GameObject& canvas) {
     engine::GameObject* field = canvas.find_child("grp_battle");
     if (!field) return;
     field->add_child("pvp_usr_spec_manager").add_component<pvp_usr_spec_manager>();
-    Game_worldboss& boss = Game_worldboss::create(canvas, *field);
-    game_pvp& duel = game_pvp::create(canvas, *field);
-    // Under the roulette's button, above the chat row.
-    engine::GameObject& grp = ui::place(*field, "grp_race_buttons", -305, -172, 96, 100);
-    auto small = [](engine::GameObject& b) {
-        if (auto* t = b.find_child("txt")) t->text()->font_size = 20;
-    };
-    small(ui::button(grp, "bt_world_boss", "현상 수배", 0, 27, [&boss] { boss.openWin(); }, 96, 46));
-    small(ui::button(grp, "bt_pvp", "대전", 0, -27, [&duel] { duel.openWin(); }, 96, 46));
-    boss.race_buttons = &grp;
-}
-
-// The features still to come, with what the battle, the damage model and the uploader already
-// reach of them through Instance(); each takes its place here as it lands.
-void build_stand_ins(engine::GameObject& canvas) {
-    canvas.add_child("Game_top").add_component<Game_top>();
-    canvas.add_child("Game_week_dungeon").add_component<Game_week_dungeon>();
+    Game_worldboss::create(canvas, *field);
+    game_pvp::create(canvas, *field);
 }
 
 // The shop in its bottom tab with its pop-ups, the store purchases, the '+' buttons beside the
@@ -245,11 +231,25 @@ void build_shop(engine::GameObject& canvas) {
 }
 
 // The dungeon: its window, its run panels over the battle field and the fade every mode's screen
-// change goes through. Until the battle-mode menu comes, the mode button opens the dungeon.
+// change goes through; the battle-mode menu opens it.
 void build_dungeon(engine::GameObject& canvas) {
-    Game_dungeon& d = Game_dungeon::create(canvas, canvas.find_child("grp_battle"));
+    Game_dungeon::create(canvas, canvas.find_child("grp_battle"));
+}
+
+// The battle-mode menu with the tower and weekday lobbies, opened by the mode button, and the two
+// modes' run panels over the battle field with their result windows and fades. A run started
+// from a lobby hides the menu and that lobby.
+void build_fight_mode(engine::GameObject& canvas) {
+    engine::GameObject* field = canvas.find_child("grp_battle");
+    Game_top& top = Game_top::create(canvas, field);
+    Game_week_dungeon& week = Game_week_dungeon::create(canvas, field);
+    game_fight_mode& menu = game_fight_mode::create(canvas);
+    top.start_lock = menu.win_sub_top->find_child("panel")->find_child("bt_start")->find_child("start_lock");
+    top.winodw1 = week.winodw1 = menu.win_fight;
+    top.winodw2 = menu.win_sub_top;
+    week.winodw2 = menu.win_sub_week;
     if (auto* side = ui_controler::Instance())
-        if (auto* bt = side->side_button("bt_mode")) bt->button()->on_click = [&d] { d.openWin(); };
+        if (auto* bt = side->side_button("bt_mode")) bt->button()->on_click = [&menu] { menu.open_win(); };
 }
 
 }  // namespace
@@ -291,10 +291,9 @@ void build_main_scene(engine::GameObject& root) {
     build_ads_and_rewards(canvas);
     build_worldboss_pvp(canvas);
 
-    build_stand_ins(canvas);
-
     build_dungeon(canvas);
     build_shop(canvas);
+    build_fight_mode(canvas);
 
     // The exit dialog and the maintenance notice over the game.
     system_manager::create(canvas);

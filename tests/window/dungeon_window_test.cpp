@@ -43,6 +43,7 @@ protected:
 TEST_F(DungeonScreen, WindowRunPanelsResultAndSweepDrawWithEveryGlyph) {
     ASSERT_NE(d, nullptr);
     ASSERT_TRUE(click(game::ui_controler::Instance()->side_button("bt_mode")));
+    ASSERT_TRUE(eng.input.press("Canvas/game_fight_mode/win_fight/panel/bt_dungeon"));
     ASSERT_TRUE(game::ui::shown(d->win_gungeon));
     ASSERT_TRUE(click(d->bt_tab[2]));
     EXPECT_EQ(d->nowTab, 3);

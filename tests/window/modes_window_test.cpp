@@ -6,6 +6,7 @@
 #include "common/account/login_record.hpp"
 #include "engine/sdl/offscreen.hpp"
 #include "game/art/sprite_table.hpp"
+#include "game/meta/ui_controler.hpp"
 #include "game/modes/Game_worldboss.hpp"
 #include "game/modes/dungeon_fixture.hpp"
 #include "game/modes/game_pvp.hpp"
@@ -39,7 +40,8 @@ TEST_F(ModesWindows, TheWorldBossDrawsWithEveryGlyph) {
                 std::to_string(123456789 - r * 1000);
     fake->reply("zelk_world_rank.php", Fake::body(rank));
     fake->reply("zelk_world_boss_get_cnt.php", Fake::body("ok.3"));
-    ASSERT_TRUE(eng.input.press("Canvas/grp_battle/grp_race_buttons/bt_world_boss"));
+    ASSERT_TRUE(eng.input.click(*game::ui_controler::Instance()->side_button("bt_mode")));
+    ASSERT_TRUE(eng.input.press("Canvas/game_fight_mode/win_fight/panel/bt_world_boss"));
     eng.advance(0.2);
     auto* wb = game::Game_worldboss::Instance();
     ASSERT_TRUE(game::ui::shown(wb->winodw));
@@ -63,7 +65,8 @@ TEST_F(ModesWindows, TheDuelDrawsWithEveryGlyph) {
         Fake::body(
             "7[comma**]던전왕[comma**]30[line**]1[comma**]대전고수[comma**]99[line**]2[comma**]둘째[comma**]"
             "90[ticket**]5"));
-    ASSERT_TRUE(eng.input.press("Canvas/grp_battle/grp_race_buttons/bt_pvp"));
+    ASSERT_TRUE(eng.input.click(*game::ui_controler::Instance()->side_button("bt_mode")));
+    ASSERT_TRUE(eng.input.press("Canvas/game_fight_mode/win_fight/panel/bt_pvp"));
     eng.advance(0.2);
     auto* pvp = game::game_pvp::Instance();
     ASSERT_TRUE(game::ui::shown(pvp->window_pvp));

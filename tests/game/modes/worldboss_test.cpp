@@ -98,7 +98,6 @@ TEST_F(WorldBossTest, TheFightRunsSevenSecondsAndReportsItsTotal) {
     ASSERT_TRUE(sc->isWorldboss);
     const double on_screen = now();
     EXPECT_TRUE(shown(wb->gpr_world_boss));
-    EXPECT_FALSE(shown(wb->race_buttons));
     EXPECT_TRUE(shown(mm->obj_monster_grp_world_boss));
     EXPECT_EQ(text(wb->txt_time), "종료까지 남은 시간 00:06");
     eng.advance(6.0);
@@ -126,7 +125,6 @@ TEST_F(WorldBossTest, TheFightRunsSevenSecondsAndReportsItsTotal) {
     eng.advance(3.1);
     EXPECT_FALSE(sc->isWorldboss);
     EXPECT_FALSE(shown(wb->gpr_world_boss));
-    EXPECT_TRUE(shown(wb->race_buttons));
     EXPECT_FALSE(shown(wb->win_guide));
     EXPECT_TRUE(shown(mm->obj_monster_grp));
 }

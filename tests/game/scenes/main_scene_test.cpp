@@ -36,6 +36,7 @@
 #include "game/modes/Game_dungeon.hpp"
 #include "game/modes/Game_top.hpp"
 #include "game/modes/Game_week_dungeon.hpp"
+#include "game/modes/game_fight_mode.hpp"
 #include "game/modes/Game_worldboss.hpp"
 #include "game/modes/game_pvp.hpp"
 #include "game/modes/pvp_usr_spec_manager.hpp"
@@ -93,6 +94,7 @@ TEST(MainScene, HoldsEveryComponentThatOthersReachThroughInstance) {
         REACHED(Game_dungeon),
         REACHED(Game_top),
         REACHED(Game_week_dungeon),
+        REACHED(game_fight_mode),
         REACHED(Game_worldboss),
         REACHED(game_pvp),
         REACHED(pvp_usr_spec_manager),
