@@ -87,6 +87,8 @@ collect_tab& collect_tab::create(GameObject& parent) {
 }
 
 void collect_tab::start() {
+    // The dungeon pays bullets: their list shows the new counts.
+    on_bullets_ = events().on<BulletsChanged>([this](const BulletsChanged&) { reFresh_collect3(); });
     if (auto* reg = collection::Instance()) win_tab[0] = reg->window();
     if (auto* tm = tab_manager::Instance(); tm && holder_) tm->attach(tab_manager::kCollection, *holder_);
     // Over the register's window, so the strip and the lists lie on top of it.

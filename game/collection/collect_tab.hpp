@@ -10,6 +10,7 @@
 #include "common/data/tables.hpp"
 #include "engine/component.hpp"
 #include "engine/object.hpp"
+#include "game/core/events.hpp"
 
 namespace game {
 
@@ -39,6 +40,7 @@ public:
 
 private:
     engine::GameObject* holder_ = nullptr;
+    Subscription on_bullets_;
 };
 
 }  // namespace game

@@ -17,6 +17,7 @@
 #include "game/core/Communicator.hpp"
 #include "game/core/Sound.hpp"
 #include "game/core/alert_toast.hpp"
+#include "game/core/events.hpp"
 #include "game/core/goodsManager.hpp"
 #include "game/core/loading_server.hpp"
 #include "game/core/server_call.hpp"
@@ -760,6 +761,7 @@ engine::Routine Game_dungeon::dungeon_result() {
         battle::add_one(keys::total_dunclear);
         battle::add_one(keys::total_dunclear_mis_now);
         store::save();
+        events().emit(DungeonCleared{});
     } else if (r && !r->first_is("ok")) {
         engine::log("dungeon result not granted");
     }

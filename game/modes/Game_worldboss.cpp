@@ -13,6 +13,7 @@
 #include "game/battle/mode_check.hpp"
 #include "game/battle/side_modes.hpp"
 #include "game/core/Communicator.hpp"
+#include "game/core/events.hpp"
 #include "game/core/goodsManager.hpp"
 #include "game/core/loading_server.hpp"
 #include "game/core/numToStr.hpp"
@@ -362,6 +363,7 @@ engine::Routine Game_worldboss::result() {
     battle::add_one(keys::total_worldclear);
     battle::add_one(keys::total_worldclear_mis_now);
     store::save();
+    events().emit(WorldBossCleared{});
 }
 
 // ---- leaving ----

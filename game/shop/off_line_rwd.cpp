@@ -18,7 +18,8 @@
 namespace game {
 
 off_line_rwd& off_line_rwd::create(engine::GameObject& parent) {
-    engine::GameObject& obj = parent.add_child("off_line_rwd");
+    // Full-screen, so that its window dims and holds the whole screen under it.
+    engine::GameObject& obj = ui::full(parent, "off_line_rwd");
     off_line_rwd& c = obj.add_component<off_line_rwd>();
     engine::GameObject& win = ui::window(obj, "win_obj", 560, 520, ui::Back::popup);
     engine::GameObject& panel = ui::panel_of(win);

@@ -1,5 +1,6 @@
 #include "server/scripts/shop.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "engine/base/int32.hpp"
 #include "engine/base/log.hpp"
 #include "server/convention.hpp"
+#include "server/scripts/tower.hpp"
 
 namespace server {
 
@@ -25,10 +27,6 @@ using game::shop::Route;
 
 constexpr std::int64_t kKst = 9 * 3600;
 constexpr std::int64_t kDay = 86400;
-// The server's own value beside "week_dun_buy_cnt": the day that count is of.
-constexpr const char* kWeekBuyDay = "week_dun_buy_day";
-// The weekday tickets sold, which the server keeps (the game does not count them).
-constexpr const char* kWeekTickets = "week_dun_ticket";
 
 // Refusal tokens of our own: the game grants nothing on any reply but its "ok" tokens.
 constexpr const char* kNoReceipt = "receipt";  // unknown, forged or someone else's receipt
@@ -124,7 +122,7 @@ const std::string kRuby = key(keys::ruby), kMile = key(keys::mile), kDun = key(k
                   kStone = key(keys::enhence_stone), kSpl = key(keys::spl_enhence_stone),
                   kPiece = key(keys::enhence_pieace), kStarter = key(keys::item_starter),
                   kAdvert = key(keys::item_advertise), kStep = key(keys::package_step),
-                  kWeekCnt = key(keys::week_dun_buy_cnt);
+                  kWeekCnt = key(keys::week_dun_buy_cnt), kWeekFree = key(keys::week_dun_free_ticket);
 
 // ---- "add_ruby4.php" ----
 
@@ -266,9 +264,12 @@ std::string nick_buy(Call& c, const Shop& shop) {
 // ---- "buy_dun_ticket_ver6.php" ----
 
 std::vector<std::string> ticket_keys() {
-    std::vector<std::string> k = {kRuby, kDun, kAbility, kWeekCnt, kWeekBuyDay, kWeekTickets};
+    std::vector<std::string> k = {kRuby, kDun, kAbility};
     for (const auto& card : game::growth::kAbilityCardTable)
         if (card.material == keys::ability) k.push_back(key(card.level));
+    // The weekday dungeon's own day and tickets: a sale counts on its day and adds to its tickets.
+    for (const auto& w : week_ledger_keys())
+        if (std::find(k.begin(), k.end(), w) == k.end()) k.push_back(w);
     return k;
 }
 
@@ -290,12 +291,12 @@ std::string buy_ticket(Call& c, const Shop& shop) {
         l.add(kAbility, refund);
         reply = "ok2." + std::to_string(l.num(kAbility));
     } else if (kind.weekday) {
-        const std::int64_t today = day_number(shop.clock());
-        const std::int32_t bought = l.num(kWeekBuyDay) == today ? l.num(kWeekCnt) : 0;
+        // The day the weekday lobby and entry go by, so a new day resets the count for both.
+        week_new_day(week_day_at(static_cast<std::time_t>(shop.clock()), false), l.held, l.changes);
+        const std::int32_t bought = l.num(kWeekCnt);
         if (bought + kind.tickets > game::shop::kWeekdayTicketsPerDay) return kLimit;
         l.set(kWeekCnt, bought + kind.tickets);
-        l.set(kWeekBuyDay, today);
-        l.add(kWeekTickets, kind.tickets);
+        l.add(kWeekFree, kind.tickets);
         reply = "ok3." + std::to_string(kind.rubies) + "." + std::to_string(kind.tickets);
     } else {
         l.add(kDun, kind.tickets);

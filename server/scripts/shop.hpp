@@ -6,7 +6,9 @@
 // limits come from the shared catalogue and the server's own tables and record, never from the
 // query. The ticket shop ("buy_dun_ticket_ver6.php") and the mileage exchange ("use_mile_v2.php")
 // spend from the ledger; the period counters ("buy_pack_dateChk_ver3_3.php") and the nickname
-// ticket ("chk_nick_buy.php") are read from the record by the server's calendar.
+// ticket ("chk_nick_buy.php") are read from the record by the server's calendar. Weekday tickets
+// are the weekday dungeon's own: a sale goes by its day (week_new_day) and adds to the tickets
+// its entry spends.
 #include <cstdint>
 #include <functional>
 

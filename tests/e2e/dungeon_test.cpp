@@ -9,6 +9,7 @@
 #include "game/battle/MonsterManager.hpp"
 #include "game/battle/game_scene1.hpp"
 #include "game/core/alert_toast.hpp"
+#include "game/meta/ruby_rwd.hpp"
 #include "game/modes/Game_dungeon.hpp"
 #include "game/ui/kit.hpp"
 #include "server/server.hpp"
@@ -136,6 +137,18 @@ TEST(DungeonEndToEnd, RunAndSweepsComeBackWithTheNextLogin) {
         EXPECT_EQ(std::to_string(p.get_int("enhence_pieace")), pieces);
         EXPECT_EQ(p.get_text("total_dunclear"), "1");
         EXPECT_EQ(p.get_text("total_dunclear_mis_now"), "1");
+        // The clear pays its mission: the server's record holds the clear the claim counts.
+        s.eng.advance(0.2);
+        game::ruby_rwd::Instance()->getMisRwd2(2);
+        ASSERT_TRUE(s.run_until([&] { return toast() == "루비50개 획득!"; }));
+        EXPECT_EQ(p.get_text("ruby"), "750");
+        EXPECT_EQ(p.get_text("total_dunclear_mis_now"), "0");
+    }
+    {
+        e2e::Start s(w);
+        ASSERT_NO_FATAL_FAILURE(s.enter());
+        EXPECT_EQ(s.eng.prefs.get_text("ruby"), "750");
+        EXPECT_EQ(s.eng.prefs.get_text("total_dunclear_mis_now"), "0");
     }
 }
 

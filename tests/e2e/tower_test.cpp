@@ -14,6 +14,7 @@
 #include "game/modes/Game_top.hpp"
 #include "game/modes/Game_week_dungeon.hpp"
 #include "game/modes/game_fight_mode.hpp"
+#include "game/shop/shop_controler.hpp"
 #include "server/server.hpp"
 
 namespace {
@@ -136,6 +137,68 @@ TEST(TowerEndToEnd, FloorTicketsAndRewardsComeBackWithTheNextLogin) {
             EXPECT_EQ(text(menu->txt_today_free_ticket), "x2장");
             EXPECT_EQ(p.get_int("week_dun_free_ticket"), 2);
         }
+    }
+}
+
+// Weekday tickets bought in the shop are the tickets the weekday lobby shows and the entry spends,
+// counted on the weekday dungeon's own day.
+TEST(TowerEndToEnd, WeekdayTicketsBoughtInTheShopAreSpentByTheRun) {
+    if (night_now()) GTEST_SKIP() << "the weekday dungeon is closed for the night";
+    e2e::World w;
+    ASSERT_TRUE(w.ok()) << w.error;
+    std::string gid;
+    {
+        e2e::Start s(w);
+        ASSERT_NO_FATAL_FAILURE(s.enter("요일왕"));
+        gid = s.eng.prefs.get_text("gid");
+    }
+    ASSERT_TRUE(w.srv->server().store().write([&](server::Tx& tx) {
+        auto a = tx.find_account(gid);
+        ASSERT_TRUE(a.has_value());
+        tx.put_values(a->id, {{"step", "500"}, {"ruby", "10000"}});
+    }));
+    auto ticket_text = [](game::game_fight_mode* menu) { return text(menu->txt_today_free_ticket); };
+    {
+        e2e::Start s(w);
+        ASSERT_NO_FATAL_FAILURE(s.enter());
+        auto& p = s.eng.prefs;
+        auto* shop = game::shop_controler::Instance();
+        auto* menu = game::game_fight_mode::Instance();
+        auto* week = game::Game_week_dungeon::Instance();
+        auto* sc = game::game_scene1::Instance();
+        ASSERT_TRUE(shop && menu && week && sc);
+        shop->buyTicket(6);  // five weekday tickets
+        shop->yesDunTicMas();
+        ASSERT_TRUE(s.run_until([&] { return p.get_int("week_dun_buy_cnt") == 5; }));
+        EXPECT_EQ(p.get_text("ruby"), "3500");
+
+        // The day's three free tickets and the five bought.
+        menu->openWeekDunWin();
+        ASSERT_TRUE(s.run_until([&] { return menu->win_sub_week->visible(); }));
+        EXPECT_EQ(ticket_text(menu), "x8장");
+        EXPECT_EQ(p.get_int("week_dun_free_ticket"), 8);
+        EXPECT_EQ(p.get_int("week_dun_buy_cnt"), 5);
+        ASSERT_TRUE(s.press("game_fight_mode/win_sub_week/panel/bt_start"));
+        ASSERT_TRUE(s.run_until([&] { return sc->isWeekDungeon; }));
+        ASSERT_TRUE(clear_run(s, *week));
+        ASSERT_TRUE(s.run_until([&] { return p.get_int("week_dun_free_ticket") == 7; }));
+        ASSERT_TRUE(s.press("Game_week_dungeon/win_week_dun_rst/panel/bt_exit"));
+        ASSERT_TRUE(s.run_until([&] { return !sc->isWeekDungeon; }));
+        ASSERT_TRUE(s.upload());
+    }
+    {
+        e2e::Start s(w);
+        auto& p = s.eng.prefs;
+        // Nothing left on the device: the login and the lobby bring the counts back.
+        p.set_int("week_dun_buy_cnt", 0);
+        p.set_int("week_dun_free_ticket", 0);
+        ASSERT_NO_FATAL_FAILURE(s.enter());
+        EXPECT_EQ(p.get_int("week_dun_buy_cnt"), 5);
+        auto* menu = game::game_fight_mode::Instance();
+        menu->openWeekDunWin();
+        ASSERT_TRUE(s.run_until([&] { return menu->win_sub_week->visible(); }));
+        EXPECT_EQ(ticket_text(menu), "x7장");
+        EXPECT_EQ(p.get_int("week_dun_free_ticket"), 7);
     }
 }
 

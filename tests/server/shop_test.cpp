@@ -10,6 +10,7 @@
 #include "engine/base/md5.hpp"
 #include "server/routes.hpp"
 #include "server/scripts/shop.hpp"
+#include "server/scripts/tower.hpp"
 #include "tests/server/support.hpp"
 
 namespace {
@@ -183,13 +184,19 @@ TEST_F(ShopScripts, TheTicketShopSpendsTheLedgersRubies) {
     EXPECT_EQ(ticket(5), "ok2.505");
     EXPECT_EQ(held({"ability", "ability_atk", "ability_super2", "dun_ticket"}),
               (server::Values{{"ability", "505"}, {"ability_atk", "0"}, {"ability_super2", "0"}, {"dun_ticket", "11"}}));
-    // 45 weekday tickets a day.
+    // 45 weekday tickets a day, added to the weekday dungeon's tickets beside the day's three free.
     EXPECT_EQ(ticket(9), "ok3.58500.45");
     EXPECT_EQ(ticket(6), "limit");
     EXPECT_EQ(one("week_dun_buy_cnt"), "45");
+    EXPECT_EQ(one("week_dun_free_ticket"), "48");
+    // The weekday dungeon's day: its next day starts the count again and keeps the tickets held.
     now += 86400;
     EXPECT_EQ(ticket(6), "ok3.1300.1");
     EXPECT_EQ(one("week_dun_buy_cnt"), "1");
+    EXPECT_EQ(one("week_dun_free_ticket"), "49");
+    const auto today = server::week_day_at(static_cast<std::time_t>(now), false);
+    EXPECT_EQ(server::week_lobby(today, held({"week_dun_free_ticket", "week_dun_buy_cnt", "week_dun_date"})).reply,
+              "ok.49." + std::to_string(today.day) + ".0.1");
     EXPECT_EQ(one("ruby"), "137200");
     EXPECT_EQ(ticket(10), "ok.50000.550");
     EXPECT_EQ(ticket(10), "ok.50000.550");

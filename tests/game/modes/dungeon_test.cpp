@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "game/collection/collect_tab.hpp"
+#include "game/meta/Game_mission.hpp"
+#include "game/meta/ruby_rwd.hpp"
 #include "game/modes/dungeon_fixture.hpp"
 
 namespace modes_test {
@@ -136,6 +139,34 @@ TEST_F(DungeonWindow, ResultRepliesTable) {
         d->okExitDungeon();
         eng.advance(3.1);
     }
+}
+
+// A won run reaches the mission window left open (the clear counted) and the collection's bullet
+// list (the counts paid); a refused result reaches neither.
+TEST_F(DungeonWindow, AWonRunRedrawsTheMissionsAndTheBulletList) {
+    start();
+    auto* missions = game::Game_mission::Instance();
+    auto* counters = game::ruby_rwd::Instance();
+    auto* ct = game::collect_tab::Instance();
+    ASSERT_TRUE(missions && counters && ct && ct->list_bullet.size() == 5u);
+    game::ui::show(missions->win_mission, true);
+    counters->setMissionInit2();
+    ct->reFresh_collect3();
+    d->nowTab = 6;
+    d->nowSubTab = 5;
+    fake->reply(kResult, Fake::body("no"));
+    d->open_win_dun_rst(true);
+    eng.advance(0);
+    EXPECT_EQ(text(counters->str_rwd_gauge_text2[2]), "0회 / 1 회");
+    EXPECT_EQ(text(ct->list_bullet[4]->child(7)), "보유 개수 : x0개");
+    d->okExitDungeon();
+    eng.advance(3.1);
+    fake->reply(kResult, Fake::body("ok.4.1,2,3,4,99"));
+    d->open_win_dun_rst(true);
+    eng.advance(0);
+    EXPECT_EQ(text(counters->str_rwd_gauge_text2[2]), "1회 / 1 회");
+    EXPECT_EQ(text(ct->list_bullet[4]->child(7)), "보유 개수 : x99개");
+    EXPECT_EQ(text(ct->list_bullet[0]->child(7)), "보유 개수 : x1개");
 }
 
 class DungeonSweep : public DungeonTest {

@@ -8,6 +8,7 @@
 
 #include "game/battle/MonsterManager.hpp"
 #include "game/battle/game_scene1.hpp"
+#include "game/collection/collect_tab.hpp"
 #include "game/meta/guide_quest.hpp"
 #include "game/modes/Game_top.hpp"
 #include "game/modes/Game_week_dungeon.hpp"
@@ -349,6 +350,10 @@ TEST_F(TowerTest, WeekdayClearPaysThePieceOrTheRubiesTheServerDraws) {
     EXPECT_TRUE(week->exit_timer.running());
     eng.advance(0);
     EXPECT_EQ(prefs.get_int("cnt_parch1"), 3);
+    // The collection's piece list shows the new count at once.
+    auto* ct = game::collect_tab::Instance();
+    ASSERT_TRUE(ct && !ct->list_parch.empty());
+    EXPECT_EQ(text(ct->list_parch[0]->child(7)), "보유 개수 : x3개");
     EXPECT_EQ(prefs.get_int("week_dun_free_ticket"), 2);
     EXPECT_EQ(text(week->txt_now_free_ticket), "남은 무료 입장권 : 2장");
     EXPECT_EQ(text(week->txt_result_rwd_name), "황금 조각 1");

@@ -6,6 +6,8 @@
 
 #include "game/core/loading_server.hpp"
 #include "game/core/numToStr.hpp"
+#include "game/meta/Game_mission.hpp"
+#include "game/meta/ruby_rwd.hpp"
 #include "game/modes/Game_worldboss.hpp"
 #include "game/modes/dungeon_fixture.hpp"
 
@@ -108,6 +110,11 @@ TEST_F(WorldBossTest, TheFightRunsSevenSecondsAndReportsItsTotal) {
     EXPECT_TRUE(wb->isGameover);
     EXPECT_EQ(text(wb->result_myRank), "");
     EXPECT_GT(wb->td, engine::BigInt(0));  // the soldier's hits of the fight
+    // The mission window, left open, counts the fight as soon as the server has it.
+    auto* missions = game::Game_mission::Instance();
+    auto* counters = game::ruby_rwd::Instance();
+    ASSERT_TRUE(missions && counters);
+    game::ui::show(missions->win_mission, true);
     fake->reply(kBossResult, Fake::body("ok.17"));
     eng.advance_to(on_screen + 8.4);
     EXPECT_EQ(sent(kBossResult), 0u);
@@ -118,6 +125,8 @@ TEST_F(WorldBossTest, TheFightRunsSevenSecondsAndReportsItsTotal) {
     EXPECT_EQ(text(wb->result_myDeal), game::numToStr::format(wb->td));
     EXPECT_EQ(prefs.get_text("total_worldclear"), "1");
     EXPECT_EQ(prefs.get_text("total_worldclear_mis_now"), "1");
+    EXPECT_EQ(text(counters->str_rwd_gauge_text2[3]), "1회 / 3 회");
+    game::ui::show(missions->win_mission, false);
     EXPECT_TRUE(wb->chk_rankRoad);
 
     // The result window's button leaves; the guide panel stays hidden once the chain is done.

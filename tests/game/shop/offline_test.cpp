@@ -50,6 +50,11 @@ TEST_F(Offline, AnOkCreditsBothAndShowsTheTimeAway) {
     EXPECT_EQ(text_of(off().txt_gold), game::numToStr::format(engine::BigInt(123456)));
     EXPECT_EQ(text_of(off().txt_ruby), "30");
     EXPECT_EQ(text_of(off().txt_time), "미접속 기간\n01일 01시간 01분 01초");
+    // The window holds the whole screen: a touch beside its panel lands on it, not on the field.
+    auto* ad = find("grp_battle/game_scene1/adButton1");
+    ASSERT_NE(ad, nullptr);
+    const engine::Rect r = ad->world_rect();
+    EXPECT_EQ(eng.input.hit_test({r.x + r.w / 2, r.y + r.h / 2}), off().win_obj);
     ASSERT_TRUE(tap("off_line_rwd/win_obj/panel/bt_ok"));
     EXPECT_FALSE(shown(off().win_obj));
 }
