@@ -35,6 +35,10 @@ std::uint64_t next_revision() {
 void Prefs::touch() {
     revision_ = next_revision();
     for (auto& g : group_revisions_) g = revision_;
+    for (const auto& [key, w] : watched_) {
+        const std::int32_t v = get_int(key);
+        for (auto [g, i] : w.slots) group_ints_[g][i] = v;
+    }
 }
 
 void Prefs::touch(std::string_view key) {
@@ -43,17 +47,22 @@ void Prefs::touch(std::string_view key) {
     auto it = watched_.find(key);
     if (it == watched_.end()) return;
     for (std::size_t g = 0; g < group_revisions_.size(); ++g)
-        if (it->second >> g & 1) group_revisions_[g] = revision_;
+        if (it->second.groups >> g & 1) group_revisions_[g] = revision_;
+    const std::int32_t v = get_int(key);
+    for (auto [g, i] : it->second.slots) group_ints_[g][i] = v;
 }
 
 std::size_t Prefs::watch(std::span<const std::string_view> keys) {
     std::size_t group = group_revisions_.size();
     if (group >= 64) return group;  // past the limit the group follows every write
     group_revisions_.push_back(revision_);
-    for (std::string_view k : keys) {
-        auto it = watched_.find(k);
-        if (it == watched_.end()) it = watched_.emplace(std::string(k), 0).first;
-        it->second |= std::uint64_t{1} << group;
+    auto& ints = group_ints_.emplace_back(keys.size(), 0);
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        auto it = watched_.find(keys[i]);
+        if (it == watched_.end()) it = watched_.emplace(std::string(keys[i]), Watched{}).first;
+        it->second.groups |= std::uint64_t{1} << group;
+        it->second.slots.emplace_back(static_cast<std::uint32_t>(group), static_cast<std::uint32_t>(i));
+        ints[i] = get_int(keys[i]);
     }
     return group;
 }

@@ -4,6 +4,7 @@
 // type than it was written reads as never written.
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <span>
 #include <string>
 #include <string_view>
@@ -59,6 +60,12 @@ public:
     std::uint64_t watch_revision(std::size_t group) const {
         return group < group_revisions_.size() ? group_revisions_[group] : revision_;
     }
+    // The group's keys as get_int reads them, in the order given to watch(), kept up to date by
+    // every write: a reader takes them all without a lookup. Empty for a group past the limit.
+    std::span<const std::int32_t> watched_ints(std::size_t group) const {
+        if (group >= group_ints_.size()) return {};
+        return group_ints_[group];
+    }
 
 private:
     void touch();
@@ -68,8 +75,13 @@ private:
     bool dirty_ = false;
     bool checkpoint_ = false;
     std::uint64_t revision_ = 0;
-    std::map<std::string, std::uint64_t, std::less<>> watched_;  // key: the bits of its groups
+    struct Watched {
+        std::uint64_t groups = 0;  // the bits of its groups
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> slots;  // (group, place in it)
+    };
+    std::map<std::string, Watched, std::less<>> watched_;
     std::vector<std::uint64_t> group_revisions_;
+    std::vector<std::vector<std::int32_t>> group_ints_;
 };
 
 }  // namespace engine
