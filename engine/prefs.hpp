@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -17,6 +18,13 @@ class Prefs {
 public:
     using Value = std::variant<std::int32_t, std::uint64_t, std::string>;
     using Map = std::map<std::string, Value, std::less<>>;
+
+    Prefs() = default;
+    Prefs(const Prefs& o);
+    Prefs(Prefs&& o) noexcept;
+    Prefs& operator=(const Prefs& o);
+    Prefs& operator=(Prefs&& o) noexcept;
+    ~Prefs() = default;
 
     std::int32_t get_int(std::string_view key) const;
     std::uint64_t get_u64(std::string_view key) const;
@@ -43,6 +51,7 @@ public:
     const Map& entries() const { return entries_; }
     void replace_all(Map entries) {
         entries_ = std::move(entries);
+        reindex();
         touch();
     }
 
@@ -71,7 +80,16 @@ private:
     void touch();
     void touch(std::string_view key);
 
+    // A key's entry by hash beside the ordered map (its nodes never move), so that the many
+    // reads of a frame do not walk the tree comparing key texts.
+    const Value* lookup(std::string_view key) const {
+        auto it = index_.find(key);
+        return it == index_.end() ? nullptr : &it->second->second;
+    }
+    void reindex();
+
     Map entries_;
+    std::unordered_map<std::string_view, Map::iterator> index_;
     bool dirty_ = false;
     bool checkpoint_ = false;
     std::uint64_t revision_ = 0;
