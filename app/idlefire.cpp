@@ -246,7 +246,9 @@ int main(int argc, char** argv) {
         }
     }
 #endif
-    if (auto table_error = game::data::install_tables()) {
+    // The data folder keeps a checked binary copy of the tables: start-up skips the CSV parse.
+    if (auto table_error = game::data::install_tables(game::data::default_tables_folder(),
+                                                      eng.data_dir() + "/tables.cache")) {
         std::fprintf(stderr, "idlefire: %s\n", table_error->text().c_str());
         return 1;
     }

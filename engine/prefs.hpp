@@ -4,9 +4,11 @@
 // type than it was written reads as never written.
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -16,6 +18,13 @@ class Prefs {
 public:
     using Value = std::variant<std::int32_t, std::uint64_t, std::string>;
     using Map = std::map<std::string, Value, std::less<>>;
+
+    Prefs() = default;
+    Prefs(const Prefs& o);
+    Prefs(Prefs&& o) noexcept;
+    Prefs& operator=(const Prefs& o);
+    Prefs& operator=(Prefs&& o) noexcept;
+    ~Prefs() = default;
 
     std::int32_t get_int(std::string_view key) const;
     std::uint64_t get_u64(std::string_view key) const;
@@ -42,6 +51,7 @@ public:
     const Map& entries() const { return entries_; }
     void replace_all(Map entries) {
         entries_ = std::move(entries);
+        reindex();
         touch();
     }
 
@@ -59,17 +69,37 @@ public:
     std::uint64_t watch_revision(std::size_t group) const {
         return group < group_revisions_.size() ? group_revisions_[group] : revision_;
     }
+    // The group's keys as get_int reads them, in the order given to watch(), kept up to date by
+    // every write: a reader takes them all without a lookup. Empty for a group past the limit.
+    std::span<const std::int32_t> watched_ints(std::size_t group) const {
+        if (group >= group_ints_.size()) return {};
+        return group_ints_[group];
+    }
 
 private:
     void touch();
     void touch(std::string_view key);
 
+    // A key's entry by hash beside the ordered map (its nodes never move), so that the many
+    // reads of a frame do not walk the tree comparing key texts.
+    const Value* lookup(std::string_view key) const {
+        auto it = index_.find(key);
+        return it == index_.end() ? nullptr : &it->second->second;
+    }
+    void reindex();
+
     Map entries_;
+    std::unordered_map<std::string_view, Map::iterator> index_;
     bool dirty_ = false;
     bool checkpoint_ = false;
     std::uint64_t revision_ = 0;
-    std::map<std::string, std::uint64_t, std::less<>> watched_;  // key: the bits of its groups
+    struct Watched {
+        std::uint64_t groups = 0;  // the bits of its groups
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> slots;  // (group, place in it)
+    };
+    std::map<std::string, Watched, std::less<>> watched_;
     std::vector<std::uint64_t> group_revisions_;
+    std::vector<std::vector<std::int32_t>> group_ints_;
 };
 
 }  // namespace engine

@@ -91,9 +91,15 @@ Tweens::~Tweens() {
 }
 
 Tweens::Tween* Tweens::find(TweenId id) {
-    for (auto& t : tweens_)
-        if (t.id == id) return &t;
-    return nullptr;
+    auto it = std::lower_bound(tweens_.begin(), tweens_.end(), id,
+                               [](const Tween& t, TweenId v) { return t.id < v; });
+    return it != tweens_.end() && it->id == id && !it->dead ? &*it : nullptr;
+}
+
+void Tweens::compact() {
+    if (dead_ < 64 || dead_ < live_) return;
+    std::erase_if(tweens_, [](const Tween& t) { return t.dead; });
+    dead_ = 0;
 }
 
 TweenId Tweens::to(GameObject& obj, TweenProp prop, Color target, double duration, TweenOpts opts) {
@@ -107,6 +113,8 @@ TweenId Tweens::to(GameObject& obj, TweenProp prop, Color target, double duratio
     t.shortest = opts.shortest && prop == TweenProp::Rotation;
     t.on_complete = std::move(opts.on_complete);
     TweenId id = t.id;
+    compact();
+    by_target_[target_key(t)].push_back(id);
     tweens_.push_back(std::move(t));
     ++live_;
     if (opts.delay > 0) {
@@ -124,6 +132,7 @@ TweenId Tweens::call(GameObject& obj, double delay, std::function<void()> fn) {
     t.is_call = true;
     t.on_complete = std::move(fn);
     TweenId id = t.id;
+    compact();
     tweens_.push_back(std::move(t));
     ++live_;
     find(id)->end_event = sched_.schedule_after(delay, [this, id] { finish(id); });
@@ -141,10 +150,9 @@ void Tweens::begin(TweenId id) {
     }
     // The newer tween takes over the property.
     std::vector<TweenId> older;
-    for (auto& other : tweens_)
-        if (other.id != id && other.id < id && !other.is_call && other.prop == t->prop &&
-            other.obj.id() == t->obj.id())
-            older.push_back(other.id);
+    if (auto it = by_target_.find(target_key(*t)); it != by_target_.end())
+        for (TweenId k : it->second)
+            if (k < id) older.push_back(k);
     for (TweenId k : older) kill(k);
     t = find(id);
     t->started = true;
@@ -188,15 +196,21 @@ void Tweens::finish(TweenId id) {
 }
 
 void Tweens::remove(TweenId id) {
-    for (auto it = tweens_.begin(); it != tweens_.end(); ++it) {
-        if (it->id == id) {
-            if (it->start_event) sched_.cancel(it->start_event);
-            if (it->end_event) sched_.cancel(it->end_event);
-            tweens_.erase(it);
-            --live_;
-            return;
+    Tween* t = find(id);
+    if (!t) return;
+    if (t->start_event) sched_.cancel(t->start_event);
+    if (t->end_event) sched_.cancel(t->end_event);
+    t->start_event = t->end_event = 0;
+    if (!t->is_call)
+        if (auto it = by_target_.find(target_key(*t)); it != by_target_.end()) {
+            std::erase(it->second, id);
+            if (it->second.empty()) by_target_.erase(it);
         }
-    }
+    t->dead = true;
+    t->obj = ObjectHandle();
+    t->on_complete = nullptr;
+    --live_;
+    ++dead_;
 }
 
 void Tweens::kill(TweenId id) { remove(id); }
@@ -204,7 +218,7 @@ void Tweens::kill(TweenId id) { remove(id); }
 void Tweens::kill_all(const GameObject& obj, bool complete) {
     std::vector<TweenId> ids;
     for (auto& t : tweens_)
-        if (t.obj.id() == obj.id()) ids.push_back(t.id);
+        if (!t.dead && t.obj.id() == obj.id()) ids.push_back(t.id);
     for (TweenId id : ids) {
         if (complete) {
             if (Tween* t = find(id); t && !t->is_call) {
@@ -218,14 +232,14 @@ void Tweens::kill_all(const GameObject& obj, bool complete) {
 
 bool Tweens::is_tweening(const GameObject& obj) const {
     for (auto& t : tweens_)
-        if (t.obj.id() == obj.id() && !t.is_call) return true;
+        if (!t.dead && t.obj.id() == obj.id() && !t.is_call) return true;
     return false;
 }
 
 void Tweens::update(double now) {
     for (std::size_t i = 0; i < tweens_.size(); ++i) {
         Tween& t = tweens_[i];
-        if (!t.started || t.is_call) continue;
+        if (t.dead || !t.started || t.is_call) continue;
         float k = t.duration > 0 ? static_cast<float>((now - t.start) / t.duration) : 1.0f;
         if (k < 1.0f) apply(t, k);
     }

@@ -4,6 +4,7 @@
 // tween of the same property of the same object starts, it takes over: the older one is killed.
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math.hpp"
@@ -73,6 +74,7 @@ private:
         bool is_call = false;
         std::function<void()> on_complete;
         EventId start_event = 0, end_event = 0;
+        bool dead = false;  // removed; its slot goes at the next compaction
     };
     Tween* find(TweenId id);
     void begin(TweenId id);
@@ -81,8 +83,18 @@ private:
     void apply(Tween& t, float k);
 
     Scheduler& sched_;
+    // In the order of their ids (each new one at the end), so one is found by halving; a removed
+    // one is marked dead and the slots are compacted now and then, not shifted on every removal.
     std::vector<Tween> tweens_;
     std::size_t live_ = 0;
+    std::size_t dead_ = 0;
+    void compact();
+    // The live tweens (not calls) of each object and property, so a starting tween finds the
+    // older ones it takes over from without a look at every other.
+    static std::uint64_t target_key(const Tween& t) {
+        return static_cast<std::uint64_t>(t.obj.id()) * 32 + static_cast<std::uint64_t>(t.prop);
+    }
+    std::unordered_map<std::uint64_t, std::vector<TweenId>> by_target_;
     TweenId next_id_ = 1;
 };
 

@@ -9,6 +9,9 @@
 #include <map>
 #include <span>
 #include <system_error>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "engine/base/log.hpp"
 #include "common/data/csv.hpp"
@@ -454,6 +457,213 @@ std::optional<LoadError> load_into(const fs::path& folder, T& out) {
     return std::nullopt;
 }
 
+// ------------------------------------------------------------------ the binary cache
+
+constexpr std::string_view kCacheMagic = "idlefire tables cache 1\n";
+
+// FNV-1a over bytes (the small stamp) and a word-wise mix over the payload (megabytes).
+struct Fnv {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    void bytes(const void* p, std::size_t n) {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ b[i]) * 0x100000001b3ull;
+    }
+    void text(std::string_view s) {
+        std::uint64_t n = s.size();
+        bytes(&n, sizeof n);
+        bytes(s.data(), s.size());
+    }
+    template <class V>
+    void num(V v) {
+        bytes(&v, sizeof v);
+    }
+};
+
+std::uint64_t payload_sum(std::string_view data) {
+    std::uint64_t h = 0x9E3779B97F4A7C15ull ^ data.size();
+    std::size_t i = 0;
+    for (; i + 8 <= data.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, data.data() + i, 8);
+        h = (h ^ w) * 0xff51afd7ed558ccdull;
+        h ^= h >> 32;
+    }
+    for (; i < data.size(); ++i) h = (h ^ static_cast<unsigned char>(data[i])) * 0x100000001b3ull;
+    return h;
+}
+
+// What the cache must have been written from: every table's row layout and every sheet file
+// with its size and modification time. Nullopt when the folder cannot be listed.
+std::optional<std::uint64_t> source_stamp(const fs::path& folder, const Tables& layout) {
+    Fnv f;
+    f.text(kCacheMagic);
+    bool ok = true;
+    layout.for_each([&](const auto& table) {
+        using P = typename std::remove_cvref_t<decltype(table)>::Param;
+        f.text(table.table_name());
+        f.num<std::uint64_t>(sizeof(P));
+        for (const Column& c : P::columns()) {
+            f.text(c.name);
+            f.num(static_cast<int>(c.type));
+            f.num<std::uint64_t>(c.offset);
+        }
+        std::error_code ec;
+        std::vector<std::pair<std::string, std::pair<std::uintmax_t, std::int64_t>>> files;
+        for (const auto& e : fs::directory_iterator(folder / std::string(table.table_name()), ec)) {
+            std::error_code e1, e2;
+            auto size = e.file_size(e1);
+            auto time = e.last_write_time(e2);
+            if (e1 || e2) {
+                ok = false;
+                continue;
+            }
+            files.push_back({e.path().filename().string(),
+                             {size, static_cast<std::int64_t>(time.time_since_epoch().count())}});
+        }
+        if (ec) ok = false;
+        std::sort(files.begin(), files.end());
+        for (const auto& [name, st] : files) {
+            f.text(name);
+            f.num<std::uint64_t>(st.first);
+            f.num(st.second);
+        }
+    });
+    if (!ok) return std::nullopt;
+    return f.h;
+}
+
+void put(std::string& out, const void* p, std::size_t n) { out.append(static_cast<const char*>(p), n); }
+void put_text(std::string& out, std::string_view s) {
+    auto n = static_cast<std::uint32_t>(s.size());
+    put(out, &n, sizeof n);
+    out.append(s);
+}
+
+std::string serialize(const Tables& t) {
+    std::string out;
+    t.for_each([&](const auto& table) {
+        using P = typename std::remove_cvref_t<decltype(table)>::Param;
+        const auto columns = P::columns();
+        auto sheets = static_cast<std::uint32_t>(table.sheets.size());
+        put(out, &sheets, sizeof sheets);
+        for (const auto& sheet : table.sheets) {
+            put_text(out, sheet.name);
+            auto rows = static_cast<std::uint64_t>(sheet.list.size());
+            put(out, &rows, sizeof rows);
+            for (const P& row : sheet.list) {
+                const char* base = reinterpret_cast<const char*>(&row);
+                for (const Column& c : columns) {
+                    const char* field = base + c.offset;
+                    switch (c.type) {
+                        case CellType::f64: put(out, field, sizeof(double)); break;
+                        case CellType::f32: put(out, field, sizeof(float)); break;
+                        case CellType::i32: put(out, field, sizeof(int)); break;
+                        case CellType::text: put_text(out, *reinterpret_cast<const std::string*>(field)); break;
+                    }
+                }
+            }
+        }
+    });
+    return out;
+}
+
+// Reads what serialize wrote; false on any shortfall (the checksum already held).
+struct Reader {
+    std::string_view in;
+    bool ok = true;
+    bool take(void* p, std::size_t n) {
+        if (!ok || in.size() < n) return ok = false;
+        std::memcpy(p, in.data(), n);
+        in.remove_prefix(n);
+        return true;
+    }
+    bool take_text(std::string& s) {
+        std::uint32_t n = 0;
+        if (!take(&n, sizeof n) || in.size() < n) return ok = false;
+        s.assign(in.data(), n);
+        in.remove_prefix(n);
+        return true;
+    }
+};
+
+bool deserialize(std::string_view data, Tables& t) {
+    Reader r{data};
+    t.for_each([&](auto& table) {
+        using T = std::remove_cvref_t<decltype(table)>;
+        using P = typename T::Param;
+        const auto columns = P::columns();
+        std::uint32_t sheets = 0;
+        if (!r.take(&sheets, sizeof sheets) || sheets > 1024) return void(r.ok = false);
+        table.sheets.resize(sheets);
+        for (auto& sheet : table.sheets) {
+            std::uint64_t rows = 0;
+            if (!r.take_text(sheet.name) || !r.take(&rows, sizeof rows) || rows > r.in.size())
+                return void(r.ok = false);
+            sheet.list.resize(static_cast<std::size_t>(rows));
+            for (P& row : sheet.list) {
+                char* base = reinterpret_cast<char*>(&row);
+                for (const Column& c : columns) {
+                    char* field = base + c.offset;
+                    switch (c.type) {
+                        case CellType::f64: r.take(field, sizeof(double)); break;
+                        case CellType::f32: r.take(field, sizeof(float)); break;
+                        case CellType::i32: r.take(field, sizeof(int)); break;
+                        case CellType::text: r.take_text(*reinterpret_cast<std::string*>(field)); break;
+                    }
+                }
+                if (!r.ok) return;
+            }
+        }
+    });
+    return r.ok && r.in.empty();
+}
+
+struct CacheHead {
+    std::uint64_t stamp = 0, size = 0, sum = 0;
+};
+
+bool read_cache(const fs::path& cache, std::uint64_t stamp, Tables& out) {
+    std::string data;
+    if (!read_file(cache, data) || data.size() < kCacheMagic.size() + sizeof(CacheHead)) return false;
+    if (std::string_view(data).substr(0, kCacheMagic.size()) != kCacheMagic) return false;
+    CacheHead head;
+    std::memcpy(&head, data.data() + kCacheMagic.size(), sizeof head);
+    std::string_view payload = std::string_view(data).substr(kCacheMagic.size() + sizeof head);
+    if (head.stamp != stamp || head.size != payload.size() || head.sum != payload_sum(payload)) return false;
+    Tables loaded;
+    if (!deserialize(payload, loaded)) return false;
+    out = std::move(loaded);
+    return true;
+}
+
+// Written beside and renamed into place, so a reader sees the old copy or the whole new one.
+void write_cache(const fs::path& cache, std::uint64_t stamp, const Tables& t) {
+    const std::string payload = serialize(t);
+    CacheHead head{stamp, payload.size(), payload_sum(payload)};
+    const fs::path tmp = cache.string() + ".tmp";
+    {
+        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
+        if (!f) return;
+        f.write(kCacheMagic.data(), static_cast<std::streamsize>(kCacheMagic.size()));
+        f.write(reinterpret_cast<const char*>(&head), sizeof head);
+        f.write(payload.data(), static_cast<std::streamsize>(payload.size()));
+        if (!f) {
+            f.close();
+            std::error_code ec;
+            fs::remove(tmp, ec);
+            return;
+        }
+    }
+    std::error_code ec;
+    fs::rename(tmp, cache, ec);
+    if (ec) {
+        engine::log("tables cache " + cache.string() + " not written: " + ec.message());
+        fs::remove(tmp, ec);
+    }
+}
+
+bool from_cache = false;
+
 // One object for the whole run: a reinstall replaces its rows, not the table objects, so the
 // holders' references to tables stay valid.
 Tables& shared() {
@@ -494,6 +704,21 @@ std::optional<LoadError> install_tables(const fs::path& folder) {
     installed = true;
     return std::nullopt;
 }
+
+std::optional<LoadError> install_tables(const fs::path& folder, const fs::path& cache) {
+    from_cache = false;
+    if (cache.empty()) return install_tables(folder);
+    const std::optional<std::uint64_t> stamp = source_stamp(folder, shared());
+    if (stamp && read_cache(cache, *stamp, shared())) {
+        installed = from_cache = true;
+        return std::nullopt;
+    }
+    if (auto err = install_tables(folder)) return err;
+    if (stamp) write_cache(cache, *stamp, shared());
+    return std::nullopt;
+}
+
+bool tables_came_from_cache() { return from_cache; }
 
 std::optional<LoadError> ensure_tables() {
     if (tables_installed()) return std::nullopt;

@@ -45,6 +45,14 @@ bool tables_installed();
 // Install at start-up, before components take references into the tables.
 std::optional<LoadError> install_tables(const std::filesystem::path& folder = default_tables_folder());
 
+// The same through a binary copy of the loaded tables at `cache`: used when it was written from
+// these very files (names, sizes and modification times of every sheet file, and the row
+// layouts of this build) and its checksum holds; otherwise the CSVs are loaded, checked as
+// always, and the copy written again. A cache that cannot be read or written costs only time.
+std::optional<LoadError> install_tables(const std::filesystem::path& folder, const std::filesystem::path& cache);
+// What the last cached install did: true when the tables came from the cache.
+bool tables_came_from_cache();
+
 // Installs the default folder unless tables are installed already (for tests and tools that
 // share one load).
 std::optional<LoadError> ensure_tables();

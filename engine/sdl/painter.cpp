@@ -37,9 +37,14 @@ void compose_over(SDL_Surface* dst, SDL_Surface* src, int x, int y) {
             int tx = x + i;
             if (tx < 0 || tx >= dst->w) continue;
             Uint32 s = srow[i];
-            float sa = static_cast<float>(s >> 24) / 255.0f;
-            if (sa <= 0) continue;
+            if ((s >> 24) == 0) continue;
             Uint32 d = drow[tx];
+            // Over nothing, or fully covering: the source pixel itself (what the sum gives).
+            if ((d >> 24) == 0 || (s >> 24) == 0xFF) {
+                drow[tx] = s;
+                continue;
+            }
+            float sa = static_cast<float>(s >> 24) / 255.0f;
             float da = static_cast<float>(d >> 24) / 255.0f;
             float oa = sa + da * (1 - sa);
             auto ch = [&](int shift) {
@@ -96,25 +101,83 @@ void Painter::destroy_texture(SDL_Texture* tex) {
     SDL_DestroyTexture(tex);
 }
 
-SDL_Texture* Painter::stretched(SDL_Texture* tex, const SDL_Rect& src, int w, int h) {
+std::size_t Painter::PieceHash::operator()(const PieceKey& k) const {
+    std::uint64_t h = k.serial * 0x9E3779B97F4A7C15ull;
+    for (int v : {k.x, k.y, k.w, k.h, k.dw, k.dh})
+        h = (h ^ static_cast<std::uint32_t>(v)) * 0x100000001B3ull + (h >> 29);
+    return static_cast<std::size_t>(h);
+}
+
+namespace {
+
+// Every pixel of the surface (ARGB8888) at full alpha.
+bool all_opaque(SDL_Surface* s, const SDL_Rect& r) {
+    if (r.x < 0 || r.y < 0 || r.w < 1 || r.h < 1 || r.x + r.w > s->w || r.y + r.h > s->h) return false;
+    bool opaque = true;
+    SDL_LockSurface(s);
+    for (int j = 0; j < r.h && opaque; ++j) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + (r.y + j) * s->pitch);
+        for (int i = 0; i < r.w && opaque; ++i) opaque = (row[r.x + i] >> 24) == 0xFF;
+    }
+    SDL_UnlockSurface(s);
+    return opaque;
+}
+
+// The largest centred part found whose pixels all cover (within a rim of rounded corners),
+// or an empty rect when it is under a third of the picture.
+SDL_Rect opaque_core(SDL_Surface* s) {
+    const int w = s->w, h = s->h, cx = w / 2, cy = h / 2;
+    SDL_LockSurface(s);
+    auto covers = [s](int x, int y) {
+        return (reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch)[x] >> 24) == 0xFF;
+    };
+    SDL_Rect r{0, 0, 0, 0};
+    if (w >= 8 && h >= 8 && covers(cx, cy)) {
+        int l = 0, rt = w - 1, t = 0, b = h - 1;
+        while (l < cx && !covers(l, cy)) ++l;
+        while (rt > cx && !covers(rt, cy)) --rt;
+        while (t < cy && !covers(cx, t)) ++t;
+        while (b > cy && !covers(cx, b)) --b;
+        r = SDL_Rect{l, t, rt - l + 1, b - t + 1};
+    }
+    SDL_UnlockSurface(s);
+    while (r.w > 2 && r.h > 2 && !all_opaque(s, r)) r = SDL_Rect{r.x + 1, r.y + 1, r.w - 2, r.h - 2};
+    if (r.w <= 2 || r.h <= 2 || r.w * r.h * 3 < w * h || !all_opaque(s, r)) return SDL_Rect{0, 0, 0, 0};
+    return r;
+}
+
+}  // namespace
+
+bool Painter::opaque_part(SDL_Texture* tex, const SDL_Rect& src) {
+    auto source = sources_.find(tex);
+    auto serial = tex_serial_.find(tex);
+    if (source == sources_.end() || serial == tex_serial_.end()) return false;
+    PieceKey key{serial->second, src.x, src.y, src.w, src.h, 0, 0};
+    auto it = opaque_parts_.find(key);
+    if (it == opaque_parts_.end()) it = opaque_parts_.emplace(key, all_opaque(source->second, src)).first;
+    return it->second;
+}
+
+Painter::Stretched* Painter::stretched(SDL_Texture* tex, const SDL_Rect& src, int w, int h) {
     auto source = sources_.find(tex);
     auto serial = tex_serial_.find(tex);
     if (source == sources_.end() || serial == tex_serial_.end() || w < 1 || h < 1 || w > 4096 || h > 4096)
         return nullptr;
-    std::string key;
-    int nums[6] = {src.x, src.y, src.w, src.h, w, h};
-    append_bytes(key, &serial->second, sizeof serial->second);
-    append_bytes(key, nums, sizeof nums);
-    Stretched& s = stretched_[key];
+    Stretched& s = stretched_[PieceKey{serial->second, src.x, src.y, src.w, src.h, w, h}];
     s.used = frame_;
-    if (s.tex) return s.tex;
+    if (s.tex) return &s;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (out && SDL_SoftStretchLinear(source->second, &src, out, nullptr) == 0) {
         s.tex = SDL_CreateTextureFromSurface(r_, out);
         if (s.tex) SDL_SetTextureBlendMode(s.tex, SDL_BLENDMODE_BLEND);
+        s.opaque = all_opaque(out, SDL_Rect{0, 0, w, h});
+        if (!s.opaque) {
+            SDL_Rect core = opaque_core(out);
+            s.core_x = core.x, s.core_y = core.y, s.core_w = core.w, s.core_h = core.h;
+        }
     }
     if (out) SDL_FreeSurface(out);
-    return s.tex;
+    return s.tex ? &s : nullptr;
 }
 
 void Painter::set_images(std::shared_ptr<ImageSource> images) {
@@ -144,6 +207,7 @@ void Painter::clear_caches() {
     sprites_.clear();
     texts_.clear();
     stretched_.clear();
+    opaque_parts_.clear();
 }
 
 void Painter::set_composition(ObjectHandle field, std::string text) {
@@ -161,7 +225,11 @@ void Painter::draw(SceneManager& scenes, const Viewport& vp, double now) {
         SDL_RenderSetClipRect(r_, nullptr);
         SDL_SetRenderDrawBlendMode(r_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(r_, to8(letterbox.r), to8(letterbox.g), to8(letterbox.b), 255);
-        SDL_RenderClear(r_);
+        // No bars when the canvas fills the output: its own fill covers every pixel.
+        const bool bars = !fast_copies_ || vp.ox > 0 || vp.oy > 0 ||
+                          kCanvasWidth * vp.scale < static_cast<float>(vp.width) ||
+                          kCanvasHeight * vp.scale < static_cast<float>(vp.height);
+        if (bars) SDL_RenderClear(r_);
         clips_.clear();
         draw_tree(scenes);
         stats_.redrawn = static_cast<std::size_t>(vp.width) * static_cast<std::size_t>(vp.height);
@@ -239,6 +307,8 @@ void Painter::draw(SceneManager& scenes, const Viewport& vp, double now) {
             SDL_DestroyTexture(e.second.tex);
             return true;
         });
+    // Texts come and go (a new one every hit): their opacity is worked out again when needed.
+    if (opaque_parts_.size() > 4096) opaque_parts_.clear();
     // Effects of objects gone or hidden for a while are forgotten.
     if (bursts_.size() > 64) std::erase_if(bursts_, [this](const auto& b) { return b.second.seen + 2 < frame_; });
 }
@@ -504,16 +574,39 @@ void Painter::emit(const TexRef& t, const Piece& p, const Xf& m, Color c) {
             sy1 = static_cast<int>(std::lround((1 - p.v0) * t.h));
         SDL_Rect src{sx0, sy0, std::max(1, sx1 - sx0), std::max(1, sy1 - sy0)};
         int dw = static_cast<int>(dst.w), dh = static_cast<int>(dst.h);
+        // Software: an opaque piece at full alpha is copied, not blended (the same pixels).
+        auto copy = [&](SDL_Texture* tex, const SDL_Rect* from, bool opaque) {
+            const bool plain = opaque && col.a == 255;
+            SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+            SDL_SetTextureAlphaMod(tex, col.a);
+            if (plain) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+            SDL_RenderCopyF(r_, tex, from, &dst);
+            if (plain) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        };
         if (software_ && (src.w != dw || src.h != dh))
-            if (SDL_Texture* pre = stretched(t.tex, src, dw, dh)) {
-                SDL_SetTextureColorMod(pre, col.r, col.g, col.b);
-                SDL_SetTextureAlphaMod(pre, col.a);
-                SDL_RenderCopyF(r_, pre, nullptr, &dst);
+            if (Stretched* pre = stretched(t.tex, src, dw, dh)) {
+                if (!fast_copies_ || pre->opaque || pre->core_w <= 0 || col.a != 255)
+                    return copy(pre->tex, nullptr, fast_copies_ && pre->opaque);
+                // The covering core copied, then the four bands of the rim around it blended:
+                // each pixel drawn once from the same texel, as one blended copy would.
+                const int W = dw, H = dh, x0 = pre->core_x, y0 = pre->core_y, x1 = x0 + pre->core_w,
+                          y1 = y0 + pre->core_h;
+                const SDL_FRect whole = dst;
+                auto part = [&](int px, int py, int pw, int ph, bool opaque) {
+                    if (pw <= 0 || ph <= 0) return;
+                    SDL_Rect from{px, py, pw, ph};
+                    dst = SDL_FRect{whole.x + static_cast<float>(px), whole.y + static_cast<float>(py),
+                                    static_cast<float>(pw), static_cast<float>(ph)};
+                    copy(pre->tex, &from, opaque);
+                };
+                part(x0, y0, x1 - x0, y1 - y0, true);
+                part(0, 0, W, y0, false);
+                part(0, y1, W, H - y1, false);
+                part(0, y0, x0, y1 - y0, false);
+                part(x1, y0, W - x1, y1 - y0, false);
                 return;
             }
-        SDL_SetTextureColorMod(t.tex, col.r, col.g, col.b);
-        SDL_SetTextureAlphaMod(t.tex, col.a);
-        SDL_RenderCopyF(r_, t.tex, &src, &dst);
+        copy(t.tex, &src, software_ && fast_copies_ && src.w == dw && src.h == dh && opaque_part(t.tex, src));
         return;
     }
     // Rotated, mirrored or skewed: two textured triangles.

@@ -62,6 +62,11 @@ public:
     // renderer cannot keep a picture (no render targets).
     bool set_incremental(bool on);
 
+    // The software renderer's shortcuts that give the same pixels (opaque pieces copied
+    // without blending, pieces wholly outside the output left out); off draws every piece
+    // the plain way, to compare against.
+    void set_fast_copies(bool on) { fast_copies_ = on; }
+
     // Where sprites come from (null: plain filled areas); a new source empties the sprite cache.
     void set_images(std::shared_ptr<ImageSource> images);
 
@@ -178,15 +183,33 @@ private:
     // copied pixel for pixel, so clipping (and drawing again only a part) never moves its
     // sampling, and a still frame does no stretching at all.
     bool software_ = false;
+    bool fast_copies_ = true;
     std::unordered_map<const SDL_Texture*, SDL_Surface*> sources_;  // pictures behind the textures
+    // A part of a picture at a drawn size: which texture (by serial), where in it, how large.
+    struct PieceKey {
+        std::uint64_t serial = 0;
+        int x = 0, y = 0, w = 0, h = 0, dw = 0, dh = 0;
+        bool operator==(const PieceKey&) const = default;
+    };
+    struct PieceHash {
+        std::size_t operator()(const PieceKey& k) const;
+    };
     struct Stretched {
         SDL_Texture* tex = nullptr;
         std::uint64_t used = 0;
+        bool opaque = false;  // every pixel fully covering
+        // An inner part that covers every pixel, when the rest is only a rim (rounded corners):
+        // copied without blending, the rim blended. Empty when there is none worth it.
+        int core_x = 0, core_y = 0, core_w = 0, core_h = 0;
     };
-    std::unordered_map<std::string, Stretched> stretched_;
+    std::unordered_map<PieceKey, Stretched, PieceHash> stretched_;
+    // Whether a part of a picture drawn at its own size covers every pixel: such a piece at full
+    // alpha is copied without blending, which gives the same pixels at a fraction of the cost.
+    std::unordered_map<PieceKey, bool, PieceHash> opaque_parts_;
+    bool opaque_part(SDL_Texture* tex, const SDL_Rect& src);
     void keep_source(SDL_Texture* tex, SDL_Surface* surf);
     void destroy_texture(SDL_Texture* tex);
-    SDL_Texture* stretched(SDL_Texture* tex, const SDL_Rect& src, int w, int h);
+    Stretched* stretched(SDL_Texture* tex, const SDL_Rect& src, int w, int h);
 
     SDL_Renderer* r_;
     Fonts& fonts_;

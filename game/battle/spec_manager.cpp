@@ -289,7 +289,12 @@ struct spec_manager::Impl {
         const std::uint64_t revision = prefs.watch_revision(watch_group);
         if (seen_store == &prefs && seen_revision == revision) return;
         std::array<std::int32_t, kKeyCount> now;
-        read_keys(prefs, now);
+        // The store keeps the group's values as it is written: no lookup per key.
+        const auto ints = prefs.watched_ints(watch_group);
+        if (ints.size() == now.size())
+            std::copy(ints.begin(), ints.end(), now.begin());
+        else
+            read_keys(prefs, now);
         if (now != st || !seen_store) {
             st = now;
             ++store_generation;

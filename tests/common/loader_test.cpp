@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
+#include <iterator>
+#include <type_traits>
+#include <vector>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -245,4 +249,96 @@ TEST(TablesLoader, InstallKeepsTheOldTablesWhenTheNewOnesAreBroken) {
     EXPECT_EQ(&game::data::tables().stage_info, holder);
     EXPECT_EQ(holder->row(0).name, first);
     EXPECT_EQ(holder->row_count(), 38u);
+}
+
+namespace {
+
+// Every cell of every table the same, compared column by column as the loader fills them.
+bool same_tables(const Tables& a, const Tables& b, std::string& where) {
+    bool same = true;
+    std::vector<const void*> others;
+    b.for_each([&](const auto& t) { others.push_back(&t); });
+    std::size_t i = 0;
+    a.for_each([&](const auto& ta) {
+        using T = std::remove_cvref_t<decltype(ta)>;
+        const T& tb = *static_cast<const T*>(others[i++]);
+        if (!same) return;
+        if (ta.sheets.size() != tb.sheets.size()) return void((same = false, where = std::string(ta.table_name())));
+        for (std::size_t s = 0; s < ta.sheets.size() && same; ++s) {
+            const auto &la = ta.sheets[s].list, &lb = tb.sheets[s].list;
+            if (ta.sheets[s].name != tb.sheets[s].name || la.size() != lb.size()) same = false;
+            for (std::size_t r = 0; r < la.size() && same; ++r)
+                for (const auto& c : T::Param::columns()) {
+                    const char* pa = reinterpret_cast<const char*>(&la[r]) + c.offset;
+                    const char* pb = reinterpret_cast<const char*>(&lb[r]) + c.offset;
+                    bool eq = c.type == game::data::CellType::text
+                                  ? *reinterpret_cast<const std::string*>(pa) == *reinterpret_cast<const std::string*>(pb)
+                                  : std::memcmp(pa, pb, c.type == game::data::CellType::f64 ? 8 : 4) == 0;
+                    if (!eq) {
+                        same = false;
+                        where = std::string(ta.table_name()) + " row " + std::to_string(r) + " " + std::string(c.name);
+                        break;
+                    }
+                }
+        }
+    });
+    return same;
+}
+
+}  // namespace
+
+// The binary copy: written by the first install, used by the next with the very cells of the
+// CSVs; a changed sheet file or a damaged copy goes back to the CSVs (and their checks) and
+// writes the copy again.
+TEST(TablesLoader, TheBinaryCopyGivesTheCsvCellsAndFollowsTheFiles) {
+    TableDir dir;
+    const fs::path cache = dir.path() / "tables.cache";
+    Tables csv;
+    ASSERT_FALSE(game::data::load_tables(dir.path(), csv));
+    std::string where;
+
+    ASSERT_FALSE(game::data::install_tables(dir.path(), cache));
+    EXPECT_FALSE(game::data::tables_came_from_cache());
+    ASSERT_TRUE(fs::exists(cache));
+    ASSERT_FALSE(game::data::install_tables(dir.path(), cache));
+    EXPECT_TRUE(game::data::tables_came_from_cache());
+    EXPECT_TRUE(same_tables(game::data::tables(), csv, where)) << where;
+
+    // A sheet rewritten: its new rows, not the copy's.
+    std::string rows = stage_rows(38);
+    dir.write("stage_info", "0-stage.csv", rows.replace(rows.find("스테이지1\n"), 13, "첫 고지"));
+    ASSERT_FALSE(game::data::install_tables(dir.path(), cache));
+    EXPECT_FALSE(game::data::tables_came_from_cache());
+    EXPECT_EQ(game::data::tables().stage_info.row(0).name, "첫 고지");
+    ASSERT_FALSE(game::data::install_tables(dir.path(), cache));
+    EXPECT_TRUE(game::data::tables_came_from_cache());
+    EXPECT_EQ(game::data::tables().stage_info.row(0).name, "첫 고지");
+
+    // A broken sheet is refused even though a copy of the tables is at hand.
+    dir.write("stage_info", "0-stage.csv", stage_rows(3));
+    EXPECT_TRUE(game::data::install_tables(dir.path(), cache));
+    dir.write("stage_info", "0-stage.csv", stage_rows(38));
+
+    // Damaged copies: a byte flipped in the rows, cut short, emptied.
+    for (int damage = 0; damage < 3; ++damage) {
+        SCOPED_TRACE(damage);
+        ASSERT_FALSE(game::data::install_tables(dir.path(), cache));  // a sound copy of these files
+        std::string bytes;
+        {
+            std::ifstream in(cache, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        ASSERT_GT(bytes.size(), 1000u);
+        if (damage == 0) bytes[bytes.size() / 2] ^= 0x40;
+        if (damage == 1) bytes.resize(bytes.size() / 3);
+        if (damage == 2) bytes.clear();
+        std::ofstream(cache, std::ios::binary | std::ios::trunc) << bytes;
+        ASSERT_FALSE(game::data::install_tables(dir.path(), cache));
+        EXPECT_FALSE(game::data::tables_came_from_cache());
+        EXPECT_EQ(game::data::tables().stage_info.row(0).name, "스테이지1");
+        EXPECT_EQ(game::data::tables().enhence.row_count(), csv.enhence.row_count());
+        ASSERT_FALSE(game::data::install_tables(dir.path(), cache));
+        EXPECT_TRUE(game::data::tables_came_from_cache());
+    }
+    ASSERT_FALSE(game::data::install_tables());  // the committed tables back for the other tests
 }

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/engine.hpp"
 #include "engine/prefs_file.hpp"
@@ -116,6 +117,44 @@ TEST(Prefs, NeverWrittenKeysReadZeroOrEmpty) {
     EXPECT_FALSE(p.dirty());
     p.save();
     EXPECT_TRUE(p.dirty());
+}
+
+// A watched group's values follow every kind of change as get_int reads them, in the order the
+// keys were given; its revision moves only for its own keys.
+TEST(Prefs, WatchedValuesFollowEveryChange) {
+    Prefs p;
+    p.set_int("b", 5);
+    const std::string_view keys[] = {"c", "b", "a"};
+    const std::size_t g = p.watch(keys);
+    auto ints = [&] {
+        auto v = p.watched_ints(g);
+        return std::vector<std::int32_t>(v.begin(), v.end());
+    };
+    auto read = [&] { return std::vector<std::int32_t>{p.get_int("c"), p.get_int("b"), p.get_int("a")}; };
+    EXPECT_EQ(ints(), (std::vector<std::int32_t>{0, 5, 0}));
+    const std::uint64_t before = p.watch_revision(g);
+    p.set_int("other", 1);
+    EXPECT_EQ(p.watch_revision(g), before);
+    const std::function<void()> changes[] = {
+        [&] { p.set_int("a", 7); },          [&] { p.set_int("c", -3); },
+        [&] { p.set_text("b", "9"); },       [&] { p.set_u64("a", 4); },
+        [&] { p.set_int("b", 11); },         [&] { p.delete_key("c"); },
+        [&] { p.replace_all({{"a", std::int32_t{2}}, {"c", std::int32_t{8}}}); },
+        [&] { p.delete_all(); },
+    };
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        SCOPED_TRACE(i);
+        const std::uint64_t rev = p.watch_revision(g);
+        changes[i]();
+        EXPECT_NE(p.watch_revision(g), rev);
+        EXPECT_EQ(ints(), read());
+    }
+    p.set_int("a", 3);
+    Prefs copy = p;  // a copy keeps its groups with their values
+    copy.set_int("c", 6);
+    EXPECT_EQ(std::vector<std::int32_t>(copy.watched_ints(g).begin(), copy.watched_ints(g).end()),
+              (std::vector<std::int32_t>{6, 0, 3}));
+    EXPECT_EQ(ints(), (std::vector<std::int32_t>{0, 0, 3}));
 }
 
 TEST_F(StoreFixture, EveryTypeSurvivesTheRoundTrip) {

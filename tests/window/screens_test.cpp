@@ -182,6 +182,32 @@ TEST_F(BattleScreen, IncrementalFramesMatchFullOnes) {
     EXPECT_LT(redrawn, frames * area / 2);
 }
 
+// The software renderer's shortcuts (opaque pieces copied, not blended; the covering core of a
+// rounded picture copied and its rim blended; no clear under a canvas that fills the output)
+// give the very pixels of plain blended drawing, through a busy battle and the boss.
+TEST_F(BattleScreen, SoftwareShortcutsDrawThePixelsOfPlainDrawing) {
+    wtest::use_dummy_video();
+    set_monsters(60, 200, 10);
+    begin();
+    game::art::install_art(eng);
+    engine::sdl::Offscreen fast, plain;
+    std::string err;
+    ASSERT_TRUE(fast.open({}, err)) << err;
+    ASSERT_TRUE(plain.open({}, err)) << err;
+    plain.painter().set_fast_copies(false);
+    for (int f = 1; f <= 36 * 60; ++f) {
+        eng.step_frame();
+        if (f == 31 * 60) sc->playBossStart();
+        if (f % 149 != 0 && f < 36 * 60 - 1) continue;
+        fast.render(eng);
+        plain.render(eng);
+        int differ = 0;
+        for (int y = 0; y < 1280; ++y)
+            for (int x = 0; x < 720; ++x) differ += !(fast.pixel(x, y) == plain.pixel(x, y));
+        ASSERT_EQ(differ, 0) << "frame " << f;
+    }
+}
+
 // The same with SDL's software renderer (the offscreen picture's, and a window's on a machine
 // without a GPU): stretched pictures are copied pixel for pixel, so a part drawn again matches.
 TEST_F(BattleScreen, IncrementalSoftwareFramesMatchFullOnes) {
