@@ -28,7 +28,7 @@ game_package& game_package::create(engine::GameObject& parent, engine::GameObjec
     game_package& gp = root.add_component<game_package>();
 
     engine::GameObject& icon =
-        ui::image_button(field, "img_pack", gp.spr_pack[0], 300, 150, [&gp] { gp.openPackage(); }, 96, 96);
+        ui::image_button(field, "img_pack", gp.spr_pack[0], 300, 45, [&gp] { gp.openPackage(); }, 96, 96);
     gp.img_pack = &icon;
     gp.txt_pack = &ui::label(icon, "txt_pack", 0, -62, 170, 30, 20, engine::Text::Align::Center);
     gp.package_effect1 = &ui::place(icon, "package_effect1", 0, 0, 110, 110);
