@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <thread>
@@ -37,6 +38,7 @@
 #include "game/scenes/scenes.hpp"
 #include "server/server.hpp"
 #include "engine/device.hpp"
+#include "engine/prefs_file.hpp"
 #include "engine/purchases.hpp"
 #if defined(IDLEFIRE_HAS_WINDOW)
 #include "engine/sdl/mixer.hpp"
@@ -122,6 +124,23 @@ bool quit_through_exit_dialog(engine::Engine& eng) {
         std::this_thread::sleep_until(frame_end);
     }
     return true;
+}
+
+// The receipt key of the built-in server, kept in the data folder (mode 0600) from the first start.
+std::optional<std::string> data_folder_receipt_key(const std::string& path, std::string& error) {
+    engine::FileLayer& files = engine::posix_file_layer();
+    std::string text, read_error;
+    if (files.read_all(path, text, read_error) == engine::FileLayer::Read::ok) {
+        while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+        if (text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string::npos) return text;
+    }
+    // Missing or broken: a new key (receipts signed with a broken one could not be checked anyway).
+    std::string key = engine::random_hex(32);
+    if (!engine::write_file_atomic(files, path, key + "\n", 0600, error)) {
+        error = "the receipt key " + path + " could not be written: " + error;
+        return std::nullopt;
+    }
+    return key;
 }
 
 }  // namespace
@@ -257,9 +276,17 @@ int main(int argc, char** argv) {
         // One local player: a few request threads are plenty (idlefire-server sizes its pool from the machine).
         server::Settings embedded_settings;
         embedded_settings.threads = 4;
-        // The store stand-in and the built-in server share the receipt key: the setting, else one
-        // made for this run.
-        if (eng.purchases().receipt_key().empty()) eng.purchases().set_receipt_key(engine::random_hex(32));
+        // The store stand-in and the built-in server share the receipt key: the setting, else the
+        // data folder's own, made at the first start. It must outlive the run: a purchase record
+        // the server did not answer is sent again with its receipt at the next start.
+        if (eng.purchases().receipt_key().empty()) {
+            auto key = data_folder_receipt_key(eng.data_dir() + "/receipt.key", err);
+            if (!key) {
+                std::fprintf(stderr, "idlefire: %s\n", err.c_str());
+                return 1;
+            }
+            eng.purchases().set_receipt_key(*key);
+        }
         embedded_settings.receipt_key = eng.purchases().receipt_key();
         embedded = server::EmbeddedServer::start(eng.data_dir() + "/server.db", embedded_settings, err);
         if (!embedded) {

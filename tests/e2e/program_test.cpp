@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,8 @@
 
 #include <chrono>
 #include <string>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "e2e/game_start.hpp"
@@ -114,6 +117,11 @@ bool has_text(const std::string& output, const std::string& text) {
     return output.find(text) != std::string::npos;
 }
 
+std::string read_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 }  // namespace
 
 TEST(Program, WithNoDisplayItRunsHeadlessAndPlaysNothing) {
@@ -171,9 +179,19 @@ TEST(GameProgram, HeadlessFirstStartPlaysAndQuitsAndTheNextStartRestoresTheAccou
     EXPECT_TRUE(has_text(first, "idlefire: played 30.0 s of game time in ")) << first;
     EXPECT_TRUE(has_line(first, "quitting: uploading the last state")) << first;
 
+    // The built-in server's receipt key is the data folder's, private, and the same at the next
+    // start: a purchase record kept unanswered is checked with the key that signed it.
+    const std::string key_path = dir.path + "/receipt.key";
+    struct stat key_stat {};
+    ASSERT_EQ(::stat(key_path.c_str(), &key_stat), 0);
+    EXPECT_EQ(key_stat.st_mode & 0777, 0600u);
+    const std::string first_key = read_text(key_path);
+    EXPECT_EQ(first_key.size(), 65u);
+
     Program second_run({"--headless", "--data_dir=" + dir.path, "--play-for", "1"});
     ASSERT_TRUE(second_run.started());
     EXPECT_EQ(second_run.wait_exit(120), 0) << second_run.output();
+    EXPECT_EQ(read_text(key_path), first_key);
     const std::string& second = second_run.output();
     EXPECT_TRUE(has_text(second, ", nickname \"시험사수\"; asking the rank")) << second;
     EXPECT_FALSE(has_text(second, "agreeing to the terms")) << second;
