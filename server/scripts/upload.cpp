@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <memory>
 #include <ctime>
 #include <vector>
 
@@ -246,10 +247,12 @@ Preparer upload(const Settings& settings) {
         // Checked above: two drawn numbers.
         std::pair<std::int64_t, std::int64_t> pair{*drawn_number(q.value("strR1")),
                                                    *drawn_number(q.value("strR2"))};
-        return [maintenance, notice, values = std::move(*values), pair](Call& c) -> std::string {
+        // Shared by the read and the write, never copied: some 590 pairs of texts.
+        auto shared = std::make_shared<const ValueList>(std::move(*values));
+        return [maintenance, notice, values = std::move(shared), pair](Call& c) -> std::string {
             if (c.account->black != 0) return std::string(kReplyBlack);
             if (maintenance) return notice;
-            c.then_write = [staged = c.tx.stage_values(c.account->id, values), values,
+            c.then_write = [staged = c.tx.stage_values(c.account->id, *values), values,
                             pair](Call& w) -> std::string {
                 const Account& account = *w.account;
                 if (account.black != 0) return std::string(kReplyBlack);
@@ -258,7 +261,7 @@ Preparer upload(const Settings& settings) {
                     return refused();
                 }
                 // The account changed since the read: merge again, here.
-                if (!w.tx.put_staged_values(staged)) w.tx.put_sorted_values(account.id, values);
+                if (!w.tx.put_staged_values(staged)) w.tx.put_sorted_values(account.id, *values);
                 return "ok";
             };
             return {};
