@@ -44,6 +44,9 @@ constexpr int kGuideFinished = 13;  // the guide chain's steps run 0 to 12
 constexpr std::int64_t kPairLow = 10000000, kPairEnd = 1500000000;
 constexpr std::int64_t kSubKeyEnd = 2000000000;
 
+// The keys a whole upload fills (some 590), with room to spare.
+constexpr std::size_t kUploadKeys = 640;
+
 struct Range {
     int lo, hi;
 };
@@ -115,7 +118,8 @@ bool valid_sub_key_tail(std::string_view digits) {
 // Reads the query into game keys, stopping at the first value that does not fit.
 class Reader {
 public:
-    explicit Reader(const Query& q) : q_(q) {}
+    // Room for a whole upload's keys at once: grown entry by entry, the list was moved some ten times.
+    explicit Reader(const Query& q) : q_(q) { out_.reserve(kUploadKeys); }
 
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
