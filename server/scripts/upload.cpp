@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <memory>
 #include <ctime>
 #include <vector>
 
@@ -42,6 +43,9 @@ constexpr int kGuideFinished = 13;  // the guide chain's steps run 0 to 12
 // the two of strSubKey from 0 up to 2,000,000,000 (excluded).
 constexpr std::int64_t kPairLow = 10000000, kPairEnd = 1500000000;
 constexpr std::int64_t kSubKeyEnd = 2000000000;
+
+// The keys a whole upload fills (some 590), with room to spare.
+constexpr std::size_t kUploadKeys = 640;
 
 struct Range {
     int lo, hi;
@@ -114,7 +118,8 @@ bool valid_sub_key_tail(std::string_view digits) {
 // Reads the query into game keys, stopping at the first value that does not fit.
 class Reader {
 public:
-    explicit Reader(const Query& q) : q_(q) {}
+    // Room for a whole upload's keys at once: grown entry by entry, the list was moved some ten times.
+    explicit Reader(const Query& q) : q_(q) { out_.reserve(kUploadKeys); }
 
     bool ok() const { return error_.empty(); }
     const std::string& error() const { return error_; }
@@ -246,10 +251,12 @@ Preparer upload(const Settings& settings) {
         // Checked above: two drawn numbers.
         std::pair<std::int64_t, std::int64_t> pair{*drawn_number(q.value("strR1")),
                                                    *drawn_number(q.value("strR2"))};
-        return [maintenance, notice, values = std::move(*values), pair](Call& c) -> std::string {
+        // Shared by the read and the write, never copied: some 590 pairs of texts.
+        auto shared = std::make_shared<const ValueList>(std::move(*values));
+        return [maintenance, notice, values = std::move(shared), pair](Call& c) -> std::string {
             if (c.account->black != 0) return std::string(kReplyBlack);
             if (maintenance) return notice;
-            c.then_write = [staged = c.tx.stage_values(c.account->id, values), values,
+            c.then_write = [staged = c.tx.stage_values(c.account->id, *values), values,
                             pair](Call& w) -> std::string {
                 const Account& account = *w.account;
                 if (account.black != 0) return std::string(kReplyBlack);
@@ -258,7 +265,7 @@ Preparer upload(const Settings& settings) {
                     return refused();
                 }
                 // The account changed since the read: merge again, here.
-                if (!w.tx.put_staged_values(staged)) w.tx.put_sorted_values(account.id, values);
+                if (!w.tx.put_staged_values(staged)) w.tx.put_sorted_values(account.id, *values);
                 return "ok";
             };
             return {};
