@@ -71,6 +71,7 @@ void Engine::register_component(Component* c) {
     starts_changed_ = true;
 }
 void Engine::unregister_component(Component* c) {
+    component_holes_ = true;
     std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
     std::replace(to_start_.begin(), to_start_.end(), c, static_cast<Component*>(nullptr));
     if (c->updates() != Component::Updates::none)
@@ -180,8 +181,12 @@ void Engine::run_frame() {
     }
     if (drawing) tweens.update(now());
     input.end_frame();
-    std::erase(components_, nullptr);
-    std::erase(updaters_, nullptr);
+    // Most frames destroy nothing: the lists are walked for their holes only when there are some.
+    if (component_holes_) {
+        std::erase(components_, nullptr);
+        std::erase(updaters_, nullptr);
+        component_holes_ = false;
+    }
     if (on_frame_end) on_frame_end();
 }
 

@@ -130,6 +130,8 @@ private:
     std::vector<Component*> to_start_;
     // The components that update at all (Component::Updates other than none).
     std::vector<Component*> updaters_;
+    // A component left components_ or updaters_ since the last compaction (its place is null).
+    bool component_holes_ = false;
     // Starts held back for components not yet visible are looked at again only once one of them
     // (or a new one) may start.
     bool starts_changed_ = true;

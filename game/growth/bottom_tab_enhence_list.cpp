@@ -141,8 +141,14 @@ BigInt bottom_tab_enhence_list::discounted(const BigInt& p, int supply10) {
 
 BigInt bottom_tab_enhence_list::price(int idx) const {
     if (idx < 0 || idx >= kStats) return BigInt(0);
-    const Row& r = en_table->row(level(idx) - 1);
-    return discounted(data::to_big(r.*kPrice[idx]), store::get(keys::supply_cnt(10)));
+    const int lv = level(idx);
+    const std::int32_t supply10 = store::get(keys::supply_cnt(10));
+    PriceSeen& seen = price_seen_[static_cast<std::size_t>(idx)];
+    if (seen.table == en_table && seen.level == lv && seen.supply10 == supply10) return seen.price;
+    const Row& r = en_table->row(lv - 1);
+    BigInt p = discounted(data::to_big(r.*kPrice[idx]), supply10);
+    seen = PriceSeen{en_table, lv, supply10, p};
+    return p;
 }
 
 bool bottom_tab_enhence_list::at_top(int idx) const {

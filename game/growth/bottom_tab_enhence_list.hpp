@@ -11,6 +11,7 @@
 // What other features read: bool_btDown (the bottom tabs do not switch while a button is held)
 // and enhenceLvMax (the guide's steps 0, 6 and 7 end at a cap).
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "common/data/loader.hpp"
@@ -70,6 +71,16 @@ public:
     static engine::BigInt discounted(const engine::BigInt& p, int supply10);
 
 private:
+    // The last price worked out for each row and what it was worked out from: the simulated
+    // player asks every row's price every second, and converting and discounting each time costs.
+    struct PriceSeen {
+        const data::enhence* table = nullptr;
+        int level = 0;
+        std::int32_t supply10 = 0;
+        engine::BigInt price;
+    };
+    mutable std::array<PriceSeen, kStats> price_seen_{};
+
     engine::Routine payItem(int idx);
     void levelUp(int obj, int status);
     void draw_row(int r);

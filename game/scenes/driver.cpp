@@ -1,8 +1,8 @@
 #include "game/scenes/driver.hpp"
 
-#include <chrono>
-#include <thread>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/device.hpp"
 #include "engine/http.hpp"
@@ -22,6 +22,25 @@
 namespace game {
 
 namespace {
+
+// Every key the item look reads: copies and owned flags of each grade, the equipped grade.
+const std::vector<std::string_view>& item_key_names() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (int kind = 1; kind <= items::kKindCount; ++kind) {
+            const auto k = items::equipment_kind(kind);
+            if (!k) continue;
+            for (int g = 1; g <= items::top_grade(kind); ++g) {
+                n.emplace_back(keys::cnt(*k, g).name());
+                n.emplace_back(keys::has(*k, g).name());
+            }
+            n.emplace_back(keys::equipped(*k).name());
+        }
+        return n;
+    }();
+    static const std::vector<std::string_view> views(names.begin(), names.end());
+    return views;
+}
 
 // One line for a text that may hold line breaks.
 std::string one_line(std::string text) {
@@ -207,9 +226,10 @@ double play_battle(engine::Engine& eng, engine::HeadlessRun run, std::FILE* out,
     std::size_t hook = 0;
     if (autoplay)
         hook = eng.add_frame_hook([&eng] {
+            // Woken by the reply's bytes arriving rather than by a fixed nap between polls.
             while (eng.http().pending() > 0) {
                 eng.http().poll();
-                if (eng.http().pending() > 0) std::this_thread::sleep_for(std::chrono::microseconds(200));
+                if (eng.http().pending() > 0) eng.http().settle(0.05);
             }
         });
     engine::Stopwatch wall(eng.clock());
@@ -270,6 +290,17 @@ void autoplayer::buy_gold_stats() {
 void autoplayer::improve_items() {
     auto* tc = tab_controler::Instance();
     if (!tc || tc->isGacharing) return;
+    auto& prefs = store::prefs();
+    if (items_store_ != &prefs || items_group_ >= prefs.watch_count()) {
+        items_group_ = prefs.watch(item_key_names());
+        items_store_ = &prefs;
+        items_calm_ = false;
+    }
+    const std::uint64_t revision = prefs.watch_revision(items_group_);
+    if (items_calm_ && revision == items_calm_revision_) return;
+    // A look that tapped anything looks again next time: a tap the game refused (a side mode's
+    // screen, say) writes nothing and is tried again as before.
+    bool tapped = false;
     for (int kind = 1; kind <= items::kKindCount; ++kind) {
         if (!items::is_equipment(kind)) continue;
         // Five copies make one of the next grade.
@@ -278,6 +309,7 @@ void autoplayer::improve_items() {
             if (tc->tab != kind) tc->click_tab(kind);
             tc->bt_combine(g - 1);
             ++combines_;
+            tapped = true;
         }
         int best = 0;
         for (int g = items::top_grade(kind); g >= 1; --g)
@@ -289,8 +321,11 @@ void autoplayer::improve_items() {
             if (tc->tab != kind) tc->click_tab(kind);
             tc->bt_equipment(best - 1);
             if (items::equipped_grade(kind) == best) ++equips_;
+            tapped = true;
         }
     }
+    items_calm_ = !tapped;
+    items_calm_revision_ = revision;
 }
 
 void autoplayer::summary(double game_seconds) const {

@@ -6,6 +6,8 @@
 //   game::road_driver road(eng, {.accept_terms = true, .nickname = "용사01"}, say);
 //   if (road.run(120) && road.state() == game::road_driver::State::in_main_scene)
 //       game::play_battle(eng, 600, stdout, false);
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <set>
@@ -94,6 +96,12 @@ private:
     double step_since_ = 0;
     int tries_at_step_ = 0;
     bool in_boss_ = false;
+    // The item keys (copies, owned flags, equipped grades) as a watched group of the store: a look
+    // that found nothing to combine or equip finds nothing again until one of them is written.
+    const engine::Prefs* items_store_ = nullptr;
+    std::size_t items_group_ = 0;
+    bool items_calm_ = false;
+    std::uint64_t items_calm_revision_ = 0;
 };
 
 // The battle headless for `game_seconds` of game time as an operator follows it (battle_report):
