@@ -33,7 +33,7 @@ void PurchaseService::purchase(const std::string& name) {
     if (pending_.count(name)) {
         // One purchase of a product at a time, as a store allows.
         StoreProduct p{name, {}, {}};
-        refusals_.push_back(scheduler_.schedule_after(0, [this, p] { raise(failed_, p); }));
+        refusals_.push_back(scheduler_.schedule_after(0, [this, p] { failed_.raise(p); }));
         return;
     }
     pending_[name] = scheduler_.schedule_after(options_.result_delay, [this, name] { finish(name); });
@@ -44,14 +44,14 @@ void PurchaseService::finish(const std::string& name) {
     auto it = std::find_if(catalogue_.begin(), catalogue_.end(), [&](const StoreProduct& p) { return p.name == name; });
     StoreProduct p{name, it == catalogue_.end() ? std::string() : it->price, {}};
     if (it == catalogue_.end() || options_.outcome != PurchaseOutcome::complete) {
-        raise(failed_, p);
+        failed_.raise(p);
         return;
     }
     // 128 random bits: unguessable and unique per purchase.
     p.transaction_id = sign_receipt(options_.receipt_key, random_hex(16), p.name, p.price);
     if (p.transaction_id.empty()) p.transaction_id = random_hex(16);  // unsigned: no server takes it
     receipts_[name] = p.transaction_id;
-    raise(completed_, p);
+    completed_.raise(p);
 }
 
 std::string PurchaseService::transaction_id(const std::string& name) const {
@@ -59,25 +59,9 @@ std::string PurchaseService::transaction_id(const std::string& name) const {
     return it == receipts_.end() ? std::string() : it->second;
 }
 
-PurchaseService::HandlerId PurchaseService::add(std::vector<Entry>& list, Handler h) {
-    HandlerId id = next_id_++;
-    list.push_back(Entry{id, std::move(h)});
-    return id;
-}
-
 void PurchaseService::remove_handler(HandlerId id) {
-    for (auto* list : {&completed_, &failed_})
-        list->erase(std::remove_if(list->begin(), list->end(), [id](const Entry& e) { return e.id == id; }),
-                    list->end());
-}
-
-void PurchaseService::raise(std::vector<Entry>& list, const StoreProduct& product) {
-    // A handler may remove itself (or another) while the event runs.
-    std::vector<Entry> copy = list;
-    for (auto& e : copy) {
-        bool live = std::any_of(list.begin(), list.end(), [&](const Entry& x) { return x.id == e.id; });
-        if (live && e.fn) e.fn(product);
-    }
+    completed_.remove(id);
+    failed_.remove(id);
 }
 
 }  // namespace engine

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/handlers.hpp"
 #include "engine/scheduler.hpp"
 
 namespace engine {
@@ -40,8 +41,8 @@ bool parse_purchase_outcome(const std::string& text, PurchaseOutcome& out);
 
 class PurchaseService {
 public:
-    using Handler = std::function<void(const StoreProduct&)>;
-    using HandlerId = std::uint64_t;
+    using Handler = HandlerList<const StoreProduct&>::Handler;
+    using HandlerId = engine::HandlerId;
 
     PurchaseService(Scheduler& scheduler, PurchaseOptions options);
     ~PurchaseService();
@@ -59,8 +60,8 @@ public:
     // The transaction id of the last receipt held for the product; empty when none.
     std::string transaction_id(const std::string& name) const;
 
-    HandlerId on_completed(Handler h) { return add(completed_, std::move(h)); }
-    HandlerId on_failed(Handler h) { return add(failed_, std::move(h)); }
+    HandlerId on_completed(Handler h) { return completed_.add(next_id_, std::move(h)); }
+    HandlerId on_failed(Handler h) { return failed_.add(next_id_, std::move(h)); }
     void remove_handler(HandlerId id);
 
     // Tests and the player's setting: how the next purchases end.
@@ -72,13 +73,7 @@ public:
     void set_receipt_key(std::string key) { options_.receipt_key = std::move(key); }
 
 private:
-    struct Entry {
-        HandlerId id;
-        Handler fn;
-    };
-    HandlerId add(std::vector<Entry>& list, Handler h);
     void finish(const std::string& name);
-    void raise(std::vector<Entry>& list, const StoreProduct& product);
 
     Scheduler& scheduler_;
     PurchaseOptions options_;
@@ -88,7 +83,7 @@ private:
     std::vector<EventId> refusals_;                 // failed events of refused purchases
     std::map<std::string, std::string> receipts_;   // name -> transaction id (signed)
     HandlerId next_id_ = 1;
-    std::vector<Entry> completed_, failed_;
+    HandlerList<const StoreProduct&> completed_, failed_;
 };
 
 }  // namespace engine

@@ -13,28 +13,9 @@ namespace {
 });
 }  // namespace
 
-RewardedAds::HandlerId RewardedAds::add(std::vector<Entry>& list, Handler h) {
-    HandlerId id = next_id_++;
-    list.push_back({id, std::move(h)});
-    return id;
-}
-
 void RewardedAds::remove_handler(HandlerId id) {
-    auto drop = [id](const Entry& e) { return e.id == id; };
-    std::erase_if(completed_, drop);
-    std::erase_if(skipped_, drop);
-}
-
-void RewardedAds::raise(std::vector<Entry>& list) {
-    // A handler may remove itself or others while the event runs.
-    std::vector<HandlerId> ids;
-    for (const auto& e : list) ids.push_back(e.id);
-    for (HandlerId id : ids) {
-        auto it = std::find_if(list.begin(), list.end(), [id](const Entry& e) { return e.id == id; });
-        if (it == list.end()) continue;
-        Handler fn = it->fn;
-        fn();
-    }
+    completed_.remove(id);
+    skipped_.remove(id);
 }
 
 bool stand_in_ads_options(const std::string& setting, StandInAdsOptions& out) {

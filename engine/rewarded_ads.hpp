@@ -12,14 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/handlers.hpp"
 #include "engine/scheduler.hpp"
 
 namespace engine {
 
 class RewardedAds {
 public:
-    using Handler = std::function<void()>;
-    using HandlerId = std::uint64_t;
+    using Handler = HandlerList<>::Handler;
+    using HandlerId = engine::HandlerId;
 
     virtual ~RewardedAds() = default;
 
@@ -34,24 +35,18 @@ public:
     // Without a loaded ad it does nothing.
     virtual void show() = 0;
 
-    HandlerId on_completed(Handler h) { return add(completed_, std::move(h)); }
-    HandlerId on_skipped(Handler h) { return add(skipped_, std::move(h)); }
+    HandlerId on_completed(Handler h) { return completed_.add(next_id_, std::move(h)); }
+    HandlerId on_skipped(Handler h) { return skipped_.add(next_id_, std::move(h)); }
     void remove_handler(HandlerId id);
 
 protected:
-    void raise_completed() { raise(completed_); }
-    void raise_skipped() { raise(skipped_); }
+    void raise_completed() { completed_.raise(); }
+    void raise_skipped() { skipped_.raise(); }
 
 private:
-    struct Entry {
-        HandlerId id;
-        Handler fn;
-    };
-    HandlerId add(std::vector<Entry>& list, Handler h);
-    void raise(std::vector<Entry>& list);
 
     HandlerId next_id_ = 1;
-    std::vector<Entry> completed_, skipped_;
+    HandlerList<> completed_, skipped_;
 };
 
 // What the stand-in does: whether ads load, and how a shown ad ends.

@@ -40,12 +40,12 @@ void SignIn::authenticate() {
 void SignIn::finish() {
     if (fail_) {
         signed_in_ = false;
-        raise(failed_handlers_);
+        failed_handlers_.raise();
         return;
     }
     player_id();  // fixed before anyone asks
     signed_in_ = true;
-    raise(signed_in_handlers_);
+    signed_in_handlers_.raise();
 }
 
 const std::string& SignIn::player_id() const {
@@ -62,28 +62,9 @@ const std::string& SignIn::player_id() const {
     return id_;
 }
 
-SignIn::HandlerId SignIn::add(std::vector<Entry>& list, Handler h) {
-    HandlerId id = next_id_++;
-    list.push_back({id, std::move(h)});
-    return id;
-}
-
 void SignIn::remove_handler(HandlerId id) {
-    auto drop = [id](const Entry& e) { return e.id == id; };
-    std::erase_if(signed_in_handlers_, drop);
-    std::erase_if(failed_handlers_, drop);
-}
-
-void SignIn::raise(std::vector<Entry>& list) {
-    // A handler may remove itself or others while the event runs.
-    std::vector<HandlerId> ids;
-    for (const auto& e : list) ids.push_back(e.id);
-    for (HandlerId id : ids) {
-        auto it = std::find_if(list.begin(), list.end(), [id](const Entry& e) { return e.id == id; });
-        if (it == list.end()) continue;
-        Handler fn = it->fn;
-        fn();
-    }
+    signed_in_handlers_.remove(id);
+    failed_handlers_.remove(id);
 }
 
 }  // namespace engine

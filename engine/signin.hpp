@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/handlers.hpp"
 #include "engine/scheduler.hpp"
 
 namespace engine {
@@ -22,8 +23,8 @@ struct SignInOptions {
 
 class SignIn {
 public:
-    using Handler = std::function<void()>;
-    using HandlerId = std::uint64_t;
+    using Handler = HandlerList<>::Handler;
+    using HandlerId = engine::HandlerId;
 
     SignIn(Scheduler& scheduler, SignInOptions options);
     ~SignIn();
@@ -38,8 +39,8 @@ public:
     void authenticate();
     bool is_signed_in() const { return signed_in_; }
 
-    HandlerId on_signed_in(Handler h) { return add(signed_in_handlers_, std::move(h)); }
-    HandlerId on_sign_in_failed(Handler h) { return add(failed_handlers_, std::move(h)); }
+    HandlerId on_signed_in(Handler h) { return signed_in_handlers_.add(next_id_, std::move(h)); }
+    HandlerId on_sign_in_failed(Handler h) { return failed_handlers_.add(next_id_, std::move(h)); }
     void remove_handler(HandlerId id);
 
     // The local player's id once signed in; empty before.
@@ -49,13 +50,7 @@ public:
     void set_fail(bool fail) { fail_ = fail; }
 
 private:
-    struct Entry {
-        HandlerId id;
-        Handler fn;
-    };
-    HandlerId add(std::vector<Entry>& list, Handler h);
     void finish();
-    void raise(std::vector<Entry>& list);
     const std::string& player_id() const;
 
     Scheduler& scheduler_;
@@ -65,7 +60,7 @@ private:
     bool fail_ = false;
     EventId pending_ = 0;
     HandlerId next_id_ = 1;
-    std::vector<Entry> signed_in_handlers_, failed_handlers_;
+    HandlerList<> signed_in_handlers_, failed_handlers_;
     mutable std::string id_;
 };
 
