@@ -197,35 +197,27 @@ Outcome claim_attendance(int track, const Values& held, std::string_view today,
 std::optional<std::vector<SeedMail>> parse_seed_mails(std::string_view text, std::string& error) {
     std::vector<SeedMail> mails;
     std::set<std::string> codes;
-    std::vector<std::string> lines = split_seed_line(text, '\n');
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::string line = lines[i];
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
-        auto fail = [&](const std::string& why) {
-            error = "mails, line " + std::to_string(i + 1) + ": " + why;
-            return std::nullopt;
-        };
-        std::vector<std::string> f = split_seed_line(line, '\t');
-        if (f.size() != 5) return fail("5 tab-separated fields expected, " + std::to_string(f.size()) + " found");
+    auto row = [&](const std::vector<std::string>& f) -> std::optional<std::string> {
         SeedMail m;
         m.code = f[0];
         m.title = f[1];
         auto kind = rules::parse_int32(f[2]);
         auto amount = game::parse_int64(f[3]);
         auto days = rules::parse_int32(f[4]);
-        if (m.code.empty()) return fail("a code expected");
-        if (!title_fits(m.title)) return fail("a title without \".\" and the reply's separators expected");
-        if (!kind || *kind < 0 || *kind >= kMailKinds) return fail("the kind is not 0 to 3");
+        if (m.code.empty()) return "a code expected";
+        if (!title_fits(m.title)) return "a title without \".\" and the reply's separators expected";
+        if (!kind || *kind < 0 || *kind >= kMailKinds) return "the kind is not 0 to 3";
         if (!amount || *amount <= 0 || (*kind == 2 && *amount > std::numeric_limits<std::int32_t>::max()))
-            return fail("the amount is not a positive number the kind can hold");
-        if (!days || *days <= 0) return fail("the days are not a positive number");
-        if (!codes.insert(m.code).second) return fail("the code " + m.code + " is given twice");
+            return "the amount is not a positive number the kind can hold";
+        if (!days || *days <= 0) return "the days are not a positive number";
+        if (!codes.insert(m.code).second) return "the code " + m.code + " is given twice";
         m.kind = *kind;
         m.amount = *amount;
         m.days = *days;
         mails.push_back(std::move(m));
-    }
+        return std::nullopt;
+    };
+    if (!for_each_seed_row(text, "mails", 5, error, row)) return std::nullopt;
     return mails;
 }
 

@@ -30,6 +30,27 @@ std::vector<std::string> split_seed_line(std::string_view text, char sep) {
     return out;
 }
 
+bool for_each_seed_row(std::string_view text, std::string_view table, std::size_t fields, std::string& error,
+                       const std::function<std::optional<std::string>(const std::vector<std::string>&)>& row) {
+    std::vector<std::string> lines = split_seed_line(text, '\n');
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string line = lines[i];
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> f = split_seed_line(line, '\t');
+        std::optional<std::string> wrong;
+        if (f.size() != fields)
+            wrong = std::to_string(fields) + " tab-separated fields expected, " + std::to_string(f.size()) + " found";
+        else
+            wrong = row(f);
+        if (wrong) {
+            error = std::string(table) + ", line " + std::to_string(i + 1) + ": " + *wrong;
+            return false;
+        }
+    }
+    return true;
+}
+
 bool read_seed_file(const std::filesystem::path& path, std::string& out, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -45,35 +66,27 @@ bool read_seed_file(const std::filesystem::path& path, std::string& out, std::st
 std::optional<std::vector<Coupon>> parse_coupons(std::string_view text, std::string& error) {
     std::vector<Coupon> coupons;
     std::set<std::string> codes;
-    std::vector<std::string> lines = split_seed_line(text, '\n');
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::string line = lines[i];
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
-        auto fail = [&](const std::string& why) {
-            error = "coupons, line " + std::to_string(i + 1) + ": " + why;
-            return std::nullopt;
-        };
-        std::vector<std::string> f = split_seed_line(line, '\t');
-        if (f.size() != 5) return fail("5 tab-separated fields expected, " + std::to_string(f.size()) + " found");
+    auto row = [&](const std::vector<std::string>& f) -> std::optional<std::string> {
         Coupon c;
         c.code = f[0];
         auto kind = game::parse_int(f[1]);
         auto amount = game::parse_int64(f[3]);
         auto group = game::parse_int64(f[4]);
         c.name = f[2];
-        if (c.code.empty() || engine::trim_white_space(c.code) != c.code) return fail("a code without blanks expected");
-        if (!kind) return fail("the kind is not a number");
-        if (*kind != 0) return fail("kind " + f[1] + " has no delivery on this server (only 0, rubies)");
-        if (c.name.empty() || c.name.find('.') != std::string::npos) return fail("a name without \".\" expected");
-        if (!amount || *amount <= 0) return fail("the amount is not a positive number");
-        if (!group) return fail("the group is not a number");
-        if (!codes.insert(c.code).second) return fail("the code " + c.code + " is given twice");
+        if (c.code.empty() || engine::trim_white_space(c.code) != c.code) return "a code without blanks expected";
+        if (!kind) return "the kind is not a number";
+        if (*kind != 0) return "kind " + f[1] + " has no delivery on this server (only 0, rubies)";
+        if (c.name.empty() || c.name.find('.') != std::string::npos) return "a name without \".\" expected";
+        if (!amount || *amount <= 0) return "the amount is not a positive number";
+        if (!group) return "the group is not a number";
+        if (!codes.insert(c.code).second) return "the code " + c.code + " is given twice";
         c.kind = *kind;
         c.amount = *amount;
         c.group = *group;
         coupons.push_back(std::move(c));
-    }
+        return std::nullopt;
+    };
+    if (!for_each_seed_row(text, "coupons", 5, error, row)) return std::nullopt;
     return coupons;
 }
 

@@ -3,6 +3,7 @@
 // change of a nickname; and the seed of the notice and the coupon table.
 #include <filesystem>
 #include <optional>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,11 @@ std::filesystem::path default_seed_folder();
 // A seed file read whole, and one of its lines split on `sep` (n separators, n + 1 fields).
 bool read_seed_file(const std::filesystem::path& path, std::string& out, std::string& error);
 std::vector<std::string> split_seed_line(std::string_view text, char sep);
+// Each row of a tab-separated seed table (blank lines and "#" comments skipped) handed to `row`
+// with its `fields` fields; `row` answers what is wrong with it, or nothing. False at the first
+// bad row, with `error` naming the table and the line.
+bool for_each_seed_row(std::string_view text, std::string_view table, std::size_t fields, std::string& error,
+                       const std::function<std::optional<std::string>(const std::vector<std::string>&)>& row);
 
 
 void register_settings_scripts(Routes& routes);
