@@ -13,18 +13,11 @@ namespace {
 
 using namespace server_test;
 
-class GarcharShopScript : public ::testing::Test {
+class GarcharShopScript : public server_test::ScriptTest {
 protected:
-    TempDir dir;
-    std::unique_ptr<server::Store> store;
-    server::Routes routes;
-    server::Counters counters;
 
     void SetUp() override {
-        ASSERT_FALSE(game::data::ensure_tables());
-        std::string error;
-        store = server::Store::open(dir.file("s.db"), error);
-        ASSERT_TRUE(store) << error;
+        ASSERT_NO_FATAL_FAILURE(open_store());
         ASSERT_TRUE(store->write([](server::Tx& tx) {
             auto a = tx.create_account("g1", "dev", "code1", rules::first_run_login_values());
             tx.put_values(a.id, {{"garchar_point", "4050"}, {"cnt_helmet27", "2"}, {"has_helmet27", "1"}});

@@ -192,18 +192,11 @@ TEST(RefineScript, CraftingLevelsAndConversionDecideByTheLedger) {
     }
 }
 
-class RefineRoutes : public ::testing::Test {
+class RefineRoutes : public server_test::ScriptTest {
 protected:
-    test_support::TempDir dir;
-    std::unique_ptr<server::Store> store;
-    server::Routes routes;
-    server::Counters counters;
 
     void SetUp() override {
-        ASSERT_FALSE(game::data::ensure_tables());
-        std::string error;
-        store = server::Store::open(dir.file("s.db"), error);
-        ASSERT_TRUE(store) << error;
+        ASSERT_NO_FATAL_FAILURE(open_store());
         ASSERT_TRUE(store->write([](server::Tx& tx) {
             auto a = tx.create_account("g1", "dev", "code1", rules::first_run_login_values());
             Values v = gun_ledger(2, 1000);

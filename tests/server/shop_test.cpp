@@ -23,20 +23,13 @@ constexpr const char* kKey = "receipt-key-of-the-test";
 // 2026-12-14 12:00 KST, a Monday.
 constexpr std::int64_t kMonday = 1797217200;
 
-class ShopScripts : public ::testing::Test {
+class ShopScripts : public server_test::ScriptTest {
 protected:
-    TempDir dir;
-    std::unique_ptr<server::Store> store;
-    server::Routes routes;
-    server::Counters counters;
     std::int64_t now = kMonday;
     int receipts = 0;
 
     void SetUp() override {
-        ASSERT_FALSE(game::data::ensure_tables());
-        std::string error;
-        store = server::Store::open(dir.file("s.db"), error);
-        ASSERT_TRUE(store) << error;
+        ASSERT_NO_FATAL_FAILURE(open_store());
         ASSERT_TRUE(store->write([](server::Tx& tx) {
             auto a = tx.create_account("g1", "dev", "code1", rules::first_run_login_values());
             tx.put_values(a.id, {{"ruby", "1000"}, {"mile", "600"}});
