@@ -523,7 +523,8 @@ void PrefsWriter::frame_end(Prefs& prefs) {
     if (s_->writing || s_->job) return;  // a checkpoint asked meanwhile waits for the next frame
     const auto now = std::chrono::steady_clock::now();
     if (!prefs.checkpoint_due() && every_ > 0 &&
-        (every_ >= kAtCheckpoints || now - last_handed_ < std::chrono::duration<double>(every_)))
+        (every_ >= kAtCheckpoints ||
+         (last_handed_ && now - *last_handed_ < std::chrono::duration<double>(every_))))
         return;
     s_->job = prefs.entries();
     s_->job_revision = prefs.revision();

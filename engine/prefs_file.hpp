@@ -147,7 +147,8 @@ private:
     struct State;
     std::unique_ptr<State> s_;
     std::uint64_t written_ = 0;
-    std::chrono::steady_clock::time_point last_handed_{};
+    // None before the first hand-over, which goes at once (the clock's zero is the machine's boot).
+    std::optional<std::chrono::steady_clock::time_point> last_handed_;
 };
 
 // 64 hex digits to 32 bytes; nothing on any other text.
