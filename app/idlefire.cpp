@@ -224,7 +224,9 @@ int main(int argc, char** argv) {
     engine::Engine eng;
     eng.settings = settings;
     std::int64_t seed = settings.get_int("seed");
-    eng.random.seed(seed != 0 ? static_cast<std::uint64_t>(seed) : std::random_device{}());
+    const std::uint64_t run_seed = seed != 0 ? static_cast<std::uint64_t>(seed) : std::random_device{}();
+    eng.random.seed(run_seed);
+    eng.look_random.seed(run_seed ^ 0x9e3779b97f4a7c15ULL);
 
 #if defined(IDLEFIRE_HAS_WINDOW)
     std::unique_ptr<engine::sdl::Window> window;

@@ -44,6 +44,10 @@ public:
     Settings settings;
     Prefs prefs;
     Random random;
+    // Draws that change only what is seen or heard (where a bullet lands on the picture, a smoke
+    // puff's size, which death cry plays): a stream of their own, so that whether the frames are
+    // drawn never moves the game's own draws.
+    Random look_random{2};
     SceneManager scenes;
     Input input;
     Tweens tweens;

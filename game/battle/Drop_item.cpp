@@ -150,12 +150,14 @@ void Drop_item::drop_Item(int stage) {
     if (!grant) return;
 
     count_lowpower(&lowpower_tallies::cnt_drop_item);
-    for (int i = 0; i < kFieldIcons; ++i) ui::show(img_drop_item[static_cast<std::size_t>(i)], false);
-    int a = rnd.range_int(0, kFieldIcons);
-    GameObject* icon = img_drop_item[static_cast<std::size_t>(a)];
-    ui::show(icon, true);
-    ui::set_sprite(icon, grant->sprite);
-    start_routine(show_itemDropmotion(icon));
+    if (battle::seen()) {
+        for (int i = 0; i < kFieldIcons; ++i) ui::show(img_drop_item[static_cast<std::size_t>(i)], false);
+        int a = engine::app().look_random.range_int(0, kFieldIcons);
+        GameObject* icon = img_drop_item[static_cast<std::size_t>(a)];
+        ui::show(icon, true);
+        ui::set_sprite(icon, grant->sprite);
+        start_routine(show_itemDropmotion(icon));
+    }
     grant->apply();
 }
 
@@ -186,10 +188,12 @@ void Drop_item::drop_boss_ticket(int stage, int sub_stage) {
     else
         return;
 
-    for (int i = kFieldIcons; i < kIcons; ++i) ui::show(img_drop_item[static_cast<std::size_t>(i)], false);
-    GameObject* icon = img_drop_item[static_cast<std::size_t>(kTickets[drop_idx - 1].icon)];
-    ui::show(icon, true);
-    start_routine(show_itemDropmotion(icon));
+    if (battle::seen()) {
+        for (int i = kFieldIcons; i < kIcons; ++i) ui::show(img_drop_item[static_cast<std::size_t>(i)], false);
+        GameObject* icon = img_drop_item[static_cast<std::size_t>(kTickets[drop_idx - 1].icon)];
+        ui::show(icon, true);
+        start_routine(show_itemDropmotion(icon));
+    }
     start_routine("getItem", getItem(drop_idx));
 }
 
@@ -216,7 +220,7 @@ engine::Routine Drop_item::getItem(int drop_idx) {
 }
 
 engine::Routine Drop_item::show_itemDropmotion(engine::ObjectHandle item) {
-    auto& rnd = engine::app().random;
+    auto& rnd = engine::app().look_random;
     GameObject* o = item.get();
     if (!o) co_return;
     o->rect.position = {rnd.range_float(245, 345), rnd.range_float(-95, -85), 0};

@@ -264,7 +264,7 @@ void MonsterManager::getDamage() {
     const auto mode = side_modes().running(sc);
     if (!mode) {
         if (!isalive) return;
-        if (!store::low_power())
+        if (battle::seen() && !store::low_power())
             bump(obj_monster, sc && sc->isBosstime ? 0.77f : 0.62f, "motionBack",
                  &MonsterManager::motionBack);
         lower_bar(obj_monster_hp, p);
@@ -302,11 +302,13 @@ void MonsterManager::die_in_mode(GameObject* grp, GameObject* bar) {
 }
 
 void MonsterManager::die_ordinary() {
-    if (die_closer_) stop_routine(die_closer_);
-    die_closer_ = start_routine("close_mindieEffect", close_mindieEffect());
-    if (!store::low_power()) {
-        ui::stop_effect(monster_die_effect);
-        ui::play_effect(monster_die_effect);
+    if (battle::seen()) {
+        if (die_closer_) stop_routine(die_closer_);
+        die_closer_ = start_routine("close_mindieEffect", close_mindieEffect());
+        if (!store::low_power()) {
+            ui::stop_effect(monster_die_effect);
+            ui::play_effect(monster_die_effect);
+        }
     }
     sound(&Sound::PlayMonsterDeath);
     auto* sc = game_scene1::Instance();
@@ -315,7 +317,7 @@ void MonsterManager::die_ordinary() {
     show(obj_monster_grp, false);
     show(obj_monster_hp, false);
     show(obj_monster_time, false);
-    if (obj_monster) tweens().to(*obj_monster, TweenProp::Rotation, Vec3{0, 0, -100}, 0.2);
+    if (obj_monster && battle::seen()) tweens().to(*obj_monster, TweenProp::Rotation, Vec3{0, 0, -100}, 0.2);
     if (sc) sc->start_routine("move_motion", sc->move_motion());
     invoke("delay2", 0.5, [this] { delay2(); });
     const bool boss = sc && sc->isBosstime;
@@ -393,7 +395,7 @@ void MonsterManager::after_kill(const Kill& kill) {
     // The drops, the low-power tallies and the missions hear of it.
     events().emit(kill);
     if (gold_effect_cnt >= kGoldSlots) gold_effect_cnt = 0;
-    if (!store::low_power() && store::get(keys::lowpower_mode3) != 1)
+    if (battle::seen() && !store::low_power() && store::get(keys::lowpower_mode3) != 1)
         start_routine("show_goldEffect", show_goldEffect(gold_effect_cnt));
     ++gold_effect_cnt;
 }
@@ -473,7 +475,7 @@ engine::Routine MonsterManager::show_goldEffect(int idx) {
     const std::array<engine::ObjectHandle, 3> coins = {slot(gold_effect1, idx), slot(gold_effect2, idx),
                                                        slot(gold_effect3, idx)};
     if (!grp) co_return;
-    auto& rnd = engine::app().random;
+    auto& rnd = engine::app().look_random;
     auto each = [&](auto fn) {
         for (const auto& h : coins)
             if (GameObject* c = h.get()) fn(*c);

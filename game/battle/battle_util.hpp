@@ -23,6 +23,10 @@ inline void toast(void (alert_toast::*banner)(const std::string&), const std::st
     if (auto* t = alert_toast::Instance()) (t->*banner)(msg);
 }
 inline engine::Tweens& tweens() { return engine::app().tweens; }
+// Whether the frames are looked at: unseen (the headless run), work that only moves the picture
+// (bullets in flight, damage numbers, smoke, coin bursts, hit bumps) is left out; its draws come
+// from the engine's `look_random`, so the game's own draws are the same either way.
+inline bool seen() { return engine::app().drawing; }
 
 // Entry i of a picture or object list, or `fallback` past its ends (a list shorter than the scene
 // promised).

@@ -34,6 +34,7 @@ using engine::Vec3;
 
 using battle::sound;
 using battle::toast;
+using battle::seen;
 using battle::tweens;
 
 // A zero wait resumes at the same instant, so a loop reading a zero or broken interval would spin
@@ -199,18 +200,24 @@ void game_scene1::show_muzzle() {
 engine::Routine game_scene1::shot() {
     for (;;) {
         if (!isGameover) {
-            show_muzzle();
-            start_routine("shot_motion", shot_motion());
+            GameObject* b = nullptr;
+            if (seen()) {
+                show_muzzle();
+                start_routine("shot_motion", shot_motion());
+            }
             sound(&Sound::PlayGunRifleShotSound);
-            GameObject* b = entry(bullet, cnt);
-            show(b, store::get(keys::lowpower_mode2) != 1);
-            load_bullet(b, spr_bllet, location);
-            auto& rnd = engine::app().random;
-            ranX = rnd.range_float(147, 170);
-            ranY = rnd.range_float(-70, 15);
-            if (store::get(keys::lowpower_mode2) == 0) fly(b, ranX, ranY);
+            if (seen()) {
+                b = entry(bullet, cnt);
+                show(b, store::get(keys::lowpower_mode2) != 1);
+                load_bullet(b, spr_bllet, location);
+                auto& rnd = engine::app().look_random;
+                ranX = rnd.range_float(147, 170);
+                ranY = rnd.range_float(-70, 15);
+                if (store::get(keys::lowpower_mode2) == 0) fly(b, ranX, ranY);
+                cnt = cnt + 1 >= kBullets ? 0 : cnt + 1;
+            }
+            // Unseen, the shot is only its hit: no bullet flies.
             start_routine("goal", goal(b, ranX, ranY));
-            cnt = cnt + 1 >= kBullets ? 0 : cnt + 1;
         }
         // Read now: the hit 0.18 s after the previous shot has refreshed it.
         co_await engine::wait(interval(player_speed()));
@@ -221,13 +228,13 @@ engine::Routine game_scene1::goal(engine::ObjectHandle b, float x, float y) {
     if (isGameover) co_return;
     co_await engine::wait(0.18);
     // Nothing is tested again: the hit lands even if the target died or a mode started meanwhile.
-    if (store::get(keys::lowpower_mode2) == 1) ui::set_local_position(b, {x, y, 0});
+    if (b && store::get(keys::lowpower_mode2) == 1) ui::set_local_position(b, {x, y, 0});
     auto* sm = spec_manager::Instance();
     auto* mm = MonsterManager::Instance();
     if (sm) sm->setSpec();
-    if (sm && !store::low_power() && store::get(keys::lowpower_mode1) == 0 && mm && mm->isalive)
+    if (seen() && sm && !store::low_power() && store::get(keys::lowpower_mode1) == 0 && mm && mm->isalive)
         showDamage(entry(txt_damage, count_damageTxt), b.get(), sm->isCritical, sm->criticalStep);
-    start_routine("destroyBullet", destroyBullet(b));
+    if (b) start_routine("destroyBullet", destroyBullet(b));
     // The number shown above is the damage applied here: nothing can roll in between.
     if (mm) mm->getDamage();
 }
@@ -251,7 +258,7 @@ engine::Routine game_scene1::destroyBullet(engine::ObjectHandle b) {
     ui::set_sprite(o, spr_bllet_trace);
     co_await engine::wait(0.1);
     if (!(o = b.get())) co_return;
-    float s = engine::app().random.range_float(0.25f, 0.55f);
+    float s = engine::app().look_random.range_float(0.25f, 0.55f);
     o->scale.x = o->scale.y = s;
     o->rect.size = {150, 67};
     tweens().to(*o, TweenProp::PosY, o->rect.position.y + 20, 0.5);

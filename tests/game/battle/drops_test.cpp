@@ -74,7 +74,7 @@ TEST_F(Drops, EachKindGrantsWhatItNamesAndBadRowsGrantNothing) {
 
     auto drop = [&](int step, int slot) {
         eng.random.script_floats({0.1f});
-        eng.random.script_ints({slot});
+        eng.look_random.script_ints({slot});
         d->drop_Item(step);
     };
     drop(1, 2);
