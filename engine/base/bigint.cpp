@@ -22,6 +22,8 @@ std::optional<BigInt> BigInt::parse(std::string_view text) {
 
 BigInt BigInt::from_cell(double cell) {
     if (!std::isfinite(cell)) return BigInt();
+    // A whole number below 10^15 has at most 15 digits: it is its own 15-digit form (most cells).
+    if (std::fabs(cell) < 1e15 && cell == std::trunc(cell)) return BigInt(static_cast<std::int64_t>(cell));
     // "%.14e" writes 15 significant digits: d.dddddddddddddde+XX
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.14e", std::fabs(cell));
