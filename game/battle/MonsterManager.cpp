@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -223,8 +224,12 @@ void MonsterManager::setPvpUsr() {
 void MonsterManager::lower_bar(GameObject* bar, const BigInt& p) {
     float d = 1;
     if (TotalHP.sign() > 0) {
-        BigInt q = p * BigInt(100000) / TotalHP;
-        if (q < BigInt(100000)) d = static_cast<float>(q.to_int64()) / 100000.0f;
+        // p * 100000 / TotalHP, truncated, in a kept temporary: a hit allocates nothing.
+        static thread_local mpz_class q;
+        mpz_mul_ui(q.get_mpz_t(), p.raw().get_mpz_t(), 100000);
+        mpz_tdiv_q(q.get_mpz_t(), q.get_mpz_t(), TotalHP.raw().get_mpz_t());
+        if (mpz_cmp_ui(q.get_mpz_t(), 100000) < 0)
+            d = static_cast<float>(mpz_fits_slong_p(q.get_mpz_t()) ? mpz_get_si(q.get_mpz_t()) : LONG_MIN) / 100000.0f;
     }
     ui::set_bar(bar, ui::bar(bar) - d);
 }
