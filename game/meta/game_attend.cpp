@@ -112,6 +112,18 @@ void game_attend::start() {
     setAttrwd();
     setAttrwd2();
     refresh_badge();
+    start_routine("midnight_watch", midnight_watch());
+}
+
+engine::Routine game_attend::midnight_watch() {
+    for (;;) {
+        // The device clock's seconds to its next midnight, waited on the scene clock; a run ahead
+        // of real time simply looks again sooner.
+        const engine::LocalDateTime now = engine::app().clock().now();
+        const int into_day = now.hour * 3600 + now.minute * 60 + now.second;
+        co_await engine::wait(static_cast<double>(86400 - into_day) - now.millisecond / 1000.0 + 0.001);
+        refresh_badge();
+    }
 }
 
 void game_attend::setAttrwd() {

@@ -48,6 +48,8 @@ private:
     // Track 1 regular, 2 new-player.
     void claim(int track);
     engine::Routine claim_request(int track);
+    // Lights the badge again when the day changes while the game is open.
+    engine::Routine midnight_watch();
 };
 
 }  // namespace game

@@ -141,3 +141,16 @@ TEST_F(Attendance, PreviewsComeFromTheTableAndTheMarksFollowTheCounts) {
 }
 
 }  // namespace
+
+TEST_F(Attendance, TheBadgeLightsAgainWhenTheDayTurnsWithTheGameOpen) {
+    eng.fake_clock()->set({2024, 1, 1, 23, 59, 58});
+    prefs.set_text("atd_rwd_date", "2024/01/01");
+    prefs.set_int("att_cnt2", 28);  // the new-player track is done
+    begin();
+    EXPECT_FALSE(badge());
+    eng.advance(1);
+    EXPECT_FALSE(badge());
+    eng.fake_clock()->set({2024, 1, 2, 0, 0, 0});
+    eng.advance(1.5);
+    EXPECT_TRUE(badge());
+}
