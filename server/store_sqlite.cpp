@@ -37,6 +37,11 @@ struct DbError : std::runtime_error {
 };
 
 constexpr int kBusyTimeoutMs = 5000;
+// A commit puts every page it changed in the log whole, and the flush costs by the byte. An
+// upload changes some three pages (the account's row, its values, its used signature pairs): at
+// 1 KiB, against SQLite's 4 KiB, the flush of a batch carries about a third of the bytes.
+constexpr int kPageSize = 1024;
+constexpr const char* kSetPageSize = "PRAGMA page_size=1024";
 // A batch is one transaction: large enough to carry a burst, small enough to answer it soon.
 constexpr std::size_t kMaxBatch = 512;
 // Threads that flush the log, so that a flush can begin while the last one runs.
@@ -239,6 +244,8 @@ public:
         sqlite3_extended_result_codes(c->db_, 1);
         sqlite3_busy_timeout(c->db_, kBusyTimeoutMs);
         try {
+            // Takes effect on a new file only; an older one is rewritten by use_small_pages().
+            if (role == Role::writer) c->pragma(kSetPageSize, nullptr);
             c->pragma("PRAGMA journal_mode=WAL", "wal");
             c->pragma("PRAGMA foreign_keys=ON", nullptr);
             if (role == Role::writer) {
@@ -253,6 +260,22 @@ public:
             return nullptr;
         }
         return c;
+    }
+
+    // Rewrites a database of larger pages in pages of kPageSize, once: VACUUM cannot change the
+    // page size of a log-journalled file, so for the rewrite the file goes back to a rollback
+    // journal, synced in full, which keeps it whole if the rewrite is cut short (the next open
+    // starts it again).
+    void use_small_pages() {
+        if (integer_pragma("PRAGMA page_size") == kPageSize) return;
+        pragma("PRAGMA journal_mode=DELETE", "delete");
+        pragma("PRAGMA synchronous=FULL", nullptr);
+        pragma(kSetPageSize, nullptr);
+        exec_script("VACUUM");
+        pragma("PRAGMA journal_mode=WAL", "wal");
+        pragma("PRAGMA synchronous=NORMAL", nullptr);
+        if (integer_pragma("PRAGMA page_size") != kPageSize) throw DbError("the database kept its page size");
+        engine::log("server: database rewritten in pages of " + std::to_string(kPageSize) + " bytes");
     }
 
     sqlite3_stmt* prepare(const char* sql) {
@@ -290,6 +313,16 @@ private:
         sqlite3_finalize(stmt);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail();
         if (expect && got != expect) throw DbError(std::string(sql) + " gave \"" + got + "\"");
+    }
+
+    std::int64_t integer_pragma(const char* sql) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) fail();
+        const bool row = sqlite3_step(stmt) == SQLITE_ROW;
+        const std::int64_t v = row ? sqlite3_column_int64(stmt, 0) : 0;
+        sqlite3_finalize(stmt);
+        if (!row) fail();
+        return v;
     }
 
     sqlite3* db_ = nullptr;
@@ -1325,6 +1358,7 @@ public:
         if (!store->writer_) return nullptr;
         try {
             migrate(*store->writer_, store->schema_version_);
+            store->writer_->use_small_pages();
         } catch (const DbError& e) {
             error = "cannot use the database " + path + ": " + e.what();
             return nullptr;

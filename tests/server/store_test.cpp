@@ -205,6 +205,21 @@ TEST(ServerStore, MigratesADatabaseOfTheFirstVersionKeepingEveryValue) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     EXPECT_NE(sqlite3_exec(db, "SELECT 1 FROM account_values", nullptr, nullptr, nullptr), SQLITE_OK);
+    // Rewritten in the store's small pages (the file was made in SQLite's default ones), back
+    // in the write-ahead log.
+    auto pragma = [&](const char* text) {
+        std::string got;
+        sqlite3_exec(
+            db, text,
+            [](void* out, int, char** values, char**) {
+                *static_cast<std::string*>(out) = values[0] ? values[0] : "";
+                return 0;
+            },
+            &got, nullptr);
+        return got;
+    };
+    EXPECT_EQ(pragma("PRAGMA page_size"), "1024");
+    EXPECT_EQ(pragma("PRAGMA journal_mode"), "wal");
     sqlite3_close(db);
 }
 
