@@ -42,6 +42,8 @@ constexpr int kBusyTimeoutMs = 5000;
 // 1 KiB, against SQLite's 4 KiB, the flush of a batch carries about a third of the bytes.
 constexpr int kPageSize = 1024;
 constexpr const char* kSetPageSize = "PRAGMA page_size=1024";
+// The log is checkpointed into the database once it holds 4 MiB, as at SQLite's default pages.
+constexpr const char* kSetCheckpointPages = "PRAGMA wal_autocheckpoint=4096";
 // A batch is one transaction: large enough to carry a burst, small enough to answer it soon.
 constexpr std::size_t kMaxBatch = 512;
 // Threads that flush the log, so that a flush can begin while the last one runs.
@@ -252,6 +254,7 @@ public:
                 // A commit goes to the log in the operating system's cache; LogFlush puts it on
                 // the disk before it is answered. Checkpoints still sync at NORMAL.
                 c->pragma("PRAGMA synchronous=NORMAL", nullptr);
+                c->pragma(kSetCheckpointPages, nullptr);
             } else {
                 c->pragma("PRAGMA query_only=1", nullptr);
             }
@@ -1353,6 +1356,10 @@ public:
     }
 
     static std::unique_ptr<Store> open(const std::string& path, std::string& error) {
+        // Without its statistics SQLite allocates without a lock that every connection's
+        // thread would take turns at. (Refused, and no matter, once SQLite is in use.)
+        static std::once_flag configured;
+        std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
         auto store = std::unique_ptr<SqliteStore>(new SqliteStore(path));
         store->writer_ = Connection::open(path, Connection::Role::writer, error);
         if (!store->writer_) return nullptr;
