@@ -1,7 +1,7 @@
 // The store on SQLite: WAL; one writer connection on a thread of its own that commits a batch of
-// transactions at once (each one a savepoint, so a failing one fails alone), and a second thread
-// that flushes the log to the disk and only then answers the batch, so a write reported done
-// survives a power cut (see LogFlush); readers on connections of their own; every statement
+// transactions at once (each one a savepoint, so a failing one fails alone), and flusher threads
+// that put the log on the disk and only then answer the batch, so a write reported done survives
+// a power cut (see LogFlush); readers on connections of their own; every statement
 // prepared with bound values; a schema that migrates itself when the store opens.
 //
 // An account's values are packed into a few rows, one per family of keys, and a row is written
@@ -1266,7 +1266,7 @@ private:
 // ---- the log's flush ----
 //
 // The writer commits at synchronous NORMAL: a commit's frames are written to the "-wal" file but
-// SQLite does not wait for the disk. The flusher thread then calls fdatasync on a descriptor of
+// SQLite does not wait for the disk. A flusher thread then calls fdatasync on a descriptor of
 // that file of its own, and answers the batches committed before the call only once it returns.
 // Meanwhile the writer goes on with the next batch, and one flush covers every batch committed
 // before it began. Why a write answered that way survives a power cut:
@@ -1535,9 +1535,9 @@ private:
     }
 
     // Flushes what the writer committed, then answers it: the jobs hear of their outcome only
-    // once it is durable, so "done" means durable. The flushers take turns: one begins a flush of
-    // what was committed since the last one began while that one still runs, so a batch waits for
-    // a flush that begins after its commit, not for the one before it to end as well. Each has a
+    // once it is durable, so "done" means durable. A flusher begins a flush of what was committed
+    // since the last flush began even while that one still runs, so a batch waits for one flush
+    // that begins after its commit, not for the one before it to end as well. Each flusher has a
     // descriptor of its own, so that each hears of a failed write-back.
     void flush_loop() {
         mark_writer_thread();
