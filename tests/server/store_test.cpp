@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -402,6 +404,35 @@ TEST(ServerStore, WritesCommittedTogetherFailAlone) {
     bool inner = true;
     ASSERT_TRUE(store->write([&](Tx&) { inner = store->write([](Tx&) {}, &error); }));
     EXPECT_FALSE(inner);
+}
+
+// A reader sees a commit before the log is on the disk: a reply built from a read waits for the
+// flush of the writes under way, as their own answers do; with none under way it goes at once.
+TEST(ServerStore, AReplyFromAReadWaitsForTheFlushOfTheWritesUnderWay) {
+    TempDir dir;
+    std::string error;
+    auto store = Store::open(dir.file("s.db"), error);
+    ASSERT_TRUE(store) << error;
+    bool at_once = false;
+    store->when_durable([&] { at_once = true; });
+    EXPECT_TRUE(at_once);
+
+    std::mutex m;
+    std::vector<std::string> order;
+    std::promise<void> both;
+    auto note = [&](const std::string& what) {
+        std::lock_guard lock(m);
+        order.push_back(what);
+        if (order.size() == 2) both.set_value();
+    };
+    store->submit(
+        [&](Tx& tx) {
+            tx.create_account("g1", "", "", {});
+            store->when_durable([&] { note("read"); });
+        },
+        [&](bool ok, const std::string&) { note(ok ? "write" : "failed"); });
+    both.get_future().wait();
+    EXPECT_EQ(order, (std::vector<std::string>{"write", "read"}));
 }
 
 }  // namespace
