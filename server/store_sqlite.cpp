@@ -1303,7 +1303,8 @@ public:
     // Empty when every commit made before the call is on the disk; else why not.
     std::string flush() {
         struct stat live {};
-        if (::stat(path_.c_str(), &live) != 0) return errno == ENOENT ? std::string() : failure("find", errno);
+        if (::stat(path_.c_str(), &live) != 0)
+            return errno == ENOENT ? std::string() : failure("find", errno);
         struct stat held {};
         const bool current = fd_ >= 0 && ::fstat(fd_, &held) == 0 && held.st_nlink > 0 &&
                              held.st_dev == live.st_dev && held.st_ino == live.st_ino;
@@ -1377,7 +1378,8 @@ public:
         }
         SqliteStore* raw = store.get();
         store->writer_thread_ = std::thread([raw] { raw->write_loop(); });
-        for (int i = 0; i < kFlushers; ++i) store->flusher_threads_.emplace_back([raw] { raw->flush_loop(); });
+        for (int i = 0; i < kFlushers; ++i)
+            store->flusher_threads_.emplace_back([raw] { raw->flush_loop(); });
         return store;
     }
 
@@ -1581,7 +1583,9 @@ private:
     }
 
     // The number of the last batch handed to the flushers (under flush_mutex_).
-    std::uint64_t newest_committed() const { return committed_.empty() ? flush_begun_ : committed_.back().number; }
+    std::uint64_t newest_committed() const {
+        return committed_.empty() ? flush_begun_ : committed_.back().number;
+    }
 
     static void answer(Batch& batch, const std::string& flush_error) {
         for (std::size_t i = 0; i < batch.jobs.size(); ++i) {
