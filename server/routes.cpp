@@ -183,7 +183,10 @@ void dispatch(const Routes& routes, Store& store, Counters& counters, std::strin
         if (script->form.mode == Mode::write) return submit_write(store, counters, request, respond);
         std::string why;
         if (!store.read([&](Tx& tx) { request->run(tx); }, &why)) return respond(db_failure(counters, why));
-        if (!request->next) return respond(counted(counters, std::move(request->reply)));
+        if (!request->next)
+            return store.when_durable([request, c = &counters, respond] {
+                respond(counted(*c, std::move(request->reply)));
+            });
         request->work = std::move(request->next);
         return submit_write(store, counters, request, respond);
     } catch (const std::exception& e) {

@@ -103,8 +103,8 @@ struct Reply {
 using Respond = std::function<void(Reply)>;
 
 // Serves one request target ("/zelk/<script>?<query>", or "/chk_version.php"). The reply goes to
-// `respond` exactly once: before this returns, or, for a script that writes, later on the store's
-// writer thread once the write is durable. Never throws.
+// `respond` exactly once: before this returns, or later on a thread of the store's once what it
+// wrote or read is durable. Never throws.
 void dispatch(const Routes& routes, Store& store, Counters& counters, std::string_view target,
               Respond respond, const QueryLimits& limits = {});
 // The same, waiting for the reply (tests and tools).

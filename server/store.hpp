@@ -8,7 +8,8 @@
 // device id, the ban, the nickname, the user tag and the nickname-change tickets.
 //
 // Writes go through one writer that commits many transactions at once (group commit); a write is
-// reported done only once it is durable.
+// reported done only once it is durable, and a reply built from a read waits, through
+// when_durable, until what the read could see is durable too.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -276,20 +277,24 @@ public:
     // Runs `fn` in a read-only transaction on the calling thread; false (with the reason) when the
     // database failed.
     virtual bool read(const Work& fn, std::string* error = nullptr) = 0;
-    // Hands `fn` to the writer, which runs it as a transaction of its own within a batch and calls
-    // `done` on its own thread once the batch is durably committed, or once `fn` failed (which
-    // fails it alone). `done` must not wait for another write.
+    // Hands `fn` to the writer, which runs it as a transaction of its own within a batch; `done`
+    // hears, on a thread of the store's, once the batch is durably committed, or that `fn` failed
+    // (which fails it alone). `done` must not wait for another write.
     virtual void submit(Work fn, Done done) = 0;
     // submit(), waiting for it. Not to be called from a `done`.
     bool write(const Work& fn, std::string* error = nullptr);
+    // Calls `fn` once every write committed so far is durable: at once when none is waiting for
+    // its flush, else on the thread that answers the writes. A reader sees a commit before its
+    // flush, so a reply built from a read goes out through this.
+    virtual void when_durable(std::function<void()> fn) = 0;
 
     virtual int schema_version() const = 0;
     virtual const std::string& path() const = 0;
 
 protected:
     Store() = default;
-    // The writer thread says so at its start, so that write() from inside a write fails instead
-    // of waiting for itself.
+    // The threads that run the writes and answer them say so at their start, so that write()
+    // from inside a write or its `done` fails instead of waiting for itself.
     static void mark_writer_thread();
 };
 

@@ -1,17 +1,25 @@
 // The store on SQLite: WAL; one writer connection on a thread of its own that commits a batch of
-// transactions at once (each one a savepoint, so a failing one fails alone) with synchronous FULL,
-// so a write reported done survives a power cut; readers on connections of their own; every
-// statement prepared with bound values; a schema that migrates itself when the store opens.
+// transactions at once (each one a savepoint, so a failing one fails alone), and flusher threads
+// that put the log on the disk and only then answer the batch, so a write reported done survives
+// a power cut (see LogFlush); readers on connections of their own; every statement
+// prepared with bound values; a schema that migrates itself when the store opens.
 //
 // An account's values are packed into a few rows, one per family of keys, and a row is written
 // only when its packed text changed, so an upload that moved the gold writes one row, not 590.
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <charconv>
 #include <condition_variable>
+#include <cstring>
 #include <ctime>
 #include <deque>
+#include <filesystem>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -29,8 +37,17 @@ struct DbError : std::runtime_error {
 };
 
 constexpr int kBusyTimeoutMs = 5000;
+// A commit puts every page it changed in the log whole, and the flush costs by the byte. An
+// upload changes some three pages (the account's row, its values, its used signature pairs): at
+// 1 KiB, against SQLite's 4 KiB, the flush of a batch carries about a third of the bytes.
+constexpr int kPageSize = 1024;
+constexpr const char* kSetPageSize = "PRAGMA page_size=1024";
+// The log is checkpointed into the database once it holds 4 MiB, as at SQLite's default pages.
+constexpr const char* kSetCheckpointPages = "PRAGMA wal_autocheckpoint=4096";
 // A batch is one transaction: large enough to carry a burst, small enough to answer it soon.
 constexpr std::size_t kMaxBatch = 512;
+// Threads that flush the log, so that a flush can begin while the last one runs.
+constexpr int kFlushers = 3;
 
 std::int64_t now_seconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
@@ -229,11 +246,15 @@ public:
         sqlite3_extended_result_codes(c->db_, 1);
         sqlite3_busy_timeout(c->db_, kBusyTimeoutMs);
         try {
+            // Takes effect on a new file only; an older one is rewritten by use_small_pages().
+            if (role == Role::writer) c->pragma(kSetPageSize, nullptr);
             c->pragma("PRAGMA journal_mode=WAL", "wal");
             c->pragma("PRAGMA foreign_keys=ON", nullptr);
             if (role == Role::writer) {
-                // An acknowledged write is on the disk, not only in the operating system's cache.
-                c->pragma("PRAGMA synchronous=FULL", nullptr);
+                // A commit goes to the log in the operating system's cache; LogFlush puts it on
+                // the disk before it is answered. Checkpoints still sync at NORMAL.
+                c->pragma("PRAGMA synchronous=NORMAL", nullptr);
+                c->pragma(kSetCheckpointPages, nullptr);
             } else {
                 c->pragma("PRAGMA query_only=1", nullptr);
             }
@@ -242,6 +263,22 @@ public:
             return nullptr;
         }
         return c;
+    }
+
+    // Rewrites a database of larger pages in pages of kPageSize, once: VACUUM cannot change the
+    // page size of a log-journalled file, so for the rewrite the file goes back to a rollback
+    // journal, synced in full, which keeps it whole if the rewrite is cut short (the next open
+    // starts it again).
+    void use_small_pages() {
+        if (integer_pragma("PRAGMA page_size") == kPageSize) return;
+        pragma("PRAGMA journal_mode=DELETE", "delete");
+        pragma("PRAGMA synchronous=FULL", nullptr);
+        pragma(kSetPageSize, nullptr);
+        exec_script("VACUUM");
+        pragma("PRAGMA journal_mode=WAL", "wal");
+        pragma("PRAGMA synchronous=NORMAL", nullptr);
+        if (integer_pragma("PRAGMA page_size") != kPageSize) throw DbError("the database kept its page size");
+        engine::log("server: database rewritten in pages of " + std::to_string(kPageSize) + " bytes");
     }
 
     sqlite3_stmt* prepare(const char* sql) {
@@ -279,6 +316,16 @@ private:
         sqlite3_finalize(stmt);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE) fail();
         if (expect && got != expect) throw DbError(std::string(sql) + " gave \"" + got + "\"");
+    }
+
+    std::int64_t integer_pragma(const char* sql) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK) fail();
+        const bool row = sqlite3_step(stmt) == SQLITE_ROW;
+        const std::int64_t v = row ? sqlite3_column_int64(stmt, 0) : 0;
+        sqlite3_finalize(stmt);
+        if (!row) fail();
+        return v;
     }
 
     sqlite3* db_ = nullptr;
@@ -1216,6 +1263,78 @@ private:
     Connection& c_;
 };
 
+// ---- the log's flush ----
+//
+// The writer commits at synchronous NORMAL: a commit's frames are written to the "-wal" file but
+// SQLite does not wait for the disk. A flusher thread then calls fdatasync on a descriptor of
+// that file of its own, and answers the batches committed before the call only once it returns.
+// Meanwhile the writer goes on with the next batch, and one flush covers every batch committed
+// before it began. Why a write answered that way survives a power cut:
+//  - fdatasync puts on the disk every byte written to the file before the call, and its size. A
+//    batch reaches the flusher after its COMMIT returned, so all its frames, the commit frame
+//    among them, are on the disk; recovery replays the log's valid frames up to the last commit
+//    frame and finds it. The frames of later batches may be torn by the cut: their checksums fail
+//    and recovery stops there, which is after every commit that was flushed.
+//  - SQLite writes over frames of the log only when it restarts the log from its start, and it
+//    restarts only after a checkpoint has copied every frame into the database file and synced
+//    that file (at NORMAL a checkpoint syncs the log before it copies and the database after; no
+//    connection here runs at OFF). A commit written over that way is on the disk already.
+//  - The "-wal" file is removed only when the last connection closes, after such a checkpoint,
+//    and the next open makes a new file. So before each flush the descriptor is checked to be the
+//    live file's (same device and inode, still linked) and opened again when not; with no file
+//    there is nothing left to flush. A file opened anew may be younger than the last sync of its
+//    folder, so the folder is synced too, or the file could be missing after the cut.
+//  - A failed fdatasync leaves unknown what reached the disk (and Linux may drop the pages that
+//    failed): the batches it covered are answered as failed, and the store writes no more.
+//  - A reader sees a commit before its flush, so a reply built from a read goes out only once
+//    what the read could see is flushed (when_durable).
+class LogFlush {
+public:
+    explicit LogFlush(const std::string& db_path)
+        : path_(db_path + "-wal"), folder_(std::filesystem::path(db_path).parent_path().string()) {
+        if (folder_.empty()) folder_ = ".";
+    }
+    ~LogFlush() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    LogFlush(const LogFlush&) = delete;
+    LogFlush& operator=(const LogFlush&) = delete;
+
+    // Empty when every commit made before the call is on the disk; else why not.
+    std::string flush() {
+        struct stat live {};
+        if (::stat(path_.c_str(), &live) != 0)
+            return errno == ENOENT ? std::string() : failure("find", errno);
+        struct stat held {};
+        const bool current = fd_ >= 0 && ::fstat(fd_, &held) == 0 && held.st_nlink > 0 &&
+                             held.st_dev == live.st_dev && held.st_ino == live.st_ino;
+        const bool opened = !current;
+        if (opened) {
+            if (fd_ >= 0) ::close(fd_);
+            fd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd_ < 0) return errno == ENOENT ? std::string() : failure("open", errno);
+        }
+        if (::fdatasync(fd_) != 0) return failure("flush", errno);
+        if (opened) {
+            int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            if (dir < 0) return failure("open the folder of", errno);
+            const int synced = ::fsync(dir) == 0 ? 0 : errno;
+            ::close(dir);
+            if (synced != 0) return failure("flush the folder of", synced);
+        }
+        return {};
+    }
+
+private:
+    std::string failure(const char* what, int err) const {
+        return "cannot " + std::string(what) + " the database's log " + path_ + ": " + std::strerror(err);
+    }
+
+    std::string path_;
+    std::string folder_;
+    int fd_ = -1;
+};
+
 // ---- the store ----
 
 class SqliteStore final : public Store {
@@ -1227,21 +1346,40 @@ public:
         }
         queue_cv_.notify_all();
         if (writer_thread_.joinable()) writer_thread_.join();
+        {
+            std::lock_guard lock(flush_mutex_);
+            writer_done_ = true;
+        }
+        flush_cv_.notify_all();
+        for (auto& t : flusher_threads_) t.join();
+        // Every batch is answered; a reply still waiting saw nothing that is not flushed.
+        for (auto& [number, fn] : waiting_) fn();
     }
 
     static std::unique_ptr<Store> open(const std::string& path, std::string& error) {
-        auto store = std::unique_ptr<SqliteStore>(new SqliteStore());
-        store->path_ = path;
+        // Without its statistics SQLite allocates without a lock that every connection's
+        // thread would take turns at. (Refused, and no matter, once SQLite is in use.)
+        static std::once_flag configured;
+        std::call_once(configured, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+        auto store = std::unique_ptr<SqliteStore>(new SqliteStore(path));
         store->writer_ = Connection::open(path, Connection::Role::writer, error);
         if (!store->writer_) return nullptr;
         try {
             migrate(*store->writer_, store->schema_version_);
+            store->writer_->use_small_pages();
         } catch (const DbError& e) {
             error = "cannot use the database " + path + ": " + e.what();
             return nullptr;
         }
+        // The migration committed at NORMAL: on the disk before the store is used.
+        if (std::string why = LogFlush(path).flush(); !why.empty()) {
+            error = why;
+            return nullptr;
+        }
         SqliteStore* raw = store.get();
         store->writer_thread_ = std::thread([raw] { raw->write_loop(); });
+        for (int i = 0; i < kFlushers; ++i)
+            store->flusher_threads_.emplace_back([raw] { raw->flush_loop(); });
         return store;
     }
 
@@ -1278,6 +1416,19 @@ public:
         queue_cv_.notify_one();
     }
 
+    void when_durable(std::function<void()> fn) override {
+        {
+            std::lock_guard lock(flush_mutex_);
+            // Any commit a read saw was numbered before it was made.
+            const std::uint64_t seen = started_.load();
+            if (flushed_ < seen) {
+                waiting_.emplace_back(seen, std::move(fn));
+                return;
+            }
+        }
+        fn();
+    }
+
     int schema_version() const override { return schema_version_; }
     const std::string& path() const override { return path_; }
 
@@ -1286,8 +1437,15 @@ private:
         Work fn;
         Done done;
     };
+    // A batch on its way from the writer to the flusher.
+    struct Batch {
+        std::uint64_t number = 0;
+        std::vector<Job> jobs;
+        std::vector<std::string> failed;  // per job; empty: it went through
+        std::string error;                // the whole batch failed: nothing of it was kept
+    };
 
-    SqliteStore() = default;
+    explicit SqliteStore(const std::string& path) : path_(path) {}
 
     std::unique_ptr<Connection> acquire(std::string& error) {
         {
@@ -1319,58 +1477,122 @@ private:
     void write_loop() {
         mark_writer_thread();
         for (;;) {
-            std::vector<Job> batch;
+            Batch batch;
             {
                 std::unique_lock lock(queue_mutex_);
                 queue_cv_.wait(lock, [&] { return !queue_.empty() || stopping_; });
-                if (queue_.empty()) return;  // stopping, and every job is done
-                // Group commit: what queued up while the last batch was being flushed to the disk
-                // goes in one transaction, under one flush.
+                if (queue_.empty()) return;  // stopping, and every job is handed on
+                // Group commit: what queued up while the last batch was being committed goes in
+                // one transaction.
                 std::size_t n = std::min(queue_.size(), kMaxBatch);
-                batch.reserve(n);
+                batch.jobs.reserve(n);
                 for (std::size_t i = 0; i < n; ++i) {
-                    batch.push_back(std::move(queue_.front()));
+                    batch.jobs.push_back(std::move(queue_.front()));
                     queue_.pop_front();
                 }
             }
+            batch.number = started_.load() + 1;
+            started_.store(batch.number);
             run_batch(batch);
+            {
+                std::lock_guard lock(flush_mutex_);
+                committed_.push_back(std::move(batch));
+            }
+            flush_cv_.notify_one();
         }
     }
 
-    // One transaction for the batch, a savepoint for each job; the jobs hear of their outcome
-    // only after the commit, so "done" means durable.
-    void run_batch(std::vector<Job>& batch) {
-        std::vector<std::string> failed(batch.size());  // empty: the job went through
-        std::string batch_error;
-        if (!writer_) writer_ = Connection::open(path_, Connection::Role::writer, batch_error);
-        if (writer_) {
-            Connection& c = *writer_;
-            bool open = false;
-            try {
-                Stmt(c, "BEGIN IMMEDIATE").run();
-                open = true;
-                SqliteTx tx(c);
-                for (std::size_t i = 0; i < batch.size() && batch_error.empty(); ++i) {
-                    Stmt(c, "SAVEPOINT job").run();
-                    try {
-                        batch[i].fn(tx);
-                        Stmt(c, "RELEASE job").run();
-                    } catch (const std::exception& e) {
-                        failed[i] = e.what();
-                        if (!rollback(c, "ROLLBACK TO job") || !rollback(c, "RELEASE job"))
-                            batch_error = "the database failed while undoing a write: " + failed[i];
-                    }
-                }
-                if (batch_error.empty()) Stmt(c, "COMMIT").run();
-            } catch (const std::exception& e) {
-                batch_error = e.what();
-            }
-            if (!batch_error.empty() && open && !rollback(c, "ROLLBACK")) writer_.reset();
+    // One transaction for the batch, a savepoint for each job.
+    void run_batch(Batch& batch) {
+        batch.failed.resize(batch.jobs.size());
+        {
+            std::lock_guard lock(flush_mutex_);
+            batch.error = broken_;
         }
-        for (std::size_t i = 0; i < batch.size(); ++i) {
-            const std::string& why = batch_error.empty() ? failed[i] : batch_error;
+        if (batch.error.empty() && !writer_)
+            writer_ = Connection::open(path_, Connection::Role::writer, batch.error);
+        if (!batch.error.empty()) return;
+        Connection& c = *writer_;
+        bool open = false;
+        try {
+            Stmt(c, "BEGIN IMMEDIATE").run();
+            open = true;
+            SqliteTx tx(c);
+            for (std::size_t i = 0; i < batch.jobs.size() && batch.error.empty(); ++i) {
+                Stmt(c, "SAVEPOINT job").run();
+                try {
+                    batch.jobs[i].fn(tx);
+                    Stmt(c, "RELEASE job").run();
+                } catch (const std::exception& e) {
+                    batch.failed[i] = e.what();
+                    if (!rollback(c, "ROLLBACK TO job") || !rollback(c, "RELEASE job"))
+                        batch.error = "the database failed while undoing a write: " + batch.failed[i];
+                }
+            }
+            if (batch.error.empty()) Stmt(c, "COMMIT").run();
+        } catch (const std::exception& e) {
+            batch.error = e.what();
+        }
+        if (!batch.error.empty() && open && !rollback(c, "ROLLBACK")) writer_.reset();
+    }
+
+    // Flushes what the writer committed, then answers it: the jobs hear of their outcome only
+    // once it is durable, so "done" means durable. A flusher begins a flush of what was committed
+    // since the last flush began even while that one still runs, so a batch waits for one flush
+    // that begins after its commit, not for the one before it to end as well. Each flusher has a
+    // descriptor of its own, so that each hears of a failed write-back.
+    void flush_loop() {
+        mark_writer_thread();
+        LogFlush log(path_);
+        std::unique_lock lock(flush_mutex_);
+        for (;;) {
+            flush_cv_.wait(lock, [&] { return newest_committed() > flush_begun_ || writer_done_; });
+            if (newest_committed() <= flush_begun_) return;  // the writer is done, all is taken
+            const std::uint64_t upto = newest_committed();
+            const bool wrote = std::any_of(committed_.begin(), committed_.end(), [&](const Batch& b) {
+                return b.number > flush_begun_ && b.error.empty();
+            });
+            flush_begun_ = upto;
+            std::string error = broken_;
+            lock.unlock();
+            if (wrote && error.empty()) error = log.flush();
+            lock.lock();
+            if (!error.empty() && broken_.empty()) {
+                broken_ = error;
+                engine::log("server: the store takes no more writes: " + error);
+            }
+            // A flush that failed fails what it covered; after one has, a later success is no
+            // proof for what was written before it.
+            std::vector<Batch> done;
+            while (!committed_.empty() && committed_.front().number <= upto) {
+                done.push_back(std::move(committed_.front()));
+                committed_.pop_front();
+            }
+            flushed_ = std::max(flushed_, upto);
+            std::vector<std::function<void()>> readers;
+            auto ready = std::stable_partition(waiting_.begin(), waiting_.end(),
+                                               [&](const auto& w) { return w.first > flushed_; });
+            for (auto it = ready; it != waiting_.end(); ++it) readers.push_back(std::move(it->second));
+            waiting_.erase(ready, waiting_.end());
+            const std::string failure = broken_;
+            lock.unlock();
+            for (auto& batch : done) answer(batch, failure);
+            for (auto& fn : readers) fn();
+            lock.lock();
+        }
+    }
+
+    // The number of the last batch handed to the flushers (under flush_mutex_).
+    std::uint64_t newest_committed() const {
+        return committed_.empty() ? flush_begun_ : committed_.back().number;
+    }
+
+    static void answer(Batch& batch, const std::string& flush_error) {
+        for (std::size_t i = 0; i < batch.jobs.size(); ++i) {
+            const std::string& why =
+                !batch.error.empty() ? batch.error : !flush_error.empty() ? flush_error : batch.failed[i];
             try {
-                batch[i].done(why.empty(), why);
+                batch.jobs[i].done(why.empty(), why);
             } catch (const std::exception& e) {
                 engine::log(std::string("server: a write's reply failed: ") + e.what());
             }
@@ -1389,6 +1611,20 @@ private:
     std::deque<Job> queue_;
     bool stopping_ = false;
     std::thread writer_thread_;
+
+    // Batches are numbered as the writer begins them. Once handed on, a batch waits in
+    // committed_ until a flush that began after its commit has returned; flushed_ is the last
+    // number answered.
+    std::atomic<std::uint64_t> started_{0};
+    std::mutex flush_mutex_;
+    std::condition_variable flush_cv_;
+    std::deque<Batch> committed_;
+    std::uint64_t flush_begun_ = 0;
+    std::uint64_t flushed_ = 0;
+    std::vector<std::pair<std::uint64_t, std::function<void()>>> waiting_;
+    std::string broken_;  // why the store writes no more
+    bool writer_done_ = false;
+    std::vector<std::thread> flusher_threads_;
 };
 
 }  // namespace

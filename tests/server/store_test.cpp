@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <mutex>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -205,6 +207,21 @@ TEST(ServerStore, MigratesADatabaseOfTheFirstVersionKeepingEveryValue) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
     EXPECT_NE(sqlite3_exec(db, "SELECT 1 FROM account_values", nullptr, nullptr, nullptr), SQLITE_OK);
+    // Rewritten in the store's small pages (the file was made in SQLite's default ones), back
+    // in the write-ahead log.
+    auto pragma = [&](const char* text) {
+        std::string got;
+        sqlite3_exec(
+            db, text,
+            [](void* out, int, char** values, char**) {
+                *static_cast<std::string*>(out) = values[0] ? values[0] : "";
+                return 0;
+            },
+            &got, nullptr);
+        return got;
+    };
+    EXPECT_EQ(pragma("PRAGMA page_size"), "1024");
+    EXPECT_EQ(pragma("PRAGMA journal_mode"), "wal");
     sqlite3_close(db);
 }
 
@@ -387,6 +404,35 @@ TEST(ServerStore, WritesCommittedTogetherFailAlone) {
     bool inner = true;
     ASSERT_TRUE(store->write([&](Tx&) { inner = store->write([](Tx&) {}, &error); }));
     EXPECT_FALSE(inner);
+}
+
+// A reader sees a commit before the log is on the disk: a reply built from a read waits for the
+// flush of the writes under way, as their own answers do; with none under way it goes at once.
+TEST(ServerStore, AReplyFromAReadWaitsForTheFlushOfTheWritesUnderWay) {
+    TempDir dir;
+    std::string error;
+    auto store = Store::open(dir.file("s.db"), error);
+    ASSERT_TRUE(store) << error;
+    bool at_once = false;
+    store->when_durable([&] { at_once = true; });
+    EXPECT_TRUE(at_once);
+
+    std::mutex m;
+    std::vector<std::string> order;
+    std::promise<void> both;
+    auto note = [&](const std::string& what) {
+        std::lock_guard lock(m);
+        order.push_back(what);
+        if (order.size() == 2) both.set_value();
+    };
+    store->submit(
+        [&](Tx& tx) {
+            tx.create_account("g1", "", "", {});
+            store->when_durable([&] { note("read"); });
+        },
+        [&](bool ok, const std::string&) { note(ok ? "write" : "failed"); });
+    both.get_future().wait();
+    EXPECT_EQ(order, (std::vector<std::string>{"write", "read"}));
 }
 
 }  // namespace
