@@ -1,10 +1,8 @@
 #pragma once
 // A scrolling list of rows. The view shows (and takes touches) only inside its own rect; its
 // "content" holds the rows, stacked from the top and as wide as the view, and follows the view's
-// scroll value (1 top, 0 bottom) every drawn frame, so the wheel, a drag on the view or a value
-// set by code all move it. Hidden rows take no room. Unseen (a headless run) the rows are placed
-// only when rows are added, the list scrolls or layout() is called: placing them every frame would
-// keep the clock from skipping any.
+// scroll value (1 top, 0 bottom) every frame, so the wheel, a drag on the view or a value set by
+// code all move it. Hidden rows take no room.
 //
 //   ui::List& list = ui::List::create(panel, "list", 0, -40, 600, 700, 110, 10);
 //   for (int i = 0; i < n; ++i) {
@@ -25,7 +23,7 @@ public:
     engine::GameObject* content = nullptr;
 
     List(float row_height, float spacing) : row_height(row_height), spacing(spacing) {
-        set_updates(Updates::drawn);
+        set_updates(Updates::every_frame);
     }
 
     // The view w x h, centred (x, y) from the parent's centre, with its content and the component.
