@@ -49,6 +49,7 @@ public:
         }
         for (auto& [t, r] : finished_) delete t;
         for (Transfer* t : failed_) delete t;
+        for (CURL* easy : spare_) curl_easy_cleanup(easy);
         curl_multi_cleanup(multi_);
     }
 
@@ -56,18 +57,11 @@ public:
         auto* t = new Transfer;
         t->done = std::move(done);
         t->limit = options_.max_body_bytes;
-        t->easy = curl_easy_init();
+        t->easy = take_handle();
         long timeout_ms = static_cast<long>(std::ceil(request.timeout_seconds * 1000.0));
         bool ok =
             t->easy && multi_ && curl_easy_setopt(t->easy, CURLOPT_URL, request.url.c_str()) == CURLE_OK &&
-            curl_easy_setopt(t->easy, CURLOPT_HTTPGET, 1L) == CURLE_OK &&
-            curl_easy_setopt(t->easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
             curl_easy_setopt(t->easy, CURLOPT_TIMEOUT_MS, timeout_ms > 0 ? timeout_ms : 1L) == CURLE_OK &&
-            curl_easy_setopt(t->easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-            curl_easy_setopt(t->easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-            curl_easy_setopt(t->easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
-            curl_easy_setopt(t->easy, CURLOPT_MAXREDIRS, options_.max_redirects) == CURLE_OK &&
-            curl_easy_setopt(t->easy, CURLOPT_WRITEFUNCTION, on_data) == CURLE_OK &&
             curl_easy_setopt(t->easy, CURLOPT_WRITEDATA, t) == CURLE_OK &&
             curl_easy_setopt(t->easy, CURLOPT_PRIVATE, t) == CURLE_OK &&
             curl_multi_add_handle(multi_, t->easy) == CURLM_OK;
@@ -108,6 +102,35 @@ public:
     }
 
 private:
+    // Handles of ended transfers are kept for the next ones: a fresh handle costs its setup and
+    // its buffers every time. The options every transfer shares stay set on a kept one.
+    static constexpr std::size_t kSpareHandles = 8;
+
+    CURL* take_handle() {
+        if (!spare_.empty()) {
+            CURL* easy = spare_.back();
+            spare_.pop_back();
+            return easy;
+        }
+        CURL* easy = curl_easy_init();
+        bool ok = easy && curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L) == CURLE_OK &&
+                  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+                  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+                  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+                  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
+                  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, options_.max_redirects) == CURLE_OK &&
+                  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, on_data) == CURLE_OK;
+        if (!ok && easy) curl_easy_cleanup(easy);
+        return ok ? easy : nullptr;
+    }
+
+    void give_back(CURL* easy) {
+        if (spare_.size() < kSpareHandles)
+            spare_.push_back(easy);
+        else
+            curl_easy_cleanup(easy);
+    }
+
     // Drives the transfers and moves the ended ones to finished_.
     void collect() {
         std::vector<std::pair<Transfer*, HttpResponse>>& finished = finished_;
@@ -132,7 +155,7 @@ private:
             for (auto& [t, r] : finished) {
                 if (!t->easy) continue;
                 curl_multi_remove_handle(multi_, t->easy);
-                curl_easy_cleanup(t->easy);
+                give_back(t->easy);
                 t->easy = nullptr;
                 std::erase(live_, t);
             }
@@ -144,6 +167,7 @@ private:
     CURLM* multi_ = nullptr;
     std::vector<Transfer*> live_;
     std::vector<Transfer*> failed_;
+    std::vector<CURL*> spare_;
 };
 
 }  // namespace

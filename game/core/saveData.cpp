@@ -1,9 +1,14 @@
 #include "game/core/saveData.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
+#include <span>
+#include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "game/core/game_settings.hpp"
 #include "engine/base/text.hpp"
@@ -38,16 +43,23 @@ constexpr Kind kKinds[] = {{keys::Kind::helmet, 30},   {keys::Kind::jjokki, 30},
                            {keys::Kind::hand, 30},     {keys::Kind::foot, 30},   {keys::Kind::knife, 30},
                            {keys::Kind::small_gun, 30}};
 
-// The stored integers of key_of(n) for n in [from, to], joined by `sep`.
-template <class KeyOf>
-std::string int_list(int from, int to, std::string_view sep, const KeyOf& key_of) {
-    std::string out;
-    for (int n = from; n <= to; ++n) {
-        if (n != from) out += sep;
-        out += std::to_string(store::get(key_of(n)));
+// The upload's lists: some 600 integers of the store, in the order the lists take them.
+struct ListKeys {
+    std::vector<std::string> names;
+    ListKeys() {
+        auto add = [this](int from, int to, const auto& key_of) {
+            for (int n = from; n <= to; ++n) names.emplace_back(key_of(n).name());
+        };
+        for (const Kind& k : kKinds) add(1, k.grades, [&k](int g) { return keys::cnt(k.kind, g); });
+        for (const Kind& k : kKinds) names.emplace_back(keys::equipped(k.kind).name());
+        for (const Kind& k : kKinds) add(1, k.grades, [&k](int g) { return keys::has(k.kind, g); });
+        add(1, 9, keys::enhence_lv);
+        add(1, 90, keys::collect);
+        add(1, 8, keys::mission);
+        add(1, 10, keys::order_num);
+        add(16, 20, keys::order_num);
     }
-    return out;
-}
+};
 
 using ui::show;
 
@@ -138,40 +150,101 @@ engine::Routine saveData::Auto_CoolTimeCounter() {
     }
 }
 
+// The upload's lists, built from the store's values of their keys. The component's own copy
+// follows the keys as a watched group: no lookup per key, and nothing built again while none of
+// them was written since the last upload.
+class saveData::ListTexts {
+public:
+    enum List { kinds = 7, equip = kinds, has, enhence, collection, achievement, order, enhence2, order4, count };
+
+    const std::string& operator[](int list) const { return texts_[static_cast<std::size_t>(list)]; }
+
+    void refresh(engine::Prefs& prefs, bool watched) {
+        static const ListKeys keys;
+        static const std::vector<std::string_view> views(keys.names.begin(), keys.names.end());
+        std::span<const std::int32_t> values;
+        std::vector<std::int32_t> read;
+        if (watched) {
+            if (store_ != &prefs || group_ >= prefs.watch_count()) {
+                group_ = prefs.watch(views);
+                store_ = nullptr;
+            }
+            const std::uint64_t revision = prefs.watch_revision(group_);
+            if (store_ == &prefs && revision == revision_) return;
+            store_ = &prefs;
+            revision_ = revision;
+            values = prefs.watched_ints(group_);
+        }
+        if (values.size() != views.size()) {  // not watched, or past the store's limit of groups
+            read.reserve(views.size());
+            for (std::string_view name : views) read.push_back(prefs.get_int(name));
+            values = read;
+        }
+        build(values);
+    }
+
+private:
+    void build(std::span<const std::int32_t> values) {
+        std::size_t at = 0;
+        // The next n values joined by `sep`.
+        auto take = [&](int n, std::string_view sep) {
+            std::string out;
+            for (int i = 0; i < n; ++i) {
+                if (i) out += sep;
+                out += std::to_string(values[at++]);
+            }
+            return out;
+        };
+        for (int k = 0; k < kinds; ++k) texts_[k] = take(kKinds[k].grades, ", ");
+        texts_[equip] = take(kinds, ", ");
+        texts_[has].clear();
+        for (int k = 0; k < kinds; ++k) texts_[has] += (k ? "." : "") + take(kKinds[k].grades, ", ");
+        texts_[enhence] = take(7, ",");
+        texts_[enhence2] = take(2, ",");
+        texts_[collection] = take(90, ",");
+        texts_[achievement] = take(8, ",");
+        texts_[order] = take(10, ",");
+        texts_[order4] = take(5, ",");
+    }
+
+    const engine::Prefs* store_ = nullptr;
+    std::size_t group_ = 0;
+    std::uint64_t revision_ = 0;
+    std::array<std::string, count> texts_;
+};
+
+saveData::saveData() : lists_(std::make_unique<ListTexts>()) {}
+saveData::~saveData() = default;
+
 std::vector<Arg> saveData::user_state(int guide_ruby, int ruby_achievement, std::int64_t str_r1,
                                       std::int64_t str_r2) {
-    auto counts = [](const Kind& k) {
-        return int_list(1, k.grades, ", ", [&k](int g) { return keys::cnt(k.kind, g); });
-    };
-    std::string equip;
-    std::string has;
-    for (const Kind& k : kKinds) {
-        if (!equip.empty()) equip += ", ";
-        equip += std::to_string(store::get(keys::equipped(k.kind)));
-        if (!has.empty()) has += ".";
-        has += int_list(1, k.grades, ", ", [&k](int g) { return keys::has(k.kind, g); });
-    }
+    // The component's lists, kept between its uploads; a fresh set for a caller without one.
+    ListTexts fresh;
+    saveData* self = Instance();
+    ListTexts& lists = self ? *self->lists_ : fresh;
+    lists.refresh(store::prefs(), self != nullptr);
+    using L = ListTexts;
     // Texts as they are stored, numbers as the store reads them.
     auto text = [](const keys::Key<engine::BigInt>& key) { return store::text(key); };
     auto number = [](const keys::Key<std::int32_t>& key) { return store::get(key); };
 
     std::vector<Arg> a;
     a.reserve(37);
-    a.push_back(Arg::raw("item_helmet", counts(kKinds[0])));
-    a.push_back(Arg::raw("item_jjokki", counts(kKinds[1])));
-    a.push_back(Arg::raw("item_gun", counts(kKinds[2])));
-    a.push_back(Arg::raw("item_hand", counts(kKinds[3])));
-    a.push_back(Arg::raw("item_foot", counts(kKinds[4])));
-    a.push_back(Arg::raw("item_knife", counts(kKinds[5])));
-    a.push_back(Arg::raw("item_small_gun", counts(kKinds[6])));
-    a.push_back(Arg::raw("item_equip", equip));
-    a.push_back(Arg::raw("item_has", has));
-    a.push_back(Arg::raw("item_enhence", int_list(1, 7, ",", keys::enhence_lv)));
+    a.push_back(Arg::raw("item_helmet", lists[0]));
+    a.push_back(Arg::raw("item_jjokki", lists[1]));
+    a.push_back(Arg::raw("item_gun", lists[2]));
+    a.push_back(Arg::raw("item_hand", lists[3]));
+    a.push_back(Arg::raw("item_foot", lists[4]));
+    a.push_back(Arg::raw("item_knife", lists[5]));
+    a.push_back(Arg::raw("item_small_gun", lists[6]));
+    a.push_back(Arg::raw("item_equip", lists[L::equip]));
+    a.push_back(Arg::raw("item_has", lists[L::has]));
+    a.push_back(Arg::raw("item_enhence", lists[L::enhence]));
     a.emplace_back("gold", text(keys::gold));
     a.emplace_back("step", number(keys::step));
-    a.push_back(Arg::raw("item_collection", int_list(1, 90, ",", keys::collect)));
+    a.push_back(Arg::raw("item_collection", lists[L::collection]));
     a.emplace_back("ruby_achievement", ruby_achievement);
-    a.push_back(Arg::raw("achievement", int_list(1, 8, ",", keys::mission)));
+    a.push_back(Arg::raw("achievement", lists[L::achievement]));
     a.emplace_back("version", number(keys::versionCode));
     a.emplace_back("guide", number(keys::guide));
     a.emplace_back("guide_amount", number(keys::guide_amount));
@@ -179,16 +252,16 @@ std::vector<Arg> saveData::user_state(int guide_ruby, int ruby_achievement, std:
     a.emplace_back("kills", number(keys::kills));
     a.emplace_back("black", number(keys::black));
     a.emplace_back("black_code", number(keys::blackCode));
-    a.push_back(Arg::raw("item_order", int_list(1, 10, ",", keys::order_num)));
+    a.push_back(Arg::raw("item_order", lists[L::order]));
     // The totals go under their own spellings.
     for (const auto& key : {keys::total_kills, keys::total_boss_kills, keys::total_dunclear,
                             keys::total_worldclear, keys::total_kills_mis_now, keys::total_boss_kills_mis_now,
                             keys::total_dunclear_mis_now, keys::total_worldclear_mis_now})
         a.emplace_back(key.name(), text(key));
-    a.push_back(Arg::raw("item_enhence2", int_list(8, 9, ",", keys::enhence_lv)));
+    a.push_back(Arg::raw("item_enhence2", lists[L::enhence2]));
     a.emplace_back("strR1", str_r1);
     a.emplace_back("strR2", str_r2);
-    a.push_back(Arg::raw("item_order4", int_list(16, 20, ",", keys::order_num)));
+    a.push_back(Arg::raw("item_order4", lists[L::order4]));
     return a;
 }
 

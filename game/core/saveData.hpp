@@ -15,6 +15,7 @@
 // (guideRuby, rwdRuby) leave their owners with the upload that carries them and come back unless
 // its reply is "ok" (or empty).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,9 @@ public:
     // window (both hidden).
     static saveData& create(engine::GameObject& parent);
 
+    saveData();
+    ~saveData() override;
+
     void awake() override;
     void start() override;
 
@@ -76,6 +80,9 @@ private:
     // that one was requested.
     void next_upload(bool ended);
 
+    // The upload's long lists as the last upload built them, and what from (saveData.cpp).
+    class ListTexts;
+    std::unique_ptr<ListTexts> lists_;
     bool in_flight_ = false;
     bool queued_ = false;
     bool queued_overlay_ = false;  // the waiting upload was requested and showed the overlay

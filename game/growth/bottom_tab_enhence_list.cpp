@@ -214,7 +214,7 @@ engine::Routine bottom_tab_enhence_list::payItem(int idx) {
             store::save();
         }
     }
-    set_enhence_init();
+    redraw(false);
     // One step a frame while the button is held (and never sooner than 7 ms).
     co_await engine::wait(0.007);
     co_await engine::next_frame();
@@ -229,14 +229,29 @@ void bottom_tab_enhence_list::levelUp(int obj, int status) {
     start_routine("levelUp", growth::level_flash(at(obj_price_txt, obj), at(obj_levelup, obj), at(txt_levelup, obj), kind));
 }
 
-void bottom_tab_enhence_list::set_enhence_init() {
+void bottom_tab_enhence_list::set_enhence_init() { redraw(true); }
+
+bottom_tab_enhence_list::RowDrawn bottom_tab_enhence_list::drawn_from(int r) const {
+    RowDrawn d{en_table, level(r), enhenceLvMax[static_cast<std::size_t>(r)], 0, 0, store::get(keys::supply_cnt(10))};
+    if (const Lock* lk = lock_of(r)) {
+        d.opener_level = level(lk->opened_by);
+        d.opener_cap = enhenceLvMax[static_cast<std::size_t>(lk->opened_by)];
+    }
+    return d;
+}
+
+void bottom_tab_enhence_list::redraw(bool every_row) {
     const int rows = std::min<int>(static_cast<int>(obj_weapon_img.size()), kStats);
     for (int r = 0; r < rows; ++r) {
+        const RowDrawn from = drawn_from(r);
+        auto& last = drawn_[static_cast<std::size_t>(r)];
+        if (!every_row && last == from) continue;
         ui::set_text(at(obj_weapon_name_txt, r), en_table->row(r).enhence_name);
-        ui::set_text(at(obj_weapon_lv_txt, r), "Lv." + std::to_string(level(r)));
+        ui::set_text(at(obj_weapon_lv_txt, r), "Lv." + std::to_string(from.level));
         ui::show(at(obj_now_pro_txt, r), true);
+        draw_row(r);
+        last = from;
     }
-    for (int r = 0; r < rows; ++r) draw_row(r);
 }
 
 void bottom_tab_enhence_list::draw_row(int r) {

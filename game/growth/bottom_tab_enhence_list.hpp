@@ -12,6 +12,7 @@
 // and enhenceLvMax (the guide's steps 0, 6 and 7 end at a cap).
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "common/data/loader.hpp"
@@ -80,6 +81,17 @@ private:
         engine::BigInt price;
     };
     mutable std::array<PriceSeen, kStats> price_seen_{};
+    // What each row was drawn from last: after a purchase only the rows whose inputs moved are
+    // drawn again (the bought one, and the rows its cap opens), not all nine.
+    struct RowDrawn {
+        const data::enhence* table = nullptr;
+        int level = 0, cap = 0, opener_level = 0, opener_cap = 0;
+        std::int32_t supply10 = 0;
+        friend bool operator==(const RowDrawn&, const RowDrawn&) = default;
+    };
+    std::array<std::optional<RowDrawn>, kStats> drawn_{};
+    RowDrawn drawn_from(int r) const;
+    void redraw(bool every_row);
 
     engine::Routine payItem(int idx);
     void levelUp(int obj, int status);

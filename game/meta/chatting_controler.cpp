@@ -1,7 +1,6 @@
 #include "game/meta/chatting_controler.hpp"
 
 #include <charconv>
-#include <cmath>
 
 #include "common/chat/chat_rule.hpp"
 #include "common/protocol/reply.hpp"
@@ -108,6 +107,8 @@ GameObject& slot(ui::List& list, int i, chatting_controler& c) {
 
 }  // namespace
 
+chatting_controler::chatting_controler() : sw(engine::app().clock()) {}
+
 chatting_controler& chatting_controler::create(GameObject& canvas) {
     GameObject& obj = ui::full(canvas, "chatting_controler");
     chatting_controler& c = obj.add_component<chatting_controler>();
@@ -174,7 +175,7 @@ void chatting_controler::start() {
     store::save();
     for (std::size_t i = 0; i < bt_chat_tab.size(); ++i)
         ui::set_sprite(bt_chat_tab[i], spr_chat_bt[static_cast<int>(i) + 1 == room() ? 0 : 1]);
-    clock_start_ = engine::app().now();
+    sw.start();
     start_routine("poll_clock", poll_clock());
 }
 
@@ -229,21 +230,21 @@ void chatting_controler::chat_tab_click(int idx) {
 void chatting_controler::poll() {
     if (!isChatingOn && !isChatingShow()) return;
     // The stopwatch's milliseconds, cut to whole seconds.
-    const auto ms = static_cast<std::int64_t>(std::llround((engine::app().now() - clock_start_) * 1000.0));
-    const std::int64_t s = ms / 1000;
+    const std::int64_t s = sw.elapsed_ms() / 1000;
     if (s == oriTime) return;
     oriTime = s;
     start_routine(refresh_check());
 }
 
 engine::Routine chatting_controler::poll_clock() {
-    // A poll every frame would find a new whole second only at these times: the clock wakes at
-    // each of them instead, so a scene at rest is not run frame by frame.
+    // A poll every frame would find a new whole second of real time only at the stopwatch's
+    // next whole second. The routine sleeps on the game clock until then, as if the game ran at
+    // real pace, so a scene at rest is not run frame by frame; a game running ahead of real time
+    // wakes it early, finds the same second and sleeps again.
     for (;;) {
         poll();
-        const double elapsed = engine::app().now() - clock_start_;
-        const double next = std::floor(elapsed + 1e-6) + 1;
-        co_await engine::wait(next - elapsed);
+        const std::int64_t ms = sw.elapsed_ms();
+        co_await engine::wait(static_cast<double>(1000 - ms % 1000) / 1000.0);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/component.hpp"
+#include "engine/device.hpp"
 
 namespace game {
 
@@ -47,12 +48,16 @@ public:
     std::vector<engine::GameObject*> bt_chat_tab;                  // the three room tabs
 
     bool isChatingOn = true;
-    // The whole second of the last poll on the poll clock, which starts with the component.
+    // The poll clock: real time on the device's clock, started with the component, never stopped.
+    engine::Stopwatch sw;
+    // The whole second of the stopwatch at the last poll.
     std::int64_t oriTime = -1;
 
     // The ticker with its buttons, laid over the foot of the battle field under `canvas`, and
     // the window over the tab area.
     static chatting_controler& create(engine::GameObject& canvas);
+
+    chatting_controler();
 
     void start() override;
 
@@ -67,7 +72,7 @@ public:
     void chat_tab_click(int idx);
     void sendMessage();
 
-    // One poll: a refresh check when the whole second of the poll clock has moved on.
+    // One poll: a refresh check when the stopwatch's whole second has moved on.
     void poll();
     // The wobble of a button.
     engine::Routine shake(engine::ObjectHandle obj);
@@ -98,8 +103,6 @@ private:
     void ticker_path(const Reply& reply);
     void set_state(bool on);
     std::string grade_name(int grade) const;
-
-    double clock_start_ = 0;  // scene time the poll clock started at
 };
 
 }  // namespace game

@@ -220,22 +220,9 @@ double play_battle(engine::Engine& eng, engine::HeadlessRun run, std::FILE* out,
         report.on_progress(t);
         if (autoplay) player.on_progress(t);
     };
-    // The simulated player's run is the same for a seed: while a request is on the wire the game
-    // stands still until its reply is in, so no reply lands a frame earlier or later by the
-    // machine's pace (the transport's own limit still ends one that never answers).
-    std::size_t hook = 0;
-    if (autoplay)
-        hook = eng.add_frame_hook([&eng] {
-            // Woken by the reply's bytes arriving rather than by a fixed nap between polls.
-            while (eng.http().pending() > 0) {
-                eng.http().poll();
-                if (eng.http().pending() > 0) eng.http().settle(0.05);
-            }
-        });
     engine::Stopwatch wall(eng.clock());
     wall.start();
     double played = engine::run_headless(eng, run);
-    if (autoplay) eng.remove_frame_hook(hook);
     report.summary(played, wall.elapsed_seconds());
     if (autoplay) player.summary(played);
     return played;

@@ -315,3 +315,24 @@ TEST_F(RealFixture, ReplyResumesAnAwaitingRoutineThroughTheClock) {
     ASSERT_EQ(caller.log.size(), 1u);
     EXPECT_NE(caller.log[0].find("=ok.1234.닉네임"), std::string::npos);
 }
+
+TEST_F(RealFixture, EachRequestInTurnEndsOnItsOwnTermsAfterOneThatFailed) {
+    // One at a time, so every request after the first goes out on the handle the last one left.
+    HttpClient http(eng.scheduler, make_curl_transport(CurlOptions{.max_body_bytes = 16}));
+    auto in_turn = [&](Future<HttpResult> f) {
+        poll_until(http, [&] { return f.ready(); });
+        EXPECT_TRUE(f.ready());
+        return f.ready() ? f.value() : HttpResult{};
+    };
+    HttpResult cut = in_turn(http.get_timed(server.base() + "body.php"));  // 17 bytes
+    EXPECT_TRUE(cut.network_error);
+    HttpResult fits = in_turn(http.get_timed(server.base() + "error.php"));  // 16 bytes
+    EXPECT_EQ(fits.text, "DB 선택 실패");
+    EXPECT_TRUE(fits.http_error);
+    EXPECT_FALSE(fits.network_error);
+    HttpResult silent = in_turn(http.get_timed(server.base() + "silent.php", 0.3));
+    EXPECT_TRUE(silent.network_error);
+    HttpResult again = in_turn(http.get_timed(server.base() + "error.php"));
+    EXPECT_EQ(again.text, "DB 선택 실패");
+    EXPECT_FALSE(again.network_error);
+}

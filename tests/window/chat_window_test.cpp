@@ -56,6 +56,8 @@ TEST_F(ChatWindow, TheTickerTheWindowAndTheReportWindowsDrawWithEveryGlyph) {
     EXPECT_NE(chat.txt_one_line_contents->text()->text.find("안녕하세요"), std::string::npos);
 
     chat.show_chatting();
+    // The window's rows come with the next poll, a second of real time on.
+    eng.fake_clock()->advance(1.0);
     eng.advance(1.0);
     check("chat_window");
     EXPECT_TRUE(chat.txt_nick[29]->parent()->visible());

@@ -100,13 +100,13 @@ TEST_F(SaveDataTest, EachStoredValueLandsUnderItsKeyAndPlace) {
     ruby_rwd::Instance()->rwdRuby = 20;
     ask();
     auto q = query(uploads().at(0));
-    for (const Case& c : cases) {
+    auto entry = [](std::map<std::string, std::string>& q, const Case& c) {
         std::string text = q[c.key];
         if (std::string(c.key) == "item_has") text = split_reply(text, ".").at(c.list);
         auto entries = split_reply(text, ",");
-        ASSERT_GT(entries.size(), c.entry) << c.pref;
-        EXPECT_EQ(parse_int(entries[c.entry]), c.value) << c.pref;
-    }
+        return entries.size() > c.entry ? parse_int(entries[c.entry]) : std::nullopt;
+    };
+    for (const Case& c : cases) EXPECT_EQ(entry(q, c), c.value) << c.pref;
     EXPECT_EQ(q["gold"], "123456789012345678901234567890");
     EXPECT_EQ(q["step"], "137");
     EXPECT_EQ(q["version"], "315");
@@ -118,6 +118,15 @@ TEST_F(SaveDataTest, EachStoredValueLandsUnderItsKeyAndPlace) {
     EXPECT_EQ(q["total_worldclear_mis_now"], "77");
     EXPECT_EQ(q["guide_ruby"], "300");
     EXPECT_EQ(q["ruby_achievement"], "20");
+
+    // The next upload reads each value again: the ones written since, and the ones that stayed.
+    for (const Case& c : cases)
+        if (c.entry % 2 == 0) prefs.set_int(c.pref, c.value + 1);
+    at(eng.now() + 3.5);
+    ask();
+    ASSERT_EQ(uploads().size(), 2u);
+    q = query(uploads().at(1));
+    for (const Case& c : cases) EXPECT_EQ(entry(q, c), c.value + (c.entry % 2 == 0 ? 1 : 0)) << c.pref;
 }
 
 TEST_F(SaveDataTest, KeyDigestsRubyGidAndTheFirstPairWhileTheSecondPairTravelsAsDecoys) {

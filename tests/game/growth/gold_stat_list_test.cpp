@@ -140,6 +140,31 @@ TEST_F(GoldStats, RowsShowTheirValuesLocksAndCaps) {
     EXPECT_EQ(text(list->obj_next_lv_txt[0]), "공격력 +" + game::numToStr::format(game::data::to_big(t.row(34999).atk)));
 }
 
+TEST_F(GoldStats, APurchaseRedrawsEveryRowWhoseValuesMovedSinceItWasDrawn) {
+    auto table = small_table();
+    for (auto& r : table.sheets[0].list) r.price_pass = 1000;
+    list->en_table = &table;
+    prefs.set_text("gold", "999999");
+    list->set_enhence_init();
+    EXPECT_EQ(text(list->obj_price_txt[1]), "15");
+    EXPECT_EQ(text(list->obj_price_txt[2]), "1000");
+    // Changed behind the list's back: the discount items (every price), and row 1's level.
+    prefs.set_int("supply10_cnt", 100);
+    prefs.set_int("enhence2_lv", 3);
+    tap(0);
+    ASSERT_EQ(level(0), 2);
+    EXPECT_EQ(text(list->obj_weapon_lv_txt[0]), "Lv.2");
+    EXPECT_EQ(text(list->obj_price_txt[0]), "300");
+    EXPECT_EQ(text(list->obj_weapon_lv_txt[1]), "Lv.3");
+    EXPECT_EQ(text(list->obj_price_txt[1]), "5");
+    EXPECT_EQ(text(list->obj_price_txt[2]), "300");
+    // A cap lowered since the last drawing shows at the next purchase too.
+    list->enhenceLvMax[1] = 3;
+    pause();
+    tap(0);
+    EXPECT_EQ(text(list->obj_price_txt[1]), "MAX");
+}
+
 TEST_F(GoldStats, AHeldButtonBuysOnceAFrameUntilReleased) {
     prefs.set_text("gold", "999999999999999999999999");
     const double t0 = eng.now();

@@ -3,6 +3,9 @@
 // the grammar, the send gates and filter, and the message's form escaping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "common/chat/chat_rule.hpp"
 #include "game/core/alertMessage.hpp"
 #include "game/core/data_manager.hpp"
@@ -57,6 +60,16 @@ protected:
         eng.advance(0.2);
         c().show_chatting();
     }
+    // The poll counts real time on the device's clock: it keeps pace with the scene clock here,
+    // reaching each whole second just before the scene does, as on a phone playing in real time.
+    void at(double t) {
+        engine::FakeClock& clock = *eng.fake_clock();
+        while (eng.now() < t) {
+            const double to = std::min(t, std::floor(eng.now()) + 1);
+            clock.advance(to - clock.monotonic());
+            MetaScene::at(to);
+        }
+    }
 };
 
 TEST_F(Chat, PollsOnceAWholeSecondAndFetchesOnlyWhenTheNewestIdMoved) {
@@ -97,6 +110,23 @@ TEST_F(Chat, PollsOnceAWholeSecondAndFetchesOnlyWhenTheNewestIdMoved) {
     at(9.0);
     EXPECT_EQ(sent(kFetch), 3u);
     EXPECT_EQ(sent(kRefresh), 10u);
+}
+
+TEST_F(Chat, TheSecondsAreRealTimeWhateverThePaceOfTheGame) {
+    fake->reply_always(kRefresh, Fake::body("0"));
+    begin();
+    // Ten game minutes inside the first real second: no check beyond the first.
+    MetaScene::at(600);
+    EXPECT_EQ(sent(kRefresh), 1u);
+    eng.fake_clock()->advance(1.0);
+    MetaScene::at(601);
+    EXPECT_EQ(sent(kRefresh), 2u);
+    MetaScene::at(700);
+    EXPECT_EQ(sent(kRefresh), 2u);
+    // Real time hurrying past several seconds at once (a stalled frame) brings one check.
+    eng.fake_clock()->advance(3.5);
+    MetaScene::at(702);
+    EXPECT_EQ(sent(kRefresh), 3u);
 }
 
 TEST_F(Chat, OffStopsPollingClosesTheWindowAndOnDoesNotReopenIt) {
