@@ -1,45 +1,55 @@
 #include "engine/object.hpp"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/component.hpp"
 #include "engine/engine.hpp"
 
 namespace engine {
 
-namespace {
-std::unordered_map<std::uint64_t, GameObject*>& registry() {
-    static std::unordered_map<std::uint64_t, GameObject*> r;
-    return r;
+namespace detail {
+std::vector<ObjectSlot>& object_slots() {
+    static std::vector<ObjectSlot> slots;
+    return slots;
 }
-std::uint64_t g_next_object_id = 1;
+}  // namespace detail
+
+namespace {
+constexpr std::uint32_t kNoSlot = 0xffffffffu;
+std::uint32_t g_free_slot = kNoSlot;
+
+std::uint64_t take_slot(GameObject* obj) {
+    auto& slots = detail::object_slots();
+    std::uint32_t slot = g_free_slot;
+    if (slot != kNoSlot) {
+        g_free_slot = slots[slot].next_free;
+    } else {
+        slot = static_cast<std::uint32_t>(slots.size());
+        slots.emplace_back();
+    }
+    detail::ObjectSlot& s = slots[slot];
+    ++s.gen;  // odd: live
+    s.obj = obj;
+    return static_cast<std::uint64_t>(s.gen) << 32 | slot;
+}
+
+void free_slot(std::uint32_t slot) {
+    detail::ObjectSlot& s = detail::object_slots()[slot];
+    ++s.gen;  // even: free
+    s.obj = nullptr;
+    s.next_free = g_free_slot;
+    g_free_slot = slot;
+}
 }  // namespace
 
 ObjectHandle::ObjectHandle(const GameObject* obj) : id_(obj ? obj->id() : 0) {}
 
-GameObject* ObjectHandle::get() const {
-    if (!id_) return nullptr;
-    auto& r = registry();
-    auto it = r.find(id_);
-    if (it == r.end() || it->second->destroyed()) return nullptr;
-    return it->second;
-}
-
-GameObject* GameObject::lookup_any(std::uint64_t id) {
-    auto& r = registry();
-    auto it = r.find(id);
-    return it == r.end() ? nullptr : it->second;
-}
-
-GameObject::GameObject(std::string name) : name_(std::move(name)), id_(g_next_object_id++) {
-    registry()[id_] = this;
-}
+GameObject::GameObject(std::string name) : name_(std::move(name)), id_(take_slot(this)) {}
 
 GameObject::~GameObject() {
     children_.clear();
     components_.clear();
-    registry().erase(id_);
+    free_slot(slot());
 }
 
 bool GameObject::visible() const {

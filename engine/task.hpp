@@ -12,11 +12,11 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/scheduler.hpp"
 
@@ -104,7 +104,7 @@ public:
     void stop_routine(const std::string& name);
     void stop_routine(RoutineId id);
     void stop_all_routines();
-    bool is_running(RoutineId id) const { return routines_.count(id) != 0; }
+    bool is_running(RoutineId id) const { return find(id) != routines_.end(); }
     bool is_running(const std::string& name) const;
     std::size_t routine_count() const { return routines_.size(); }
 
@@ -119,12 +119,21 @@ private:
     void routine_finished(RoutineId id);
 
     struct Running {
+        RoutineId id;
         std::string name;
         Routine::Handle handle;
     };
-    std::map<RoutineId, Running> routines_;
-    std::map<EventId, std::string> invokes_;
+    struct Invoke {
+        std::uint64_t key;
+        EventId event;
+        std::string name;
+    };
+    // Both in the order they began: ids only grow, so the routines are sorted by id.
+    std::vector<Running> routines_;
+    std::vector<Invoke> invokes_;
+    std::uint64_t next_invoke_ = 1;
     static inline RoutineId next_id_ = 1;
+    std::vector<Running>::const_iterator find(RoutineId id) const;
 };
 
 // The scene time of the n-th frame from now.
