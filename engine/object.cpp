@@ -52,18 +52,19 @@ GameObject::~GameObject() {
     free_slot(slot());
 }
 
-bool GameObject::visible() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->active_ || o->destroyed_) return false;
-    return true;
+void GameObject::refresh_visible() {
+    bool v = active_ && !destroyed_ && (!parent_ || parent_->visible_);
+    if (v == visible_) return;  // then so is every descendant's
+    visible_ = v;
+    for (auto& ch : children_) ch->refresh_visible();
 }
 
 void GameObject::set_active(bool on) {
     if (on == active_) return;
-    bool was = visible();
+    bool was = visible_;
     active_ = on;
-    bool now = visible();
-    if (was != now) notify_active(now);
+    refresh_visible();
+    if (was != visible_) notify_active(visible_);
 }
 
 void GameObject::notify_active(bool now_visible) {
@@ -99,6 +100,7 @@ GameObject* GameObject::find(std::string_view path) const {
 GameObject& GameObject::add_child(std::string name) {
     auto c = std::make_unique<GameObject>(std::move(name));
     c->parent_ = this;
+    c->visible_ = visible_;
     children_.push_back(std::move(c));
     return *children_.back();
 }
@@ -133,17 +135,18 @@ void GameObject::set_parent(GameObject& new_parent) {
     if (!parent_ || &new_parent == parent_) return;
     for (const GameObject* p = &new_parent; p; p = p->parent_)
         if (p == this) return;  // never under itself
-    bool was = visible();
+    bool was = visible_;
     auto self = parent_->detach_child(this);
     self->parent_ = &new_parent;
     new_parent.children_.push_back(std::move(self));
-    bool now = visible();
-    if (was != now) notify_active(now);
+    refresh_visible();
+    if (was != visible_) notify_active(visible_);
 }
 
 GameObject& GameObject::clone(GameObject& parent, std::string name) const {
     GameObject& c = parent.add_child(name.empty() ? name_ : std::move(name));
     c.active_ = active_;
+    c.refresh_visible();
     c.rect = rect;
     c.scale = scale;
     c.rotation = rotation;
@@ -164,13 +167,14 @@ GameObject& GameObject::clone(GameObject& parent, std::string name) const {
 
 void GameObject::mark_destroyed() {
     if (destroyed_) return;
-    bool was = visible();
+    bool was = visible_;
     for (auto& ch : children_) ch->mark_destroyed();
     if (was) {
         for (auto& c : components_)
             if (c->live_ && c->enabled_) c->on_disable();
     }
     destroyed_ = true;
+    visible_ = false;
 }
 
 void GameObject::destroy() {
@@ -185,7 +189,9 @@ void GameObject::destroy() {
 }
 
 void GameObject::free_now(GameObject* obj) {
+    // The whole subtree stops being visible at once; the destroyed flags follow object by object.
     obj->destroyed_ = true;
+    obj->visit([](GameObject& o) { o.visible_ = false; });
     obj->visit([](GameObject& o) {
         o.destroyed_ = true;
         for (auto& c : o.components_) {

@@ -130,7 +130,7 @@ public:
     bool shown() const { return active_; }
     void set_active(bool on);
     // Active up the tree (and not destroyed).
-    bool visible() const;
+    bool visible() const { return visible_; }
 
     GameObject* parent() const { return parent_; }
     std::size_t child_count() const { return children_.size(); }
@@ -209,6 +209,8 @@ private:
     friend class SceneManager;
     void attach(std::unique_ptr<Component> c);
     void notify_active(bool now_visible);
+    // Brings visible_ of this object and its subtree in line with the flags and the parent's.
+    void refresh_visible();
     void mark_destroyed();
     std::unique_ptr<GameObject> detach_child(GameObject* child);
 
@@ -216,6 +218,8 @@ private:
     std::uint64_t id_;
     bool active_ = true;
     bool destroyed_ = false;
+    // Kept up to date by every change of a flag or a parent: read on every update and event.
+    bool visible_ = true;
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;

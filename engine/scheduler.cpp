@@ -17,8 +17,7 @@ EventId Scheduler::schedule_at(double t, Callback fn) {
     ++s.gen;  // odd: taken
     s.fn = std::move(fn);
     ++live_;
-    heap_.push_back({t, next_order_++, slot, s.gen});
-    std::push_heap(heap_.begin(), heap_.end(), later);
+    push({t, next_order_++, slot, s.gen});
     return static_cast<EventId>(s.gen) << 32 | slot;
 }
 
@@ -40,13 +39,41 @@ void Scheduler::cancel(EventId id) {
     // Entries left behind by cancels are dropped together once they outnumber the live ones.
     if (heap_.size() > 64 && heap_.size() > 2 * live_) {
         std::erase_if(heap_, [this](const Entry& e) { return !live(e); });
-        std::make_heap(heap_.begin(), heap_.end(), later);
+        for (std::size_t i = (heap_.size() + 2) / 4; i-- > 0;) sift_down(i, heap_[i]);
     }
 }
 
+void Scheduler::push(const Entry& e) {
+    std::size_t at = heap_.size();
+    heap_.push_back(e);
+    while (at > 0) {
+        std::size_t parent = (at - 1) / 4;
+        if (!before(e, heap_[parent])) break;
+        heap_[at] = heap_[parent];
+        at = parent;
+    }
+    heap_[at] = e;
+}
+
+void Scheduler::sift_down(std::size_t at, Entry e) {
+    const std::size_t n = heap_.size();
+    for (;;) {
+        std::size_t first = 4 * at + 1;
+        if (first >= n) break;
+        std::size_t best = first;
+        for (std::size_t c = first + 1; c < std::min(first + 4, n); ++c)
+            if (before(heap_[c], heap_[best])) best = c;
+        if (!before(heap_[best], e)) break;
+        heap_[at] = heap_[best];
+        at = best;
+    }
+    heap_[at] = e;
+}
+
 void Scheduler::pop() {
-    std::pop_heap(heap_.begin(), heap_.end(), later);
+    Entry last = heap_.back();
     heap_.pop_back();
+    if (!heap_.empty()) sift_down(0, last);
 }
 
 void Scheduler::drop_cancelled() {

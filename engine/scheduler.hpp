@@ -6,7 +6,8 @@
 // look-up is an index and an id whose event ran or was cancelled never reaches a later event that
 // reuses the slot. The queue is a heap of {due, order, slot, generation}; a cancel frees the slot
 // at once and leaves its heap entry behind, to be dropped when it comes up (or when the dropped
-// entries outnumber the live ones).
+// entries outnumber the live ones). The heap is four-way: half the levels of a binary one, and
+// the children of an entry sit side by side.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -54,9 +55,9 @@ private:
         std::uint32_t slot;
         std::uint32_t gen;
     };
-    // Heap order: the earliest due, then the first scheduled, on top.
-    static bool later(const Entry& a, const Entry& b) {
-        return a.due > b.due || (a.due == b.due && a.order > b.order);
+    // Heap order: the earliest due, then the first scheduled, on top. No two entries tie.
+    static bool before(const Entry& a, const Entry& b) {
+        return a.due < b.due || (a.due == b.due && a.order < b.order);
     }
     static std::uint32_t slot_of(EventId id) { return static_cast<std::uint32_t>(id); }
     static std::uint32_t gen_of(EventId id) { return static_cast<std::uint32_t>(id >> 32); }
@@ -65,7 +66,10 @@ private:
     // consistent again.
     Callback release(std::uint32_t slot);
     void drop_cancelled();
+    void push(const Entry& e);
     void pop();
+    // Puts `e` at the place `at` (empty) or as far below it as it belongs.
+    void sift_down(std::size_t at, Entry e);
 
     double now_ = 0.0;
     std::uint64_t next_order_ = 1;

@@ -37,14 +37,16 @@ RoutineId RoutineOwner::start_routine(std::string name, Routine r) {
     h.promise().owner = this;
     h.promise().id = id;
     routines_.push_back(Running{id, std::move(name), h});
+    ++running_;
     h.resume();
     return is_running(id) ? id : 0;
 }
 
-std::vector<RoutineOwner::Running>::const_iterator RoutineOwner::find(RoutineId id) const {
+std::size_t RoutineOwner::place_of(RoutineId id) const {
     auto it = std::lower_bound(routines_.begin(), routines_.end(), id,
                                [](const Running& r, RoutineId v) { return r.id < v; });
-    return it != routines_.end() && it->id == id ? it : routines_.end();
+    if (it == routines_.end() || it->id != id || !it->handle) return kNowhere;
+    return static_cast<std::size_t>(it - routines_.begin());
 }
 
 void RoutineOwner::routine_finished(RoutineId id) { stop_routine(id); }
@@ -52,25 +54,31 @@ void RoutineOwner::routine_finished(RoutineId id) { stop_routine(id); }
 void RoutineOwner::stop_routine(const std::string& name) {
     std::vector<RoutineId> ids;
     for (auto& r : routines_)
-        if (r.name == name) ids.push_back(r.id);
+        if (r.handle && r.name == name) ids.push_back(r.id);
     for (RoutineId id : ids) stop_routine(id);
 }
 
 void RoutineOwner::stop_routine(RoutineId id) {
-    auto it = find(id);
-    if (it == routines_.end()) return;
-    Routine::Handle h = it->handle;
-    routines_.erase(it);
+    std::size_t at = place_of(id);
+    if (at == kNowhere) return;
+    Routine::Handle h = std::exchange(routines_[at].handle, {});
+    --running_;
+    if (routines_.size() > 16 && routines_.size() > 2 * running_)
+        std::erase_if(routines_, [](const Running& x) { return !x.handle; });
     h.destroy();  // runs the frame's destructors, which cancel its pending wait
 }
 
 void RoutineOwner::stop_all_routines() {
-    while (!routines_.empty()) stop_routine(routines_.front().id);
+    while (running_ > 0) {
+        auto first = std::find_if(routines_.begin(), routines_.end(), [](const Running& r) { return r.handle; });
+        stop_routine(first->id);
+    }
+    routines_.clear();
 }
 
 bool RoutineOwner::is_running(const std::string& name) const {
     for (auto& r : routines_)
-        if (r.name == name) return true;
+        if (r.handle && r.name == name) return true;
     return false;
 }
 
