@@ -48,9 +48,8 @@ public:
     }
 
 private:
-    // A null move is a plain copy of the first `size` bytes; a null destroy, nothing to do.
+    // A null move is a plain copy of the bytes; a null destroy, nothing to do.
     struct Ops {
-        std::size_t size;
         void (*call)(void*);
         void (*move)(void* from, void* to) noexcept;
         void (*destroy)(void*) noexcept;
@@ -63,7 +62,6 @@ private:
     }
     template <class T>
     static constexpr Ops kInlineOps{
-        sizeof(T),
         [](void* p) { (*std::launder(static_cast<T*>(p)))(); },
         std::is_trivially_copyable_v<T> ? nullptr
                                         : +[](void* from, void* to) noexcept {
@@ -76,7 +74,6 @@ private:
     };
     template <class T>
     static constexpr Ops kHeapOps{
-        sizeof(T*),
         [](void* p) { (**std::launder(static_cast<T**>(p)))(); },
         nullptr,
         [](void* p) noexcept { delete *std::launder(static_cast<T**>(p)); },
@@ -86,7 +83,7 @@ private:
         ops_ = std::exchange(o.ops_, nullptr);
         if (!ops_) return;
         if (ops_->move) ops_->move(o.buf_, buf_);
-        else std::memcpy(buf_, o.buf_, ops_->size);
+        else std::memcpy(buf_, o.buf_, kInline);  // a fixed size: a few moves, no call
     }
 
     alignas(std::max_align_t) unsigned char buf_[kInline];

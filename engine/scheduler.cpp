@@ -5,7 +5,7 @@
 namespace engine {
 
 EventId Scheduler::schedule_at(double t, Callback fn) {
-    if (t < now_) t = now_;
+    if (!(t > now_)) t = now_;  // also a NaN or a -0
     std::uint32_t slot = free_;
     if (slot != kNoSlot) {
         free_ = slots_[slot].next_free;
@@ -17,7 +17,7 @@ EventId Scheduler::schedule_at(double t, Callback fn) {
     ++s.gen;  // odd: taken
     s.fn = std::move(fn);
     ++live_;
-    push({t, next_order_++, slot, s.gen});
+    push({std::bit_cast<std::uint64_t>(t), next_order_++, slot, s.gen});
     return static_cast<EventId>(s.gen) << 32 | slot;
 }
 
@@ -46,9 +46,10 @@ void Scheduler::cancel(EventId id) {
 void Scheduler::push(const Entry& e) {
     std::size_t at = heap_.size();
     heap_.push_back(e);
+    const Key key = e.key();
     while (at > 0) {
         std::size_t parent = (at - 1) / 4;
-        if (!before(e, heap_[parent])) break;
+        if (key >= heap_[parent].key()) break;
         heap_[at] = heap_[parent];
         at = parent;
     }
@@ -57,13 +58,19 @@ void Scheduler::push(const Entry& e) {
 
 void Scheduler::sift_down(std::size_t at, Entry e) {
     const std::size_t n = heap_.size();
+    const Key key = e.key();
     for (;;) {
         std::size_t first = 4 * at + 1;
         if (first >= n) break;
         std::size_t best = first;
-        for (std::size_t c = first + 1; c < std::min(first + 4, n); ++c)
-            if (before(heap_[c], heap_[best])) best = c;
-        if (!before(heap_[best], e)) break;
+        Key best_key = heap_[first].key();
+        for (std::size_t c = first + 1; c < std::min(first + 4, n); ++c) {
+            Key k = heap_[c].key();
+            bool less = k < best_key;
+            best = less ? c : best;
+            best_key = less ? k : best_key;
+        }
+        if (best_key >= key) break;
         heap_[at] = heap_[best];
         at = best;
     }
@@ -83,16 +90,16 @@ void Scheduler::drop_cancelled() {
 std::optional<double> Scheduler::next_due() {
     drop_cancelled();
     if (heap_.empty()) return std::nullopt;
-    return heap_.front().due;
+    return heap_.front().due();
 }
 
 bool Scheduler::run_next(double t) {
     drop_cancelled();
-    if (heap_.empty() || heap_.front().due > t) return false;
+    if (heap_.empty() || heap_.front().due() > t) return false;
     Entry e = heap_.front();
     pop();
     Callback fn = release(e.slot);
-    set_now(e.due);
+    set_now(e.due());
     fn();
     return true;
 }

@@ -8,6 +8,7 @@
 // at once and leaves its heap entry behind, to be dropped when it comes up (or when the dropped
 // entries outnumber the live ones). The heap is four-way: half the levels of a binary one, and
 // the children of an entry sit side by side.
+#include <bit>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -49,16 +50,17 @@ private:
         std::uint32_t gen = 0;
         std::uint32_t next_free = kNoSlot;
     };
+    // A due time is never negative, so the bits of the double order as it does; with the order of
+    // scheduling below them they make one key that no two entries share, compared without branches.
+    using Key = unsigned __int128;
     struct Entry {
-        double due;
+        std::uint64_t due_bits;
         std::uint64_t order;
         std::uint32_t slot;
         std::uint32_t gen;
+        Key key() const { return static_cast<Key>(due_bits) << 64 | order; }
+        double due() const { return std::bit_cast<double>(due_bits); }
     };
-    // Heap order: the earliest due, then the first scheduled, on top. No two entries tie.
-    static bool before(const Entry& a, const Entry& b) {
-        return a.due < b.due || (a.due == b.due && a.order < b.order);
-    }
     static std::uint32_t slot_of(EventId id) { return static_cast<std::uint32_t>(id); }
     static std::uint32_t gen_of(EventId id) { return static_cast<std::uint32_t>(id >> 32); }
     bool live(const Entry& e) const { return slots_[e.slot].gen == e.gen; }
