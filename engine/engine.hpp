@@ -118,18 +118,24 @@ public:
     std::size_t component_count() const;
 
 private:
+    struct Updater {
+        Component* c;
+        Component::Updates when;
+    };
     void run_frame();
     void run_starts();
     bool frame_work_pending() const;
-    bool updates_now(const Component* c) const;
+    bool updates_now(const Updater& u) const;
 
     double frame_step_;
     std::uint64_t frame_ = 0;
     int dispatch_depth_ = 0;
     std::vector<Component*> components_;
     std::vector<Component*> to_start_;
-    // The components that update at all (Component::Updates other than none).
-    std::vector<Component*> updaters_;
+    // The components that update at all (Component::Updates other than none), with when they do
+    // (fixed in their constructors), so a frame passes over the ones it does not update without
+    // reaching into them.
+    std::vector<Updater> updaters_;
     // A component left components_ or updaters_ since the last compaction (its place is null).
     bool component_holes_ = false;
     // Starts held back for components not yet visible are looked at again only once one of them

@@ -105,12 +105,16 @@ std::uint32_t Tweens::add(GameObject& obj) {
         i = static_cast<std::uint32_t>(slots_.size());
         slots_.emplace_back();
     }
+    // A reused slot keeps what to() and call() set again and begin() writes before any read; the
+    // rest starts afresh here.
     Tween& t = slots_[i];
-    std::uint32_t gen = t.gen + 1;  // odd: live
-    t = Tween{};
-    t.gen = gen;
+    ++t.gen;  // odd: live
     t.order = next_order_++;
     t.obj = obj.handle();
+    t.started = t.is_call = t.shortest = false;
+    t.start_event = t.end_event = 0;
+    t.next = kNone;
+    t.obj_next = kNone;
     t.prev = tail_;
     (tail_ != kNone ? slots_[tail_].next : head_) = i;
     tail_ = i;
