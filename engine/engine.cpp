@@ -84,16 +84,15 @@ std::size_t Engine::component_count() const {
 
 void Engine::queue_destroy(GameObject* obj) { to_destroy_.push_back(obj->handle()); }
 
-void Engine::after_dispatch() {
-    if (dispatch_depth_ > 0) return;
+void Engine::settle_dispatch() {
     // Destroys and loads asked for while this runs (a builder's awake, say) wait for the next round.
     ++dispatch_depth_;
     for (;;) {
         if (!to_destroy_.empty()) {
-            auto handles = std::move(to_destroy_);
-            to_destroy_.clear();
-            for (auto& h : handles)
+            destroying_.swap(to_destroy_);
+            for (auto& h : destroying_)
                 if (GameObject* o = GameObject::lookup_any(h.id())) GameObject::free_now(o);
+            destroying_.clear();
             continue;
         }
         if (!scenes.has_pending()) break;

@@ -110,7 +110,9 @@ public:
     void unregister_component(Component* c);
     void queue_destroy(GameObject* obj);
     // After each event: destroy what was destroyed, load a scene that was asked for.
-    void after_dispatch();
+    void after_dispatch() {
+        if (dispatch_depth_ <= 0 && (!to_destroy_.empty() || scenes.has_pending())) settle_dispatch();
+    }
     bool dispatching() const { return dispatch_depth_ > 0; }
     // Holds destroys and loads back while game code runs outside an event (an awake hook).
     void hold_dispatch() { ++dispatch_depth_; }
@@ -118,6 +120,8 @@ public:
     std::size_t component_count() const;
 
 private:
+    // after_dispatch() with something to do.
+    void settle_dispatch();
     struct Updater {
         Component* c;
         Component::Updates when;
@@ -146,6 +150,7 @@ private:
     std::vector<std::pair<std::size_t, FrameHook>> hooks_;
     std::size_t next_hook_ = 1;
     std::vector<ObjectHandle> to_destroy_;
+    std::vector<ObjectHandle> destroying_;  // the batch being freed; kept for its capacity
     struct ServicesDeleter {
         void operator()(Services* s) const;
     };
