@@ -28,7 +28,7 @@ public:
     void cancel(EventId id);
     bool pending(EventId id) const {
         std::uint32_t slot = slot_of(id);
-        return slot < slots_.size() && slots_[slot].gen == gen_of(id);
+        return (gen_of(id) & 1) && slot < slots_.size() && slots_[slot].gen == gen_of(id);
     }
     std::size_t size() const { return live_; }
 
