@@ -1,6 +1,8 @@
 // The scene clock's throughput and the cost of an idle frame.
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "engine/engine.hpp"
 
 using namespace engine;
@@ -40,6 +42,32 @@ void BM_DelayedCalls(benchmark::State& state) {
     state.counters["events/s"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DelayedCalls);
+
+// The battle's shape of queue: about a hundred events pending at scattered times, each one that
+// runs scheduling the next at a delay of its own, some of them cancelled before they come up.
+struct Churn {
+    Engine eng;
+    Random rnd{7};
+    long n = 0;
+    std::vector<EventId> spare;
+    void fire() {
+        ++n;
+        eng.scheduler.schedule_after(rnd.range_float(0.0f, 1.5f), [this] { fire(); });
+        if (n % 4 == 0) spare.push_back(eng.scheduler.schedule_after(rnd.range_float(0.0f, 1.0f), [] {}));
+        if (spare.size() > 8) {
+            eng.scheduler.cancel(spare.front());
+            spare.erase(spare.begin());
+        }
+    }
+};
+
+void BM_EventChurn(benchmark::State& state) {
+    Churn c;
+    for (int i = 0; i < 100; ++i) c.eng.scheduler.schedule_after(c.rnd.range_float(0.0f, 1.5f), [&c] { c.fire(); });
+    for (auto _ : state) c.eng.advance(0.1);
+    state.counters["events/s"] = benchmark::Counter(static_cast<double>(c.n), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_EventChurn);
 
 struct Idle : Component {
     void update() override {}

@@ -67,7 +67,7 @@ void Engine::cancel_frame_waiter(EventId id) {
 void Engine::register_component(Component* c) {
     components_.push_back(c);
     to_start_.push_back(c);
-    if (c->updates() != Component::Updates::none) updaters_.push_back(c);
+    if (c->updates() != Component::Updates::none) updaters_.push_back({c, c->updates()});
     starts_changed_ = true;
 }
 void Engine::unregister_component(Component* c) {
@@ -75,7 +75,8 @@ void Engine::unregister_component(Component* c) {
     std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
     std::replace(to_start_.begin(), to_start_.end(), c, static_cast<Component*>(nullptr));
     if (c->updates() != Component::Updates::none)
-        std::replace(updaters_.begin(), updaters_.end(), c, static_cast<Component*>(nullptr));
+        for (Updater& u : updaters_)
+            if (u.c == c) u.c = nullptr;
 }
 std::size_t Engine::component_count() const {
     return static_cast<std::size_t>(std::count_if(components_.begin(), components_.end(), [](Component* c) { return c; }));
@@ -83,16 +84,15 @@ std::size_t Engine::component_count() const {
 
 void Engine::queue_destroy(GameObject* obj) { to_destroy_.push_back(obj->handle()); }
 
-void Engine::after_dispatch() {
-    if (dispatch_depth_ > 0) return;
+void Engine::settle_dispatch() {
     // Destroys and loads asked for while this runs (a builder's awake, say) wait for the next round.
     ++dispatch_depth_;
     for (;;) {
         if (!to_destroy_.empty()) {
-            auto handles = std::move(to_destroy_);
-            to_destroy_.clear();
-            for (auto& h : handles)
+            destroying_.swap(to_destroy_);
+            for (auto& h : destroying_)
                 if (GameObject* o = GameObject::lookup_any(h.id())) GameObject::free_now(o);
+            destroying_.clear();
             continue;
         }
         if (!scenes.has_pending()) break;
@@ -128,10 +128,9 @@ void Engine::run_starts() {
     std::erase(to_start_, nullptr);
 }
 
-bool Engine::updates_now(const Component* c) const {
-    if (!c || !c->started_) return false;
-    if (c->updates() == Component::Updates::drawn && !drawing) return false;
-    return c->active();
+bool Engine::updates_now(const Updater& u) const {
+    if (u.when == Component::Updates::drawn && !drawing) return false;
+    return u.c && u.c->started_ && u.c->active();
 }
 
 bool Engine::frame_work_pending() const {
@@ -140,8 +139,8 @@ bool Engine::frame_work_pending() const {
     if (drawing && tweens.count() > 0) return true;
     // Real transfers are driven by the frame's poll; the fake transport answers through events.
     if (services_ && services_->http && !services_->fake_http && services_->http->pending() > 0) return true;
-    for (Component* c : updaters_)
-        if (c && c->updates() != Component::Updates::on_input && updates_now(c)) return true;
+    for (const Updater& u : updaters_)
+        if (u.when != Component::Updates::on_input && updates_now(u)) return true;
     return false;
 }
 
@@ -163,10 +162,9 @@ void Engine::run_frame() {
     // Components added during the frame update from the next one.
     std::size_t n = updaters_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = updaters_[i];
-        if (!updates_now(c)) continue;
+        if (!updates_now(updaters_[i])) continue;
         ++dispatch_depth_;
-        c->update();
+        updaters_[i].c->update();
         --dispatch_depth_;
         after_dispatch();
     }
@@ -184,7 +182,7 @@ void Engine::run_frame() {
     // Most frames destroy nothing: the lists are walked for their holes only when there are some.
     if (component_holes_) {
         std::erase(components_, nullptr);
-        std::erase(updaters_, nullptr);
+        std::erase_if(updaters_, [](const Updater& u) { return !u.c; });
         component_holes_ = false;
     }
     if (on_frame_end) on_frame_end();

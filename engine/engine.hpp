@@ -114,7 +114,9 @@ public:
     void unregister_component(Component* c);
     void queue_destroy(GameObject* obj);
     // After each event: destroy what was destroyed, load a scene that was asked for.
-    void after_dispatch();
+    void after_dispatch() {
+        if (dispatch_depth_ <= 0 && (!to_destroy_.empty() || scenes.has_pending())) settle_dispatch();
+    }
     bool dispatching() const { return dispatch_depth_ > 0; }
     // Holds destroys and loads back while game code runs outside an event (an awake hook).
     void hold_dispatch() { ++dispatch_depth_; }
@@ -122,18 +124,26 @@ public:
     std::size_t component_count() const;
 
 private:
+    // after_dispatch() with something to do.
+    void settle_dispatch();
+    struct Updater {
+        Component* c;
+        Component::Updates when;
+    };
     void run_frame();
     void run_starts();
     bool frame_work_pending() const;
-    bool updates_now(const Component* c) const;
+    bool updates_now(const Updater& u) const;
 
     double frame_step_;
     std::uint64_t frame_ = 0;
     int dispatch_depth_ = 0;
     std::vector<Component*> components_;
     std::vector<Component*> to_start_;
-    // The components that update at all (Component::Updates other than none).
-    std::vector<Component*> updaters_;
+    // The components that update at all (Component::Updates other than none), with when they do
+    // (fixed in their constructors), so a frame passes over the ones it does not update without
+    // reaching into them.
+    std::vector<Updater> updaters_;
     // A component left components_ or updaters_ since the last compaction (its place is null).
     bool component_holes_ = false;
     // Starts held back for components not yet visible are looked at again only once one of them
@@ -144,6 +154,7 @@ private:
     std::vector<std::pair<std::size_t, FrameHook>> hooks_;
     std::size_t next_hook_ = 1;
     std::vector<ObjectHandle> to_destroy_;
+    std::vector<ObjectHandle> destroying_;  // the batch being freed; kept for its capacity
     struct ServicesDeleter {
         void operator()(Services* s) const;
     };

@@ -8,12 +8,6 @@
 namespace engine {
 
 namespace {
-bool is_ancestor(const GameObject* a, const GameObject* b) {
-    for (const GameObject* p = b; p; p = p->parent())
-        if (p == a) return true;
-    return false;
-}
-
 // A scroll list shows its content only inside its own rect, so a row scrolled out of it takes no
 // touch there either.
 bool clipped_out(const GameObject& o, Vec2 p) {
@@ -34,15 +28,25 @@ bool walk_shown(GameObject& o, F& fn) {
 }  // namespace
 
 bool Input::blocked(const GameObject& obj) const {
-    bool after = false;
-    auto covers = [&](GameObject& o) {
-        if (&o == &obj) {
-            after = true;
-            return false;
-        }
-        return after && o.blocks_input && !is_ancestor(&o, &obj);
-    };
-    return walk_shown(scenes_.root(), covers) || walk_shown(scenes_.kept_root(), covers);
+    // Only what is drawn after the object can cover it: its own subtree, the later siblings of it
+    // and of each of its ancestors, and the kept objects after the scene. An object not drawn at
+    // all (hidden, or under a hidden ancestor) is covered by nothing.
+    const GameObject* top = &obj;
+    for (const GameObject* a = &obj; a; a = a->parent()) {
+        if (!a->shown() || a->destroyed()) return false;
+        top = a;
+    }
+    const bool in_scene = top == &scenes_.root();
+    if (!in_scene && top != &scenes_.kept_root()) return false;
+    auto covers = [](GameObject& o) { return o.blocks_input; };
+    for (std::size_t i = 0; i < obj.child_count(); ++i)
+        if (walk_shown(*obj.child(i), covers)) return true;
+    for (const GameObject* a = &obj; a->parent(); a = a->parent()) {
+        const GameObject& p = *a->parent();
+        for (std::size_t i = static_cast<std::size_t>(a->sibling_index()) + 1; i < p.child_count(); ++i)
+            if (walk_shown(*p.child(i), covers)) return true;
+    }
+    return in_scene && walk_shown(scenes_.kept_root(), covers);
 }
 
 bool Input::click(GameObject& obj) {

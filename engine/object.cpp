@@ -1,59 +1,70 @@
 #include "engine/object.hpp"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "engine/component.hpp"
 #include "engine/engine.hpp"
 
 namespace engine {
 
-namespace {
-std::unordered_map<std::uint64_t, GameObject*>& registry() {
-    static std::unordered_map<std::uint64_t, GameObject*> r;
-    return r;
+namespace detail {
+std::vector<ObjectSlot>& object_slots() {
+    static std::vector<ObjectSlot> slots;
+    return slots;
 }
-std::uint64_t g_next_object_id = 1;
+}  // namespace detail
+
+namespace {
+constexpr std::uint32_t kNoSlot = 0xffffffffu;
+std::uint32_t g_free_slot = kNoSlot;
+
+std::uint64_t take_slot(GameObject* obj) {
+    auto& slots = detail::object_slots();
+    std::uint32_t slot = g_free_slot;
+    if (slot != kNoSlot) {
+        g_free_slot = slots[slot].next_free;
+    } else {
+        slot = static_cast<std::uint32_t>(slots.size());
+        slots.emplace_back();
+    }
+    detail::ObjectSlot& s = slots[slot];
+    ++s.gen;  // odd: live
+    s.obj = obj;
+    return static_cast<std::uint64_t>(s.gen) << 32 | slot;
+}
+
+void free_slot(std::uint32_t slot) {
+    detail::ObjectSlot& s = detail::object_slots()[slot];
+    ++s.gen;  // even: free
+    s.obj = nullptr;
+    s.next_free = g_free_slot;
+    g_free_slot = slot;
+}
 }  // namespace
 
 ObjectHandle::ObjectHandle(const GameObject* obj) : id_(obj ? obj->id() : 0) {}
 
-GameObject* ObjectHandle::get() const {
-    if (!id_) return nullptr;
-    auto& r = registry();
-    auto it = r.find(id_);
-    if (it == r.end() || it->second->destroyed()) return nullptr;
-    return it->second;
-}
-
-GameObject* GameObject::lookup_any(std::uint64_t id) {
-    auto& r = registry();
-    auto it = r.find(id);
-    return it == r.end() ? nullptr : it->second;
-}
-
-GameObject::GameObject(std::string name) : name_(std::move(name)), id_(g_next_object_id++) {
-    registry()[id_] = this;
-}
+GameObject::GameObject(std::string name) : name_(std::move(name)), id_(take_slot(this)) {}
 
 GameObject::~GameObject() {
     children_.clear();
     components_.clear();
-    registry().erase(id_);
+    free_slot(slot());
 }
 
-bool GameObject::visible() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->active_ || o->destroyed_) return false;
-    return true;
+void GameObject::refresh_visible() {
+    bool v = active_ && !destroyed_ && (!parent_ || parent_->visible_);
+    if (v == visible_) return;  // then so is every descendant's
+    visible_ = v;
+    for (auto& ch : children_) ch->refresh_visible();
 }
 
 void GameObject::set_active(bool on) {
     if (on == active_) return;
-    bool was = visible();
+    bool was = visible_;
     active_ = on;
-    bool now = visible();
-    if (was != now) notify_active(now);
+    refresh_visible();
+    if (was != visible_) notify_active(visible_);
 }
 
 void GameObject::notify_active(bool now_visible) {
@@ -89,6 +100,7 @@ GameObject* GameObject::find(std::string_view path) const {
 GameObject& GameObject::add_child(std::string name) {
     auto c = std::make_unique<GameObject>(std::move(name));
     c->parent_ = this;
+    c->visible_ = visible_;
     children_.push_back(std::move(c));
     return *children_.back();
 }
@@ -123,17 +135,18 @@ void GameObject::set_parent(GameObject& new_parent) {
     if (!parent_ || &new_parent == parent_) return;
     for (const GameObject* p = &new_parent; p; p = p->parent_)
         if (p == this) return;  // never under itself
-    bool was = visible();
+    bool was = visible_;
     auto self = parent_->detach_child(this);
     self->parent_ = &new_parent;
     new_parent.children_.push_back(std::move(self));
-    bool now = visible();
-    if (was != now) notify_active(now);
+    refresh_visible();
+    if (was != visible_) notify_active(visible_);
 }
 
 GameObject& GameObject::clone(GameObject& parent, std::string name) const {
     GameObject& c = parent.add_child(name.empty() ? name_ : std::move(name));
     c.active_ = active_;
+    c.refresh_visible();
     c.rect = rect;
     c.scale = scale;
     c.rotation = rotation;
@@ -154,13 +167,14 @@ GameObject& GameObject::clone(GameObject& parent, std::string name) const {
 
 void GameObject::mark_destroyed() {
     if (destroyed_) return;
-    bool was = visible();
+    bool was = visible_;
     for (auto& ch : children_) ch->mark_destroyed();
     if (was) {
         for (auto& c : components_)
             if (c->live_ && c->enabled_) c->on_disable();
     }
     destroyed_ = true;
+    visible_ = false;
 }
 
 void GameObject::destroy() {
@@ -175,7 +189,9 @@ void GameObject::destroy() {
 }
 
 void GameObject::free_now(GameObject* obj) {
+    // The whole subtree stops being visible at once; the destroyed flags follow object by object.
     obj->destroyed_ = true;
+    obj->visit([](GameObject& o) { o.visible_ = false; });
     obj->visit([](GameObject& o) {
         o.destroyed_ = true;
         for (auto& c : o.components_) {

@@ -102,10 +102,12 @@ public:
     ObjectHandle() = default;
     explicit ObjectHandle(std::uint64_t id) : id_(id) {}
     ObjectHandle(const GameObject* obj);  // NOLINT: implicit on purpose
-    GameObject* get() const;
+    inline GameObject* get() const;
     GameObject* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
     std::uint64_t id() const { return id_; }
+    // The object's slot (GameObject::slot()), kept after it is gone.
+    std::uint32_t slot() const { return static_cast<std::uint32_t>(id_); }
     bool operator==(const ObjectHandle& o) const { return id_ == o.id_; }
 
 private:
@@ -128,7 +130,7 @@ public:
     bool shown() const { return active_; }
     void set_active(bool on);
     // Active up the tree (and not destroyed).
-    bool visible() const;
+    bool visible() const { return visible_; }
 
     GameObject* parent() const { return parent_; }
     std::size_t child_count() const { return children_.size(); }
@@ -197,13 +199,18 @@ public:
     void visit(const std::function<void(GameObject&)>& fn);
 
     // Engine side: finds an object even after destroy(), until it is freed; frees one at once.
-    static GameObject* lookup_any(std::uint64_t id);
+    static inline GameObject* lookup_any(std::uint64_t id);
     static void free_now(GameObject* obj);
+    // The place of the object in the table of live objects, below the number of objects ever
+    // live at once; a freed object's place goes to a later one.
+    std::uint32_t slot() const { return static_cast<std::uint32_t>(id_); }
 
 private:
     friend class SceneManager;
     void attach(std::unique_ptr<Component> c);
     void notify_active(bool now_visible);
+    // Brings visible_ of this object and its subtree in line with the flags and the parent's.
+    void refresh_visible();
     void mark_destroyed();
     std::unique_ptr<GameObject> detach_child(GameObject* child);
 
@@ -211,6 +218,8 @@ private:
     std::uint64_t id_;
     bool active_ = true;
     bool destroyed_ = false;
+    // Kept up to date by every change of a flag or a parent: read on every update and event.
+    bool visible_ = true;
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
@@ -224,5 +233,29 @@ private:
     std::unique_ptr<Particle> particle_;
     std::unique_ptr<Mesh> mesh_;
 };
+
+// Every live object has a slot in one table; its id is the slot and the slot's generation, odd
+// while the object lives and moved on when it is freed, so a look-up is an index and an old id
+// never finds a newer object in its slot.
+namespace detail {
+struct ObjectSlot {
+    GameObject* obj = nullptr;
+    std::uint32_t gen = 0;
+    std::uint32_t next_free = 0;
+};
+std::vector<ObjectSlot>& object_slots();
+}  // namespace detail
+
+GameObject* GameObject::lookup_any(std::uint64_t id) {
+    const auto& slots = detail::object_slots();
+    auto slot = static_cast<std::uint32_t>(id);
+    if (slot >= slots.size() || slots[slot].gen != static_cast<std::uint32_t>(id >> 32)) return nullptr;
+    return slots[slot].obj;
+}
+
+GameObject* ObjectHandle::get() const {
+    GameObject* o = GameObject::lookup_any(id_);
+    return o && !o->destroyed() ? o : nullptr;
+}
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/task.hpp"
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/base/log.hpp"
@@ -35,72 +36,81 @@ RoutineId RoutineOwner::start_routine(std::string name, Routine r) {
     RoutineId id = next_id_++;
     h.promise().owner = this;
     h.promise().id = id;
-    routines_.emplace(id, Running{std::move(name), h});
+    routines_.push_back(Running{id, std::move(name), h});
+    ++running_;
     h.resume();
-    return routines_.count(id) ? id : 0;
+    return is_running(id) ? id : 0;
 }
 
-void RoutineOwner::routine_finished(RoutineId id) {
-    auto it = routines_.find(id);
-    if (it == routines_.end()) return;
-    Routine::Handle h = it->second.handle;
-    routines_.erase(it);
-    h.destroy();
+std::size_t RoutineOwner::place_of(RoutineId id) const {
+    auto it = std::lower_bound(routines_.begin(), routines_.end(), id,
+                               [](const Running& r, RoutineId v) { return r.id < v; });
+    if (it == routines_.end() || it->id != id || !it->handle) return kNowhere;
+    return static_cast<std::size_t>(it - routines_.begin());
 }
+
+void RoutineOwner::routine_finished(RoutineId id) { stop_routine(id); }
 
 void RoutineOwner::stop_routine(const std::string& name) {
     std::vector<RoutineId> ids;
-    for (auto& [id, r] : routines_)
-        if (r.name == name) ids.push_back(id);
+    for (auto& r : routines_)
+        if (r.handle && r.name == name) ids.push_back(r.id);
     for (RoutineId id : ids) stop_routine(id);
 }
 
 void RoutineOwner::stop_routine(RoutineId id) {
-    auto it = routines_.find(id);
-    if (it == routines_.end()) return;
-    Routine::Handle h = it->second.handle;
-    routines_.erase(it);
+    std::size_t at = place_of(id);
+    if (at == kNowhere) return;
+    Routine::Handle h = std::exchange(routines_[at].handle, {});
+    --running_;
+    if (routines_.size() > 16 && routines_.size() > 2 * running_)
+        std::erase_if(routines_, [](const Running& x) { return !x.handle; });
     h.destroy();  // runs the frame's destructors, which cancel its pending wait
 }
 
 void RoutineOwner::stop_all_routines() {
-    while (!routines_.empty()) stop_routine(routines_.begin()->first);
+    while (running_ > 0) {
+        auto first = std::find_if(routines_.begin(), routines_.end(), [](const Running& r) { return r.handle; });
+        stop_routine(first->id);
+    }
+    routines_.clear();
 }
 
 bool RoutineOwner::is_running(const std::string& name) const {
-    for (auto& [id, r] : routines_)
-        if (r.name == name) return true;
+    for (auto& r : routines_)
+        if (r.handle && r.name == name) return true;
     return false;
 }
 
 void RoutineOwner::invoke(const std::string& name, double delay, std::function<void()> fn) {
-    auto slot = std::make_shared<EventId>(0);
-    *slot = scheduler().schedule_after(delay, [this, slot, fn = std::move(fn)] {
-        invokes_.erase(*slot);
+    std::uint64_t key = next_invoke_++;
+    EventId event = scheduler().schedule_after(delay, [this, key, fn = std::move(fn)] {
+        std::erase_if(invokes_, [key](const Invoke& i) { return i.key == key; });
         fn();
     });
-    invokes_.emplace(*slot, name);
+    invokes_.push_back(Invoke{key, event, name});
 }
 
 void RoutineOwner::cancel_invoke(const std::string& name) {
-    for (auto i = invokes_.begin(); i != invokes_.end();) {
-        if (i->second == name) {
-            scheduler().cancel(i->first);
-            i = invokes_.erase(i);
-        } else {
-            ++i;
-        }
-    }
+    // Cancelled once the list is settled: a call's captures may reach back here as they go.
+    std::vector<EventId> events;
+    std::erase_if(invokes_, [&](const Invoke& i) {
+        if (i.name != name) return false;
+        events.push_back(i.event);
+        return true;
+    });
+    for (EventId e : events) scheduler().cancel(e);
 }
 
 void RoutineOwner::cancel_all_invokes() {
-    for (auto& [id, name] : invokes_) scheduler().cancel(id);
+    auto all = std::move(invokes_);
     invokes_.clear();
+    for (auto& i : all) scheduler().cancel(i.event);
 }
 
 bool RoutineOwner::is_invoking(const std::string& name) const {
-    for (auto& [id, n] : invokes_)
-        if (n == name) return true;
+    for (auto& i : invokes_)
+        if (i.name == name) return true;
     return false;
 }
 

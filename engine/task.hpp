@@ -12,11 +12,11 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/scheduler.hpp"
 
@@ -104,9 +104,9 @@ public:
     void stop_routine(const std::string& name);
     void stop_routine(RoutineId id);
     void stop_all_routines();
-    bool is_running(RoutineId id) const { return routines_.count(id) != 0; }
+    bool is_running(RoutineId id) const { return place_of(id) != kNowhere; }
     bool is_running(const std::string& name) const;
-    std::size_t routine_count() const { return routines_.size(); }
+    std::size_t routine_count() const { return running_; }
 
     // Named delayed calls.
     void invoke(const std::string& name, double delay, std::function<void()> fn);
@@ -119,12 +119,25 @@ private:
     void routine_finished(RoutineId id);
 
     struct Running {
+        RoutineId id;
         std::string name;
         Routine::Handle handle;
     };
-    std::map<RoutineId, Running> routines_;
-    std::map<EventId, std::string> invokes_;
+    struct Invoke {
+        std::uint64_t key;
+        EventId event;
+        std::string name;
+    };
+    // Both in the order they began: ids only grow, so the routines are sorted by id. A routine
+    // that ended keeps its place with a null handle until the ended ones outnumber the running.
+    std::vector<Running> routines_;
+    std::size_t running_ = 0;
+    std::vector<Invoke> invokes_;
+    std::uint64_t next_invoke_ = 1;
     static inline RoutineId next_id_ = 1;
+    static constexpr std::size_t kNowhere = static_cast<std::size_t>(-1);
+    // Where the running routine `id` is in routines_, or kNowhere.
+    std::size_t place_of(RoutineId id) const;
 };
 
 // The scene time of the n-th frame from now.

@@ -84,41 +84,67 @@ bool one_value(TweenProp p) {
 }  // namespace
 
 Tweens::~Tweens() {
-    for (auto& t : tweens_) {
-        if (t.start_event) sched_.cancel(t.start_event);
-        if (t.end_event) sched_.cancel(t.end_event);
+    for (std::uint32_t i = head_; i != kNone; i = slots_[i].next) {
+        if (slots_[i].start_event) sched_.cancel(slots_[i].start_event);
+        if (slots_[i].end_event) sched_.cancel(slots_[i].end_event);
     }
 }
 
 Tweens::Tween* Tweens::find(TweenId id) {
-    auto it = std::lower_bound(tweens_.begin(), tweens_.end(), id,
-                               [](const Tween& t, TweenId v) { return t.id < v; });
-    return it != tweens_.end() && it->id == id && !it->dead ? &*it : nullptr;
+    auto slot = static_cast<std::uint32_t>(id);
+    auto gen = static_cast<std::uint32_t>(id >> 32);
+    if (slot >= slots_.size() || !(gen & 1) || slots_[slot].gen != gen) return nullptr;
+    return &slots_[slot];
 }
 
-void Tweens::compact() {
-    if (dead_ < 64 || dead_ < live_) return;
-    std::erase_if(tweens_, [](const Tween& t) { return t.dead; });
-    dead_ = 0;
+std::uint32_t Tweens::add(GameObject& obj) {
+    std::uint32_t i = free_;
+    if (i != kNone) {
+        free_ = slots_[i].next;
+    } else {
+        i = static_cast<std::uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    // A reused slot keeps what to() and call() set again and begin() writes before any read; the
+    // rest starts afresh here.
+    Tween& t = slots_[i];
+    ++t.gen;  // odd: live
+    t.order = next_order_++;
+    t.obj = obj.handle();
+    t.started = t.is_call = t.shortest = false;
+    t.start_event = t.end_event = 0;
+    t.next = kNone;
+    t.obj_next = kNone;
+    t.prev = tail_;
+    (tail_ != kNone ? slots_[tail_].next : head_) = i;
+    tail_ = i;
+    if (obj.slot() >= by_object_.size()) by_object_.resize(obj.slot() + 1);
+    ObjectList& l = by_object_[obj.slot()];
+    if (l.obj != obj.id()) l = ObjectList{obj.id(), kNone, kNone};
+    t.obj_prev = l.tail;
+    (l.tail != kNone ? slots_[l.tail].obj_next : l.head) = i;
+    l.tail = i;
+    ++live_;
+    return i;
+}
+
+const Tweens::ObjectList* Tweens::list_of(const GameObject& obj) const {
+    if (obj.slot() >= by_object_.size() || by_object_[obj.slot()].obj != obj.id()) return nullptr;
+    return &by_object_[obj.slot()];
 }
 
 TweenId Tweens::to(GameObject& obj, TweenProp prop, Color target, double duration, TweenOpts opts) {
-    Tween t;
-    t.id = next_id_++;
-    t.obj = obj.handle();
+    std::uint32_t i = add(obj);
+    Tween& t = slots_[i];
     t.prop = prop;
     t.target = one_value(prop) ? spread(prop, target) : target;
     t.duration = std::max(0.0, duration);
     t.ease = opts.ease;
     t.shortest = opts.shortest && prop == TweenProp::Rotation;
     t.on_complete = std::move(opts.on_complete);
-    TweenId id = t.id;
-    compact();
-    by_target_[target_key(t)].push_back(id);
-    tweens_.push_back(std::move(t));
-    ++live_;
+    TweenId id = id_of(i, t);
     if (opts.delay > 0) {
-        find(id)->start_event = sched_.schedule_after(opts.delay, [this, id] { begin(id); });
+        t.start_event = sched_.schedule_after(opts.delay, [this, id] { begin(id); });
     } else {
         begin(id);
     }
@@ -126,16 +152,12 @@ TweenId Tweens::to(GameObject& obj, TweenProp prop, Color target, double duratio
 }
 
 TweenId Tweens::call(GameObject& obj, double delay, std::function<void()> fn) {
-    Tween t;
-    t.id = next_id_++;
-    t.obj = obj.handle();
+    std::uint32_t i = add(obj);
+    Tween& t = slots_[i];
     t.is_call = true;
     t.on_complete = std::move(fn);
-    TweenId id = t.id;
-    compact();
-    tweens_.push_back(std::move(t));
-    ++live_;
-    find(id)->end_event = sched_.schedule_after(delay, [this, id] { finish(id); });
+    TweenId id = id_of(i, t);
+    t.end_event = sched_.schedule_after(delay, [this, id] { finish(id); });
     return id;
 }
 
@@ -148,13 +170,13 @@ void Tweens::begin(TweenId id) {
         remove(id);
         return;
     }
-    // The newer tween takes over the property.
-    std::vector<TweenId> older;
-    if (auto it = by_target_.find(target_key(*t)); it != by_target_.end())
-        for (TweenId k : it->second)
-            if (k < id) older.push_back(k);
-    for (TweenId k : older) kill(k);
-    t = find(id);
+    // The newer tween takes over the property: the older ones of the object go, oldest first.
+    for (std::uint32_t k = by_object_[o->slot()].head; k != kNone;) {
+        const Tween& other = slots_[k];
+        std::uint32_t next = other.obj_next;
+        if (!other.is_call && other.prop == t->prop && other.order < t->order) remove(id_of(k, other));
+        k = next;
+    }
     t->started = true;
     t->start = sched_.now();
     Color cur = read_prop(*o, t->prop);
@@ -198,27 +220,33 @@ void Tweens::finish(TweenId id) {
 void Tweens::remove(TweenId id) {
     Tween* t = find(id);
     if (!t) return;
+    auto i = static_cast<std::uint32_t>(id);
     if (t->start_event) sched_.cancel(t->start_event);
     if (t->end_event) sched_.cancel(t->end_event);
-    t->start_event = t->end_event = 0;
-    if (!t->is_call)
-        if (auto it = by_target_.find(target_key(*t)); it != by_target_.end()) {
-            std::erase(it->second, id);
-            if (it->second.empty()) by_target_.erase(it);
-        }
-    t->dead = true;
+    (t->prev != kNone ? slots_[t->prev].next : head_) = t->next;
+    (t->next != kNone ? slots_[t->next].prev : tail_) = t->prev;
+    ObjectList& l = by_object_[t->obj.slot()];
+    bool own_list = l.obj == t->obj.id();
+    if (t->obj_prev != kNone) slots_[t->obj_prev].obj_next = t->obj_next;
+    else if (own_list) l.head = t->obj_next;
+    if (t->obj_next != kNone) slots_[t->obj_next].obj_prev = t->obj_prev;
+    else if (own_list) l.tail = t->obj_prev;
+    ++t->gen;  // even: free
     t->obj = ObjectHandle();
-    t->on_complete = nullptr;
+    t->next = free_;
+    free_ = i;
     --live_;
-    ++dead_;
+    // Dropped last: what the callback holds may reach back into the tweens as it goes.
+    auto dropped = std::move(t->on_complete);
 }
 
 void Tweens::kill(TweenId id) { remove(id); }
 
 void Tweens::kill_all(const GameObject& obj, bool complete) {
+    const ObjectList* l = list_of(obj);
+    if (!l) return;
     std::vector<TweenId> ids;
-    for (auto& t : tweens_)
-        if (!t.dead && t.obj.id() == obj.id()) ids.push_back(t.id);
+    for (std::uint32_t k = l->head; k != kNone; k = slots_[k].obj_next) ids.push_back(id_of(k, slots_[k]));
     for (TweenId id : ids) {
         if (complete) {
             if (Tween* t = find(id); t && !t->is_call) {
@@ -231,15 +259,16 @@ void Tweens::kill_all(const GameObject& obj, bool complete) {
 }
 
 bool Tweens::is_tweening(const GameObject& obj) const {
-    for (auto& t : tweens_)
-        if (!t.dead && t.obj.id() == obj.id() && !t.is_call) return true;
+    if (const ObjectList* l = list_of(obj))
+        for (std::uint32_t k = l->head; k != kNone; k = slots_[k].obj_next)
+            if (!slots_[k].is_call) return true;
     return false;
 }
 
 void Tweens::update(double now) {
-    for (std::size_t i = 0; i < tweens_.size(); ++i) {
-        Tween& t = tweens_[i];
-        if (t.dead || !t.started || t.is_call) continue;
+    for (std::uint32_t i = head_; i != kNone; i = slots_[i].next) {
+        Tween& t = slots_[i];
+        if (!t.started || t.is_call) continue;
         float k = t.duration > 0 ? static_cast<float>((now - t.start) / t.duration) : 1.0f;
         if (k < 1.0f) apply(t, k);
     }

@@ -4,7 +4,6 @@
 // tween of the same property of the same object starts, it takes over: the older one is killed.
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/math.hpp"
@@ -62,8 +61,12 @@ public:
     void update(double now);
 
 private:
+    static constexpr std::uint32_t kNone = 0xffffffffu;
+    // A tween or call lives in a slot; its id is the slot and the slot's generation (odd while it
+    // runs), so an id of one that ended finds nothing, even once its slot holds a newer one.
     struct Tween {
-        TweenId id = 0;
+        std::uint32_t gen = 0;
+        std::uint64_t order = 0;  // the older of two tweens has the smaller one
         ObjectHandle obj;
         TweenProp prop{};
         Color from{}, target{};
@@ -74,28 +77,35 @@ private:
         bool is_call = false;
         std::function<void()> on_complete;
         EventId start_event = 0, end_event = 0;
-        bool dead = false;  // removed; its slot goes at the next compaction
+        // Links of the list of every live tween and of the list of its object's, both oldest first;
+        // a free slot keeps the next free one in `next`.
+        std::uint32_t prev = kNone, next = kNone;
+        std::uint32_t obj_prev = kNone, obj_next = kNone;
     };
+    // The live tweens of the object in an object slot (GameObject::slot()). When the slot goes to a
+    // newer object, the list starts afresh; tweens left over from the freed one stay linked to each
+    // other only, until their events remove them.
+    struct ObjectList {
+        std::uint64_t obj = 0;
+        std::uint32_t head = kNone, tail = kNone;
+    };
+
     Tween* find(TweenId id);
+    static TweenId id_of(std::uint32_t slot, const Tween& t) { return static_cast<TweenId>(t.gen) << 32 | slot; }
+    // A new slot for a tween of `obj`, at the end of both lists.
+    std::uint32_t add(GameObject& obj);
+    const ObjectList* list_of(const GameObject& obj) const;
     void begin(TweenId id);
     void finish(TweenId id);
     void remove(TweenId id);
     void apply(Tween& t, float k);
 
     Scheduler& sched_;
-    // In the order of their ids (each new one at the end), so one is found by halving; a removed
-    // one is marked dead and the slots are compacted now and then, not shifted on every removal.
-    std::vector<Tween> tweens_;
+    std::vector<Tween> slots_;
+    std::vector<ObjectList> by_object_;
+    std::uint32_t head_ = kNone, tail_ = kNone, free_ = kNone;
     std::size_t live_ = 0;
-    std::size_t dead_ = 0;
-    void compact();
-    // The live tweens (not calls) of each object and property, so a starting tween finds the
-    // older ones it takes over from without a look at every other.
-    static std::uint64_t target_key(const Tween& t) {
-        return static_cast<std::uint64_t>(t.obj.id()) * 32 + static_cast<std::uint64_t>(t.prop);
-    }
-    std::unordered_map<std::uint64_t, std::vector<TweenId>> by_target_;
-    TweenId next_id_ = 1;
+    std::uint64_t next_order_ = 1;
 };
 
 // Reads and writes the property values that tweens move.

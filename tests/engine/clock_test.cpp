@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,64 @@ TEST_F(Fixture, SameTimeEventsRunInSchedulingOrder) {
     });
     eng.advance(1.0);
     EXPECT_EQ(order, "cabd");
+}
+
+TEST_F(Fixture, AnIdThatRanOrWasCancelledNeverReachesALaterEvent) {
+    auto& s = eng.scheduler;
+    std::string ran;
+    EventId a = s.schedule_after(1.0, [&] { ran += "a"; });
+    s.cancel(a);
+    EventId b = s.schedule_after(1.0, [&] { ran += "b"; });  // takes the place a left
+    EXPECT_NE(a, b);
+    EXPECT_FALSE(s.pending(a));
+    s.cancel(a);
+    EXPECT_TRUE(s.pending(b));
+    eng.advance(1.0);
+    EventId c = s.schedule_after(1.0, [&] { ran += "c"; });
+    s.cancel(b);  // already ran
+    EXPECT_TRUE(s.pending(c));
+    EXPECT_EQ(s.size(), 1u);
+    eng.advance(1.0);
+    EXPECT_EQ(ran, "bc");
+    EXPECT_FALSE(s.pending(0));
+}
+
+TEST_F(Fixture, ManyCancelsKeepTheOrderOfTheRest) {
+    auto& s = eng.scheduler;
+    std::vector<int> ran;
+    std::vector<EventId> ids;
+    // Three events at each due time; the first two of every three are cancelled, enough for the
+    // queue to drop the cancelled ones together.
+    for (int i = 0; i < 300; ++i)
+        ids.push_back(s.schedule_after(1.0 + (299 - i) / 3 * 0.01, [&ran, i] { ran.push_back(i); }));
+    for (int i = 0; i < 300; ++i)
+        if (i % 3 != 2) s.cancel(ids[i]);
+    EXPECT_EQ(s.size(), 100u);
+    for (int i = 0; i < 50; ++i) s.schedule_after(1.0 + (99 - i) * 0.01, [&ran, i] { ran.push_back(1000 + i); });
+    eng.advance(3.0);
+    ASSERT_EQ(ran.size(), 150u);
+    // By due time; at a shared one, the first scheduled first.
+    std::vector<int> want;
+    for (int g = 0; g < 100; ++g) {
+        want.push_back(3 * (99 - g) + 2);
+        if (g >= 50) want.push_back(1000 + 99 - g);
+    }
+    EXPECT_EQ(ran, want);
+}
+
+TEST_F(Fixture, ACancelDropsTheCallbackAtOnceAndARunAfterwards) {
+    auto& s = eng.scheduler;
+    auto token = std::make_shared<int>(0);
+    std::array<char, 200> big{};  // too large to sit inside the callback: kept on the heap
+    EventId small = s.schedule_after(1.0, [token] {});
+    EventId large = s.schedule_after(1.0, [token, big] { (void)big; });
+    s.schedule_after(1.0, [token, big, &s] { EXPECT_EQ(s.size(), 0u); });
+    EXPECT_EQ(token.use_count(), 4);
+    s.cancel(small);
+    s.cancel(large);
+    EXPECT_EQ(token.use_count(), 2);
+    eng.advance(1.0);
+    EXPECT_EQ(token.use_count(), 1);
 }
 
 TEST_F(Fixture, StoppingByNameCancelsTheWait) {

@@ -247,6 +247,32 @@ TEST(Tweens, NewerTweenOfAPropertyTakesOver) {
     EXPECT_FLOAT_EQ(o.scale.y, 0.0f);
 }
 
+TEST(Tweens, AFreedObjectsTweensLeaveTheNextObjectInItsPlaceAlone) {
+    Engine eng;
+    auto& a = eng.scenes.root().add_child("a");
+    std::uint32_t place = a.slot();
+    eng.tweens.to(a, TweenProp::PosX, 10.0f, 1.0, TweenOpts{.delay = 0.5, .ease = Ease::OutQuad, .on_complete = {}});
+    TweenId a_move = eng.tweens.to(a, TweenProp::PosY, 10.0f, 1.0);
+    a.destroy();  // freed at once: no event is running
+    auto& b = eng.scenes.root().add_child("b");
+    ASSERT_EQ(b.slot(), place);
+    bool done = false;
+    eng.tweens.to(b, TweenProp::PosX, 5.0f, 1.0, TweenOpts{.on_complete = [&] { done = true; }});
+    eng.tweens.kill(a_move);
+    EXPECT_TRUE(eng.tweens.is_tweening(b));
+    eng.advance(1.0);  // a's delayed tween comes up on its gone object and goes
+    EXPECT_TRUE(done);
+    EXPECT_FLOAT_EQ(b.rect.position.x, 5.0f);
+    EXPECT_EQ(eng.tweens.count(), 0u);
+    // An id of a tween that ended never stops a newer one.
+    eng.tweens.to(b, TweenProp::PosX, 7.0f, 1.0);
+    eng.tweens.kill(a_move);
+    EXPECT_TRUE(eng.tweens.is_tweening(b));
+    eng.tweens.kill_all(b, true);
+    EXPECT_FLOAT_EQ(b.rect.position.x, 7.0f);
+    EXPECT_FALSE(eng.tweens.is_tweening(b));
+}
+
 TEST(Random, RangesAndScripts) {
     Random r(7);
     for (int i = 0; i < 200000; ++i) {
