@@ -1,7 +1,7 @@
-// The simulated player's headless run: game seconds per wall second while it plays, and how far
-// it gets in 10 game hours from a new account (a figure to watch, not a pass mark). "MainScene"
-// is loaded on a new account's store with the stand-in server on loopback (no title road: the
-// requests it answers are refused, as for an account it does not know).
+// The simulated player's headless run: game seconds per wall second over 10 game hours from a new
+// account, start-up included, and how far it gets (a figure to watch, not a pass mark). It runs
+// as the game program does: the stand-in server on loopback, the title road with a new nickname
+// (so the server knows the account and writes every upload durably), then "MainScene".
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -9,9 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <variant>
 
-#include "common/account/first_run.hpp"
 #include "common/data/loader.hpp"
 #include "engine/device.hpp"
 #include "engine/engine.hpp"
@@ -23,16 +21,6 @@
 #include "server/server.hpp"
 
 namespace {
-
-void new_account(engine::Prefs& p) {
-    for (const auto& group : rules::first_run_defaults())
-        for (const auto& d : group.writes) {
-            const std::string name(d.key.spelling());
-            if (const auto* i = std::get_if<std::int32_t>(&d.value)) p.set_int(name, *i);
-            else if (const auto* u = std::get_if<std::uint64_t>(&d.value)) p.set_u64(name, *u);
-            else p.set_text(name, std::get<std::string>(d.value));
-        }
-}
 
 void BM_AutoplayTenGameHours(benchmark::State& state) {
     constexpr double kTenHours = 36000;
@@ -59,14 +47,19 @@ void BM_AutoplayTenGameHours(benchmark::State& state) {
             state.SkipWithError(services.message.c_str());
             break;
         }
-        game::data::ensure_tables();
-        eng.random.seed(7);
-        new_account(eng.prefs);
-        game::register_scenes(eng);
-        eng.scenes.load("MainScene");
-        eng.advance(0);
         engine::Stopwatch w(eng.clock());
         w.start();
+        game::data::ensure_tables();
+        eng.random.seed(7);
+        eng.look_random.seed(8);
+        game::register_scenes(eng);
+        game::road_driver road(eng, {true, true, "사수"},
+                               [](const std::string&) {});
+        eng.scenes.load("StartScene");
+        if (!road.run(120) || road.state() != game::road_driver::State::in_main_scene) {
+            state.SkipWithError("the title road did not reach MainScene");
+            break;
+        }
         engine::HeadlessRun run;
         run.game_seconds = kTenHours;
         game::play_battle(eng, run, quiet, false, true);
