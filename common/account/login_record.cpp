@@ -201,15 +201,6 @@ bool is_int32(std::string_view s) {
     return ec == std::errc() && ptr == s.data() + s.size();
 }
 
-std::string join(const std::vector<std::string>& parts, std::string_view sep) {
-    std::string out;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-        if (i) out += sep;
-        out += parts[i];
-    }
-    return out;
-}
-
 void set_error(std::string* error, std::string text) {
     if (error) *error = std::move(text);
 }
@@ -315,16 +306,26 @@ LoginValues login_fixture_values() {
 
 std::optional<std::string> compose_login_record(const LoginValues& values, int offline_time,
                                                 std::string* error) {
-    std::vector<std::string> fields;
-    fields.reserve(kLoginFieldCount);
+    // Written straight into one text: a login composes some 600 values, none of them copied on
+    // the way.
+    std::string out;
+    out.reserve(8192);
+    std::vector<const std::string*> entries;
+    auto put = [&out, &entries](std::size_t from, std::size_t to, char sep) {
+        for (std::size_t e = from; e < to; ++e) {
+            if (e > from) out += sep;
+            out += *entries[e];
+        }
+    };
     const auto& layout = login_fields();
     for (std::size_t i = 0; i < layout.size(); ++i) {
         const LoginField& f = layout[i];
+        if (i) out += '.';
         if (f.parse == LoginParse::unstored) {
-            fields.push_back(std::to_string(offline_time));
+            out += std::to_string(offline_time);
             continue;
         }
-        std::vector<std::string> entries;
+        entries.clear();
         for (const auto& key : f.keys) {
             auto it = values.find(key);
             auto bad = [&](const char* why) {
@@ -346,30 +347,27 @@ std::optional<std::string> compose_login_record(const LoginValues& values, int o
                     if (!is_int32(value)) return bad("not a 32-bit integer");
                     break;
             }
-            entries.push_back(value);
+            entries.push_back(&value);
         }
         switch (f.parse) {
             case LoginParse::owned_lists: {
-                std::vector<std::string> lists;
                 std::size_t at = 0;
-                for (std::size_t n : f.groups) {
-                    std::vector<std::string> part(entries.begin() + static_cast<std::ptrdiff_t>(at),
-                                                  entries.begin() + static_cast<std::ptrdiff_t>(at + n));
-                    lists.push_back(join(part, ","));
-                    at += n;
+                for (std::size_t g = 0; g < f.groups.size(); ++g) {
+                    if (g) out += '/';
+                    put(at, at + f.groups[g], ',');
+                    at += f.groups[g];
                 }
-                fields.push_back(join(lists, "/"));
                 break;
             }
             case LoginParse::slash_ints:
-                fields.push_back(join(entries, "/"));
+                put(0, entries.size(), '/');
                 break;
             default:
-                fields.push_back(join(entries, ","));
+                put(0, entries.size(), ',');
                 break;
         }
     }
-    return join(fields, ".");
+    return out;
 }
 
 namespace {
