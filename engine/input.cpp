@@ -28,6 +28,15 @@ bool walk_shown(GameObject& o, F& fn) {
 }  // namespace
 
 bool Input::blocked(const GameObject& obj) const {
+    // The same button pressed again over an unchanged tree (the boss button, say) is answered
+    // from the last look.
+    if (&obj == blocked_obj_ && GameObject::tree_generation() == blocked_generation_) return blocked_;
+    blocked_obj_ = &obj;
+    blocked_generation_ = GameObject::tree_generation();
+    return blocked_ = covered(obj);
+}
+
+bool Input::covered(const GameObject& obj) const {
     // Only what is drawn after the object can cover it: its own subtree, the later siblings of it
     // and of each of its ancestors, and the kept objects after the scene. An object not drawn at
     // all (hidden, or under a hidden ancestor) is covered by nothing.
@@ -38,7 +47,7 @@ bool Input::blocked(const GameObject& obj) const {
     }
     const bool in_scene = top == &scenes_.root();
     if (!in_scene && top != &scenes_.kept_root()) return false;
-    auto covers = [](GameObject& o) { return o.blocks_input; };
+    auto covers = [](GameObject& o) { return o.blocks_input(); };
     for (std::size_t i = 0; i < obj.child_count(); ++i)
         if (walk_shown(*obj.child(i), covers)) return true;
     for (const GameObject* a = &obj; a->parent(); a = a->parent()) {
@@ -70,7 +79,7 @@ GameObject* Input::hit_test(Vec2 p) const {
     GameObject* hit = nullptr;
     scenes_.visit([&](GameObject& o) {
         if (!o.visible()) return;
-        bool target = o.button() || o.pointer_handler() || o.input_field() || o.blocks_input;
+        bool target = o.button() || o.pointer_handler() || o.input_field() || o.blocks_input();
         // The last drawn wins.
         if (target && o.world_rect().contains(p) && !clipped_out(o, p)) hit = &o;
     });

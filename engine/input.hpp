@@ -41,7 +41,13 @@ public:
     void end_frame();
 
 private:
+    bool covered(const GameObject& obj) const;
+
     SceneManager& scenes_;
+    // The last answer of blocked(), good while the object trees stay as they were.
+    mutable const GameObject* blocked_obj_ = nullptr;
+    mutable std::uint64_t blocked_generation_ = 0;
+    mutable bool blocked_ = false;
     ObjectHandle pressed_;
     Vec2 pointer_pos_;
     bool pointer_pending_ = false;

@@ -61,6 +61,7 @@ void GameObject::refresh_visible() {
 
 void GameObject::set_active(bool on) {
     if (on == active_) return;
+    ++tree_generation_;
     bool was = visible_;
     active_ = on;
     refresh_visible();
@@ -99,6 +100,7 @@ GameObject* GameObject::find(std::string_view path) const {
 
 GameObject& GameObject::add_child(std::string name) {
     auto c = std::make_unique<GameObject>(std::move(name));
+    ++tree_generation_;
     c->parent_ = this;
     c->visible_ = visible_;
     children_.push_back(std::move(c));
@@ -114,6 +116,7 @@ int GameObject::sibling_index() const {
 
 void GameObject::set_sibling_index(int index) {
     if (!parent_) return;
+    ++tree_generation_;
     auto& v = parent_->children_;
     auto it = std::find_if(v.begin(), v.end(), [this](auto& p) { return p.get() == this; });
     auto self = std::move(*it);
@@ -125,6 +128,7 @@ void GameObject::set_sibling_index(int index) {
 std::unique_ptr<GameObject> GameObject::detach_child(GameObject* child) {
     auto it = std::find_if(children_.begin(), children_.end(), [child](auto& p) { return p.get() == child; });
     if (it == children_.end()) return nullptr;
+    ++tree_generation_;
     auto out = std::move(*it);
     children_.erase(it);
     out->parent_ = nullptr;
@@ -150,7 +154,7 @@ GameObject& GameObject::clone(GameObject& parent, std::string name) const {
     c.rect = rect;
     c.scale = scale;
     c.rotation = rotation;
-    c.blocks_input = blocks_input;
+    c.blocks_input_ = blocks_input_;
     if (text_) c.text_ = std::make_unique<Text>(*text_);
     if (image_) c.image_ = std::make_unique<Image>(*image_);
     if (button_) c.button_ = std::make_unique<Button>(*button_);
@@ -167,6 +171,7 @@ GameObject& GameObject::clone(GameObject& parent, std::string name) const {
 
 void GameObject::mark_destroyed() {
     if (destroyed_) return;
+    ++tree_generation_;
     bool was = visible_;
     for (auto& ch : children_) ch->mark_destroyed();
     if (was) {
@@ -190,6 +195,7 @@ void GameObject::destroy() {
 
 void GameObject::free_now(GameObject* obj) {
     // The whole subtree stops being visible at once; the destroyed flags follow object by object.
+    ++tree_generation_;
     obj->destroyed_ = true;
     obj->visit([](GameObject& o) { o.visible_ = false; });
     obj->visit([](GameObject& o) {

@@ -154,7 +154,14 @@ public:
     Vec3 scale{1, 1, 1};
     Vec3 rotation;  // Euler degrees
     // A full-screen window that, while visible, blocks input to everything drawn before it.
-    bool blocks_input = false;
+    bool blocks_input() const { return blocks_input_; }
+    void set_blocks_input(bool on) {
+        blocks_input_ = on;
+        ++tree_generation_;
+    }
+    // Moves on at every change of the object trees that can change what covers what: a shown
+    // flag, a parent, the order of children, an object made, destroyed or freed, a blocking flag.
+    static std::uint64_t tree_generation() { return tree_generation_; }
 
     // Widgets: add_* creates (or returns) it; the plain accessor returns null when absent.
     Text& add_text(std::string text = {});
@@ -214,8 +221,11 @@ private:
     void mark_destroyed();
     std::unique_ptr<GameObject> detach_child(GameObject* child);
 
+    static inline std::uint64_t tree_generation_ = 0;
+
     std::string name_;
     std::uint64_t id_;
+    bool blocks_input_ = false;
     bool active_ = true;
     bool destroyed_ = false;
     // Kept up to date by every change of a flag or a parent: read on every update and event.

@@ -60,7 +60,7 @@ void game_setting::build_low_power(engine::GameObject& obj, game_setting& g) {
     g.camera1_ori = &ui::full(obj, "camera1_ori");
     engine::GameObject& low = ui::full(obj, "camera_low");
     low.add_image("white").color = engine::Color::rgba8(12, 14, 18);
-    low.blocks_input = true;
+    low.set_blocks_input(true);
     low.set_active(false);
     g.camera_low = &low;
 

@@ -23,12 +23,12 @@ loading_server& loading_server::create(engine::GameObject& parent) {
     engine::GameObject& obj = ui::full(parent, "loading_server");
 
     engine::GameObject& loading = overlay(obj, "win_loading");
-    loading.blocks_input = true;
+    loading.set_blocks_input(true);
     // The chat overlay covers the chat panel only (lower half of the screen).
     engine::GameObject& chat = overlay(obj, "win_chat_loading");
     chat.rect.anchor_max = {1, 0.5f};
     engine::GameObject& pvp = overlay(obj, "win_pvp_loading");
-    pvp.blocks_input = true;
+    pvp.set_blocks_input(true);
 
     loading_server& c = obj.add_component<loading_server>();
     c.win_loading = &loading;

@@ -68,7 +68,7 @@ GameObject& bar(GameObject& parent, std::string name, std::string sprite, float 
 
 GameObject& window(GameObject& parent, std::string name, float w, float h, Back back) {
     GameObject& win = full(parent, std::move(name));
-    win.blocks_input = true;
+    win.set_blocks_input(true);
     win.add_image("dim").color = engine::Color::rgba8(0, 0, 0, 160);
     place(win, "panel", 0, 0, w, h).add_image("popup_bg");
     closes_on_back(win, back);

@@ -106,7 +106,7 @@ TEST(Input, PressRespectsVisibilityAndBlockingWindows) {
     auto& bt = root.add_child("bt");
     bt.add_button([&] { ++clicks; });
     auto& win = root.add_child("win_alert");
-    win.blocks_input = true;
+    win.set_blocks_input(true);
     win.rect.anchor_min = {0, 0};
     win.rect.anchor_max = {1, 1};
     win.rect.size = {0, 0};
@@ -117,10 +117,24 @@ TEST(Input, PressRespectsVisibilityAndBlockingWindows) {
     EXPECT_TRUE(eng.input.press("win_alert/bt_ok"));
     win.set_active(false);
     EXPECT_TRUE(eng.input.press("bt"));
+    // Pressed again and again, the button follows every change of what lies over it.
+    EXPECT_TRUE(eng.input.press("bt"));
+    win.set_active(true);
+    EXPECT_FALSE(eng.input.press("bt"));
+    win.set_sibling_index(0);  // now drawn before the button
+    EXPECT_TRUE(eng.input.press("bt"));
+    GameObject& veil = root.add_child("veil");
+    veil.set_blocks_input(true);
+    EXPECT_FALSE(eng.input.press("bt"));
+    veil.set_blocks_input(false);
+    EXPECT_TRUE(eng.input.press("bt"));
+    veil.set_blocks_input(true);
+    veil.destroy();
+    EXPECT_TRUE(eng.input.press("bt"));
     bt.set_active(false);
     EXPECT_FALSE(eng.input.press("bt"));
     EXPECT_FALSE(eng.input.press("nothing/here"));
-    EXPECT_EQ(clicks, 11);
+    EXPECT_EQ(clicks, 15);
 }
 
 TEST(Input, AScrollListsRowsTakeTouchesOnlyInsideIt) {

@@ -469,7 +469,7 @@ TEST_F(Render, AShownFullScreenWindowHidesWhatLiesUnderIt) {
     under.add_image("").color = kRed;
     under.add_button([] {});
     auto& win = place(root(), "win", 0, 0, 720, 1280);
-    win.blocks_input = true;
+    win.set_blocks_input(true);
     win.add_image("").color = Color{0, 0, 0, 1};
     auto& above = place(root(), "above", 400, 100, 200, 200);
     above.add_image("").color = Color{0, 1, 0, 1};

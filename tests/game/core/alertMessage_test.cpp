@@ -56,7 +56,7 @@ TEST_F(AlertMessageTest, BothWindowsCloseOnlyWhileTheNetworkIsReachable) {
         EXPECT_FALSE(win->shown());
         (alert->*c.show)("[알림]\n\n통신에 실패하였습니다.");
         EXPECT_TRUE(win->shown());
-        EXPECT_TRUE(win->blocks_input);
+        EXPECT_TRUE(win->blocks_input());
         EXPECT_EQ((alert->*c.txt)->text()->text, "[알림]\n\n통신에 실패하였습니다.");
 
         // The no-internet window covers the message window until the player puts it away.

@@ -485,7 +485,7 @@ TEST_F(Link, OverlaysStartHiddenAndOnlyShowOrHide) {
         ASSERT_NE(w, nullptr);
         EXPECT_FALSE(w->shown());
     }
-    EXPECT_TRUE(ls->win_loading->blocks_input);
+    EXPECT_TRUE(ls->win_loading->blocks_input());
     ls->showLoading();
     ls->showLoading();
     EXPECT_TRUE(ls->win_loading->shown());
