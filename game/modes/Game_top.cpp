@@ -150,16 +150,9 @@ void Game_top::set_backdrop() {
     if (auto* bg = background::Instance()) bg->setTopBg();
 }
 
-void Game_top::enter_swap() {
-    mode_screens::hide_guide();
-    ui::show(gpr_world_boss, true);
-    ui::set_text(txt_time, "종료까지 남은 시간 60초");
-}
+void Game_top::enter_swap() { mode_screens::take_run_panel(gpr_world_boss, txt_time); }
 
-void Game_top::leave_swap() {
-    ui::show(grp_top, false);
-    mode_screens::give_guide_back();
-}
+void Game_top::leave_swap() { mode_screens::leave_run_panel(grp_top); }
 
 void Game_top::hide_target() {
     if (auto* mm = MonsterManager::Instance()) {

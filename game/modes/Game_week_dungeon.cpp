@@ -170,16 +170,9 @@ void Game_week_dungeon::set_backdrop() {
     if (auto* bg = background::Instance()) bg->setWeekDunBg();
 }
 
-void Game_week_dungeon::enter_swap() {
-    mode_screens::hide_guide();
-    ui::show(gpr_world_boss, true);
-    ui::set_text(txt_time, "종료까지 남은 시간 60초");
-}
+void Game_week_dungeon::enter_swap() { mode_screens::take_run_panel(gpr_world_boss, txt_time); }
 
-void Game_week_dungeon::leave_swap() {
-    ui::show(grp_top, false);
-    mode_screens::give_guide_back();
-}
+void Game_week_dungeon::leave_swap() { mode_screens::leave_run_panel(grp_top); }
 
 void Game_week_dungeon::hide_target() {
     if (auto* mm = MonsterManager::Instance()) {

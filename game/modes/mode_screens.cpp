@@ -67,6 +67,17 @@ void give_guide_back() {
         ui::show(g->win_guide, store::get(keys::guide) != guide_quest::kSteps);
 }
 
+void take_run_panel(GameObject* group, GameObject* txt_time) {
+    hide_guide();
+    ui::show(group, true);
+    ui::set_text(txt_time, "종료까지 남은 시간 60초");
+}
+
+void leave_run_panel(GameObject* group) {
+    ui::show(group, false);
+    give_guide_back();
+}
+
 GameObject& fade_overlay(GameObject& canvas, const std::string& name) {
     GameObject& fade = ui::full(canvas, name);
     fade.add_image("white").color = engine::Color{0, 0, 0, 0};

@@ -45,6 +45,11 @@ engine::GameObject& exit_question(engine::GameObject& root, const std::string& n
 void hide_guide();
 void give_guide_back();
 
+// The run panel's part of the entry and leave swaps: the panel takes the guide's place with its
+// timer at the full minute, and gives it back.
+void take_run_panel(engine::GameObject* group, engine::GameObject* txt_time);
+void leave_run_panel(engine::GameObject* group);
+
 // The full-screen overlay the fades darken, hidden.
 engine::GameObject& fade_overlay(engine::GameObject& canvas, const std::string& name);
 
