@@ -209,12 +209,12 @@ TEST_F(Refining, EveryReplyOfTheRefiningScript) {
     EXPECT_FALSE(ge->win_jr_rst->shown());
     pause();
 
-    // "dup": the scene goes and the flag stays.
+    // "dup": the scene goes at once, with the screen and its busy flag, and nothing is granted.
     prefs.set_int("enhence_pieace", 100);
     refine(0, "dup");
-    EXPECT_TRUE(ge->check_enhence3);
     eng.advance(0.5);
     EXPECT_EQ(eng.scenes.active_name(), "dupScene");
+    EXPECT_EQ(game::game_enhence::Instance(), nullptr);
     EXPECT_EQ(prefs.get_int("jr_ticket"), 2);
 }
 
