@@ -2,9 +2,14 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,7 +25,59 @@ struct Transfer {
     std::string body;
     std::size_t limit = 0;
     bool too_long = false;
+    long redirects_left = 0;
+    std::chrono::steady_clock::time_point deadline;  // the whole request's, redirects included
 };
+
+bool starts_with_scheme(std::string_view url) {
+    auto lower_prefix = [url](std::string_view p) {
+        if (url.size() < p.size()) return false;
+        for (std::size_t i = 0; i < p.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(url[i])) != p[i]) return false;
+        return true;
+    };
+    return lower_prefix("http://") || lower_prefix("https://");
+}
+
+// The game's requests carry their whole state in a long query. Handed the full address, libcurl
+// parses, checks and rebuilds that query at every transfer, which costs more than the transfer
+// itself on loopback. An address that needs none of that work goes in two halves: libcurl parses
+// only "scheme://host/path", and the request line carries "/path?query" as it stands. Anything
+// else (no query, a fragment, dot segments, a byte outside the printable ASCII range) goes whole.
+struct SplitUrl {
+    std::string address;  // up to the query
+    std::string target;   // the path and the query
+};
+
+std::optional<SplitUrl> split_url(std::string_view url) {
+    if (!starts_with_scheme(url)) return std::nullopt;
+    const std::size_t query = url.find('?');
+    if (query == std::string_view::npos) return std::nullopt;
+    const std::size_t path = url.find('/', url.find("//") + 2);
+    if (path == std::string_view::npos || path > query) return std::nullopt;
+    for (char c : url.substr(path)) {
+        auto b = static_cast<unsigned char>(c);
+        if (b <= 0x20 || b >= 0x7F || c == '#') return std::nullopt;
+    }
+    const std::string_view p = url.substr(path, query - path);
+    if (p.find("/./") != std::string_view::npos || p.find("/../") != std::string_view::npos ||
+        p.ends_with("/.") || p.ends_with("/.."))
+        return std::nullopt;
+    return SplitUrl{std::string(url.substr(0, query)), std::string(url.substr(path))};
+}
+
+bool set_url(CURL* easy, const std::string& url) {
+    if (auto split = split_url(url))
+        return curl_easy_setopt(easy, CURLOPT_URL, split->address.c_str()) == CURLE_OK &&
+               curl_easy_setopt(easy, CURLOPT_REQUEST_TARGET, split->target.c_str()) == CURLE_OK;
+    return curl_easy_setopt(easy, CURLOPT_REQUEST_TARGET, nullptr) == CURLE_OK &&
+           curl_easy_setopt(easy, CURLOPT_URL, url.c_str()) == CURLE_OK;
+}
+
+long remaining_ms(const Transfer& t) {
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(t.deadline - std::chrono::steady_clock::now());
+    return std::max<long>(1, static_cast<long>(left.count()));
+}
 
 std::size_t on_data(char* data, std::size_t size, std::size_t n, void* user) {
     auto* t = static_cast<Transfer*>(user);
@@ -58,10 +115,12 @@ public:
         t->done = std::move(done);
         t->limit = options_.max_body_bytes;
         t->easy = take_handle();
-        long timeout_ms = static_cast<long>(std::ceil(request.timeout_seconds * 1000.0));
+        long timeout_ms = std::max(1L, static_cast<long>(std::ceil(request.timeout_seconds * 1000.0)));
+        t->redirects_left = options_.max_redirects;
+        t->deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
         bool ok =
-            t->easy && multi_ && curl_easy_setopt(t->easy, CURLOPT_URL, request.url.c_str()) == CURLE_OK &&
-            curl_easy_setopt(t->easy, CURLOPT_TIMEOUT_MS, timeout_ms > 0 ? timeout_ms : 1L) == CURLE_OK &&
+            t->easy && multi_ && set_url(t->easy, request.url) &&
+            curl_easy_setopt(t->easy, CURLOPT_TIMEOUT_MS, timeout_ms) == CURLE_OK &&
             curl_easy_setopt(t->easy, CURLOPT_WRITEDATA, t) == CURLE_OK &&
             curl_easy_setopt(t->easy, CURLOPT_PRIVATE, t) == CURLE_OK &&
             curl_multi_add_handle(multi_, t->easy) == CURLM_OK;
@@ -116,9 +175,9 @@ private:
         bool ok = easy && curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L) == CURLE_OK &&
                   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
                   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-                  curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
-                  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L) == CURLE_OK &&
-                  curl_easy_setopt(easy, CURLOPT_MAXREDIRS, options_.max_redirects) == CURLE_OK &&
+                  // Redirects are followed here (follow()): libcurl would send the split
+                  // address's request line again to the new place.
+                  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L) == CURLE_OK &&
                   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, on_data) == CURLE_OK;
         if (!ok && easy) curl_easy_cleanup(easy);
         return ok ? easy : nullptr;
@@ -145,7 +204,11 @@ private:
                 HttpResponse r;
                 if (msg->data.result == CURLE_OK) {
                     curl_easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &r.status);
-                    r.body = std::move(t->body);
+                    switch (follow(*t, r.status)) {
+                        case Follow::again: continue;
+                        case Follow::too_many: r.network_error = true; break;
+                        case Follow::no: r.body = std::move(t->body); break;
+                    }
                 } else {
                     r.network_error = true;
                     if (t->too_long) log("http: a reply longer than the limit was cut off");
@@ -160,6 +223,28 @@ private:
                 std::erase(live_, t);
             }
         }
+    }
+
+    enum class Follow { no, again, too_many };
+
+    // A redirect to an http(s) address is sent again from the same handle, within the request's
+    // own time-out; past the limit the request fails, as a network error.
+    Follow follow(Transfer& t, long status) {
+        if (status < 300 || status >= 400 || status == 304) return Follow::no;
+        char* to = nullptr;
+        if (curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &to) != CURLE_OK || !to) return Follow::no;
+        if (!starts_with_scheme(to)) return Follow::no;
+        if (t.redirects_left <= 0) return Follow::too_many;
+        --t.redirects_left;
+        const std::string next = to;  // `to` belongs to the handle
+        t.body.clear();
+        t.too_long = false;
+        curl_multi_remove_handle(multi_, t.easy);
+        if (set_url(t.easy, next) && curl_easy_setopt(t.easy, CURLOPT_TIMEOUT_MS, remaining_ms(t)) == CURLE_OK &&
+            curl_multi_add_handle(multi_, t.easy) == CURLM_OK)
+            return Follow::again;
+        curl_multi_add_handle(multi_, t.easy);  // removed with the ended transfers below
+        return Follow::too_many;
     }
 
     CurlOptions options_;

@@ -146,7 +146,8 @@ TEST_F(FakeFixture, StoppedRoutineIsNotResumedByItsReply) {
 namespace {
 
 // A tiny HTTP/1.1 server on 127.0.0.1: "/zelk/body.php" answers 200, "/zelk/error.php" 500,
-// "/zelk/silent.php" reads the request and never answers.
+// "/zelk/silent.php" reads the request and never answers, "/zelk/moved.php" redirects to
+// body.php, "/zelk/loop.php" to itself, "/zelk/away.php" to an ftp address.
 class LoopbackServer {
 public:
     LoopbackServer() {
@@ -206,6 +207,12 @@ private:
         } else if (path == "/zelk/silent.php") {
             parked_.push_back(c);
             return;
+        } else if (path == "/zelk/moved.php") {
+            status = "302 Found\r\nLocation: body.php?from=moved", body = "moved";
+        } else if (path == "/zelk/loop.php") {
+            status = "301 Moved Permanently\r\nLocation: /zelk/loop.php?again=1", body = "loop";
+        } else if (path == "/zelk/away.php") {
+            status = "302 Found\r\nLocation: ftp://127.0.0.1/zelk/body.php", body = "away";
         } else {
             status = "404 Not Found", body = "nothing here";
         }
@@ -335,4 +342,37 @@ TEST_F(RealFixture, EachRequestInTurnEndsOnItsOwnTermsAfterOneThatFailed) {
     HttpResult again = in_turn(http.get_timed(server.base() + "error.php"));
     EXPECT_EQ(again.text, "DB 선택 실패");
     EXPECT_FALSE(again.network_error);
+}
+
+TEST_F(RealFixture, RedirectsAreFollowedWithinTheLimit) {
+    HttpClient http(eng.scheduler, make_curl_transport(CurlOptions{.max_redirects = 3}));
+    auto moved = http.get_timed(server.base() + "moved.php?x=1");
+    auto loop = http.get_timed(server.base() + "loop.php?x=1");
+    auto away = http.get_timed(server.base() + "away.php");
+    poll_until(http, [&] { return http.pending() == 0; });
+
+    ASSERT_TRUE(moved.ready());
+    EXPECT_EQ(moved.value().text, "ok.1234.닉네임");
+    EXPECT_FALSE(moved.value().network_error || moved.value().http_error);
+    ASSERT_TRUE(loop.ready());
+    EXPECT_TRUE(loop.value().network_error);  // one request and three redirects, then no more
+    ASSERT_TRUE(away.ready());  // not followed: the redirect itself is the reply
+    EXPECT_EQ(away.value().text, "away");
+    EXPECT_FALSE(away.value().network_error || away.value().http_error);
+
+    auto targets = server.targets();
+    EXPECT_NE(std::find(targets.begin(), targets.end(), "/zelk/body.php?from=moved"), targets.end());
+    EXPECT_EQ(std::count(targets.begin(), targets.end(), "/zelk/loop.php?again=1"), 3);
+}
+
+TEST_F(RealFixture, AnAddressLibcurlMustMendStillGoesOutWhole) {
+    // Dot segments and a fragment are resolved by libcurl, as before the long queries went in
+    // two halves.
+    HttpClient http(eng.scheduler, make_curl_transport());
+    auto dots = http.get_timed(server.base() + "x/../body.php?a=1#frag");
+    poll_until(http, [&] { return dots.ready(); });
+    ASSERT_TRUE(dots.ready());
+    EXPECT_EQ(dots.value().text, "ok.1234.닉네임");
+    auto targets = server.targets();
+    EXPECT_NE(std::find(targets.begin(), targets.end(), "/zelk/body.php?a=1"), targets.end());
 }
