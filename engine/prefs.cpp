@@ -53,7 +53,54 @@ Prefs& Prefs::operator=(Prefs&& o) noexcept {
 void Prefs::reindex() {
     index_.clear();
     index_.reserve(entries_.size());
-    for (auto it = entries_.begin(); it != entries_.end(); ++it) index_.emplace(it->first, it);
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) index_.emplace(it->first, Slot{it});
+    all_changed();
+}
+
+void Prefs::all_changed() {
+    all_changed_ = true;
+    changed_.clear();
+}
+
+Prefs::Changes Prefs::take_changes() {
+    Changes out;
+    if (all_changed_) {
+        out.all = true;
+        out.entries = entries_;
+        for (auto& [key, slot] : index_) slot.changed = false;
+        all_changed_ = false;
+        return out;
+    }
+    out.keys.reserve(changed_.size());
+    for (std::string& key : changed_) {
+        auto it = index_.find(key);
+        if (it == index_.end()) {
+            out.keys.emplace_back(std::move(key), std::nullopt);
+            continue;
+        }
+        if (!it->second.changed) continue;  // listed again after a removal and a new write
+        it->second.changed = false;
+        out.keys.emplace_back(std::move(key), it->second.at->second);
+    }
+    changed_.clear();
+    return out;
+}
+
+void Prefs::apply(Map& copy, Changes&& changes) {
+    if (changes.all) {
+        copy = std::move(changes.entries);
+        return;
+    }
+    for (auto& [key, value] : changes.keys) {
+        if (!value) {
+            if (auto it = copy.find(key); it != copy.end()) copy.erase(it);
+            continue;
+        }
+        if (auto it = copy.find(key); it != copy.end())
+            it->second = std::move(*value);
+        else
+            copy.emplace(std::move(key), std::move(*value));
+    }
 }
 
 std::int32_t Prefs::get_int(std::string_view key) const {
@@ -121,43 +168,52 @@ std::size_t Prefs::watch(std::span<const std::string_view> keys) {
 
 bool Prefs::has_key(std::string_view key) const { return lookup(key) != nullptr; }
 
-namespace {
 // Assigns in place when the key is there: no new key text for every write.
 template <class V>
-void put(Prefs::Map& entries, std::unordered_map<std::string_view, Prefs::Map::iterator>& index,
-         std::string_view key, V&& v) {
-    if (auto it = index.find(key); it != index.end()) {
-        it->second->second = std::forward<V>(v);
-        return;
+void Prefs::put(std::string_view key, V&& v) {
+    auto it = index_.find(key);
+    if (it != index_.end()) {
+        it->second.at->second = std::forward<V>(v);
+    } else {
+        auto at = entries_.emplace(std::string(key), std::forward<V>(v)).first;
+        it = index_.emplace(at->first, Slot{at}).first;
     }
-    auto at = entries.emplace(std::string(key), std::forward<V>(v)).first;
-    index.emplace(at->first, at);
+    if (!all_changed_ && !it->second.changed) {
+        it->second.changed = true;
+        changed_.emplace_back(key);
+    }
 }
-}  // namespace
 
 void Prefs::set_int(std::string_view key, std::int32_t v) {
-    put(entries_, index_, key, v);
+    put(key, v);
     touch(key);
 }
 void Prefs::set_u64(std::string_view key, std::uint64_t v) {
-    put(entries_, index_, key, v);
+    put(key, v);
     touch(key);
 }
 void Prefs::set_text(std::string_view key, std::string_view v) {
-    put(entries_, index_, key, std::string(v));
+    put(key, std::string(v));
     touch(key);
 }
 void Prefs::delete_key(std::string_view key) {
     if (auto it = index_.find(key); it != index_.end()) {
-        auto at = it->second;
+        auto at = it->second.at;
         index_.erase(it);
         entries_.erase(at);
+        // Removals are listed each time; past the store's own size the list says nothing more
+        // than "everything".
+        if (!all_changed_) {
+            changed_.emplace_back(key);
+            if (changed_.size() > entries_.size() + 64) all_changed();
+        }
     }
     touch(key);
 }
 void Prefs::delete_all() {
     index_.clear();
     entries_.clear();
+    all_changed();
     touch();
 }
 

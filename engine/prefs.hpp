@@ -4,6 +4,7 @@
 // type than it was written reads as never written.
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <utility>
 #include <span>
 #include <string>
@@ -55,6 +56,18 @@ public:
         touch();
     }
 
+    // What moved since the last take_changes(), for a copy kept elsewhere (the file writer's):
+    // each key written or removed since then, once, with its value now (none once removed); or,
+    // the first time and after the store was replaced, copied or cleared, `all` with every entry.
+    struct Changes {
+        bool all = false;
+        Map entries;  // when `all`
+        std::vector<std::pair<std::string, std::optional<Value>>> keys;
+    };
+    Changes take_changes();
+    // Brings a copy that held the store at the last take_changes() up to it.
+    static void apply(Map& copy, Changes&& changes);
+
 
     // Changes with every write or removal and never takes a value it had before, in this store or
     // any other (a copy keeps its source's), so a reader of many keys can tell that nothing moved
@@ -84,12 +97,23 @@ private:
     // reads of a frame do not walk the tree comparing key texts.
     const Value* lookup(std::string_view key) const {
         auto it = index_.find(key);
-        return it == index_.end() ? nullptr : &it->second->second;
+        return it == index_.end() ? nullptr : &it->second.at->second;
     }
     void reindex();
+    template <class V>
+    void put(std::string_view key, V&& v);
+    void all_changed();
 
+    struct Slot {
+        Map::iterator at;
+        bool changed = false;  // listed in changed_ since the last take_changes()
+    };
     Map entries_;
-    std::unordered_map<std::string_view, Map::iterator> index_;
+    std::unordered_map<std::string_view, Slot> index_;
+    // The keys written or removed since the last take_changes() (a removed one may be listed
+    // twice); unused while every entry counts as changed.
+    std::vector<std::string> changed_;
+    bool all_changed_ = true;
     bool dirty_ = false;
     bool checkpoint_ = false;
     std::uint64_t revision_ = 0;

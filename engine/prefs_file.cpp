@@ -452,7 +452,10 @@ bool PrefsFile::flush(Prefs& prefs) {
 struct PrefsWriter::State {
     mutable std::mutex m;
     std::condition_variable cv;
-    std::optional<Prefs::Map> job;  // waiting for the thread
+    // What moved since the last hand-over, waiting for the thread, which keeps the store's copy
+    // that it writes: a hand-over copies only what changed.
+    std::optional<Prefs::Changes> job;
+    Prefs::Map copy;  // the writing thread's
     std::uint64_t job_revision = 0;
     bool writing = false;
     bool done = false;  // a result waits for the main thread
@@ -480,12 +483,13 @@ void PrefsWriter::run() {
     for (;;) {
         s_->cv.wait(lock, [this] { return s_->stop || s_->job; });
         if (!s_->job) return;  // stopping with nothing to write
-        Prefs::Map entries = std::move(*s_->job);
+        Prefs::Changes changes = std::move(*s_->job);
         std::uint64_t revision = s_->job_revision;
         s_->job.reset();
         s_->writing = true;
         lock.unlock();
-        bool ok = file_.write_entries(entries);
+        Prefs::apply(s_->copy, std::move(changes));
+        bool ok = file_.write_entries(s_->copy);
         lock.lock();
         s_->writing = false;
         s_->done = true;
@@ -526,7 +530,7 @@ void PrefsWriter::frame_end(Prefs& prefs) {
         (every_ >= kAtCheckpoints ||
          (last_handed_ && now - *last_handed_ < std::chrono::duration<double>(every_))))
         return;
-    s_->job = prefs.entries();
+    s_->job = prefs.take_changes();
     s_->job_revision = prefs.revision();
     prefs.clear_dirty();
     prefs.clear_checkpoint();

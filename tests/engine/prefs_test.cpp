@@ -157,6 +157,46 @@ TEST(Prefs, WatchedValuesFollowEveryChange) {
     EXPECT_EQ(ints(), (std::vector<std::int32_t>{0, 0, 3}));
 }
 
+// A copy kept up by the changes alone (the file writer's) always equals the store, whatever the
+// mix of writes, removals, re-writes of removed keys, replacements and copies in between.
+TEST(Prefs, ChangesKeepACopyEqualToTheStore) {
+    Prefs p;
+    Prefs::Map copy;
+    auto sync = [&] {
+        Prefs::apply(copy, p.take_changes());
+        EXPECT_EQ(copy, p.entries());
+    };
+    sync();  // the first one carries everything
+    p.set_int("a", 1);
+    p.set_text("b", "x");
+    const std::function<void()> steps[] = {
+        [&] { p.set_int("a", 2); },
+        [&] { p.set_int("a", 3); p.set_int("a", 4); },       // one key written twice
+        [&] { p.delete_key("b"); },
+        [&] { p.delete_key("b"); p.delete_key("never"); },   // nothing there
+        [&] { p.set_u64("b", 9); p.delete_key("b"); p.set_text("b", "y"); },
+        [&] { p.set_int("c", 5); p.delete_key("c"); },        // made and gone between two looks
+        [&] { p.replace_all({{"z", std::int32_t{1}}}); p.set_int("y", 2); },
+        [&] { p = Prefs(p); p.set_int("z", 3); },
+        [&] { p.delete_all(); p.set_int("after", 1); },
+        [&] {},
+    };
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i);
+        steps[i]();
+        sync();
+    }
+    // Removals alone never grow the list past the store's size: past it, everything is sent.
+    for (int i = 0; i < 500; ++i) {
+        p.set_int("k", i);
+        p.delete_key("k");
+    }
+    Prefs::Changes many = p.take_changes();
+    EXPECT_LE(many.keys.size(), 70u);
+    Prefs::apply(copy, std::move(many));
+    EXPECT_EQ(copy, p.entries());
+}
+
 TEST_F(StoreFixture, EveryTypeSurvivesTheRoundTrip) {
     Prefs p;
     PrefsFile f(path);
@@ -488,6 +528,34 @@ TEST_F(StoreFixture, ASlowDiskNeverHoldsUpAFrameAndAFailedWriteIsTriedAgain) {
     writer.frame_end(prefs);  // takes the failure in and hands the store over again
     EXPECT_TRUE(writer.finish(prefs));
     EXPECT_EQ(reopen().get_int("gold_lv"), 5);
+}
+
+// The writer is handed only what changed; what it writes is still the whole store, also after
+// a write the main thread made itself at finish and after removals.
+TEST_F(StoreFixture, EachHandOverWritesTheWholeStoreFromTheChanges) {
+    PrefsFile file(path);
+    Prefs prefs;
+    file.open("", prefs);
+    PrefsWriter writer(file, PrefsWriter::kAtCheckpoints);
+    auto hand_over = [&] {
+        prefs.save();
+        prefs.checkpoint();
+        writer.frame_end(prefs);
+        while (writer.busy()) std::this_thread::yield();
+        writer.frame_end(prefs);  // takes the result in
+        EXPECT_EQ(reopen().entries(), prefs.entries());
+    };
+    prefs.set_int("gold_lv", 1);
+    prefs.set_text("nick", "사수");
+    hand_over();
+    prefs.set_int("gold_lv", 2);
+    prefs.set_u64("gold", 7);
+    EXPECT_TRUE(writer.finish(prefs));  // written here, not by the thread
+    prefs.delete_key("nick");
+    hand_over();  // carries the changes from before finish too
+    prefs.set_text("nick", "저격수");
+    prefs.set_int("kill_count", 5);
+    hand_over();
 }
 
 // Written behind: headless a save alone writes nothing until a checkpoint (or finish) asks; in a
