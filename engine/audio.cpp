@@ -6,7 +6,9 @@ namespace engine {
 
 void AudioRecorder::record(AudioCall call) {
     if (time_source) call.time = time_source();
-    calls_.push_back(call);
+    if (calls_.size() >= std::max<std::size_t>(keep_calls, 2))
+        calls_.erase(calls_.begin(), calls_.begin() + static_cast<std::ptrdiff_t>(calls_.size() / 2));
+    calls_.push_back(std::move(call));
     if (backend) backend(calls_.back());
 }
 

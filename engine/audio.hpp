@@ -24,7 +24,10 @@ struct AudioCall {
 class AudioRecorder {
 public:
     void record(AudioCall call);
+    // The calls in order; past `keep_calls` the oldest half goes, so a game left running for days
+    // does not grow without end.
     const std::vector<AudioCall>& calls() const { return calls_; }
+    std::size_t keep_calls = 10000;
     void clear() { calls_.clear(); }
     // Audible one-shots and plays of `clip` (on any source when `source` is empty).
     std::size_t heard(std::string_view clip, std::string_view source = {}) const;

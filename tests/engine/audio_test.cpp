@@ -61,6 +61,19 @@ TEST(Audio, MutedSilentOrFrozenSourcesAreNotHeard) {
     EXPECT_EQ(audio.recorder().calls().back().op, Op::stop);
 }
 
+TEST(Audio, ALongRunKeepsOnlyTheNewestCallsAndTheBackendHearsThemAll) {
+    Audio audio;
+    audio.recorder().keep_calls = 100;
+    int heard = 0;
+    audio.recorder().backend = [&](const AudioCall&) { ++heard; };
+    AudioSource& gun = audio.source("audioSource_gun");
+    for (int shot = 0; shot < 1000; ++shot) gun.play_one_shot("audioClipeRifleShot");
+    EXPECT_EQ(heard, 1000);  // the player hears every call
+    EXPECT_LE(audio.recorder().calls().size(), 100u);
+    EXPECT_GE(audio.recorder().calls().size(), 50u);  // the newest half at least
+    EXPECT_EQ(audio.recorder().calls().back().clip, "audioClipeRifleShot");
+}
+
 TEST(Audio, BackendHearsTheSameCalls) {
     Audio audio;
     std::vector<std::string> played;
