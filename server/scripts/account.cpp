@@ -3,10 +3,12 @@
 #include <openssl/rand.h>
 
 #include <cstdint>
+#include <ctime>
 #include <stdexcept>
 
 #include "engine/base/log.hpp"
 #include "server/ranking.hpp"
+#include "server/scripts/tower.hpp"
 #include "common/account/login_record.hpp"
 #include "common/account/nickname_rule.hpp"
 
@@ -119,6 +121,8 @@ std::optional<std::string> account_record(Tx& tx, const Account& account, Record
                                           std::string* error) {
     Values values = tx.load_values(account);
     if (reader != RecordReader::owner) values["login_code"].clear();
+    // The day's counts as of now, also when no weekday script has run since the day turned.
+    week_as_of(week_day_at(std::time(nullptr), false), values);
     // The offline time is the offline reward's to decide; until it does, nothing has accrued.
     return rules::compose_login_record(values, 0, error);
 }

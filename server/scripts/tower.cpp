@@ -135,6 +135,10 @@ void week_new_day(const WeekDay& today, Values& held, Values& changes) {
     }
 }
 
+void week_as_of(const WeekDay& today, Values& values) {
+    if (held_int(values, kWeekDate) != today.date) values[name_of(::keys::week_dun_buy_cnt)] = "0";
+}
+
 namespace {
 
 std::string week_fields(std::string_view status, const WeekDay& today, const Values& held) {

@@ -62,6 +62,9 @@ WeekDay week_day_at(std::time_t t, bool maintenance);
 const std::vector<std::string>& week_ledger_keys();
 // The new day's tickets written over `held` (in place) and into `changes`, when the date moved.
 void week_new_day(const WeekDay& today, Values& held, Values& changes);
+// The ledger as it reads on `today` without writing anything: a count of tickets bought on
+// another day reads 0 (the weekday scripts write the new day when one of them next runs).
+void week_as_of(const WeekDay& today, Values& values);
 ModeOutcome week_lobby(const WeekDay& today, Values held);
 ModeOutcome week_start(const WeekDay& today, Values held, std::int64_t step);
 // `roll` gives uniform random numbers; the first decides rubies against a piece, the second the piece.

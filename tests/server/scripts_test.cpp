@@ -1,12 +1,15 @@
 // The scripts over loopback HTTP against the real server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
 #include <set>
 #include <thread>
 
 #include "server/scripts/account.hpp"
 #include "server/server.hpp"
 #include "common/account/login_record.hpp"
+#include "server/scripts/tower.hpp"
 #include "support.hpp"
 
 namespace {
@@ -226,6 +229,33 @@ TEST_F(ServerScripts, RecordForAnotherPlayerHidesTheLoginCode) {
     EXPECT_EQ(rules::split(*mine, ".")[24], own[24]);
     EXPECT_EQ(rules::split(*theirs, ".")[24], "");
     EXPECT_TRUE(rules::check_login_record(*theirs));
+}
+
+// The login's count of weekday tickets bought is today's, though no weekday script has run yet
+// on the new day.
+TEST_F(ServerScripts, TheLoginCountsTheWeekdayTicketsBoughtToday) {
+    login("g1");
+    const auto& fields = rules::login_fields();
+    const auto at = static_cast<std::size_t>(
+        std::find_if(fields.begin(), fields.end(),
+                     [](const rules::LoginField& f) { return f.keys == std::vector<std::string>{"week_dun_buy_cnt"}; }) -
+        fields.begin());
+    ASSERT_LT(at, fields.size());
+    const int today = server::week_day_at(std::time(nullptr), false).date;
+    struct Case {
+        std::string date;
+        std::string shown;
+    } cases[] = {{"20000101", "0"}, {"", "0"}, {std::to_string(today), "4"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.date);
+        put("g1", {{"week_dun_buy_cnt", "4"}, {"week_dun_date", c.date}});
+        EXPECT_EQ(login("g1")[at], c.shown);
+        std::string stored;  // nothing written by the login
+        ASSERT_TRUE(srv().store().read([&](Tx& tx) {
+            stored = tx.load_keys(*tx.find_account("g1"), {"week_dun_buy_cnt"})["week_dun_buy_cnt"];
+        }));
+        EXPECT_EQ(stored, "4");
+    }
 }
 
 TEST_F(ServerScripts, ABrokenStoredValueFailsTheLoginAndKeepsTheOldCode) {
