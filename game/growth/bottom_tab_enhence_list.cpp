@@ -1,6 +1,7 @@
 #include "game/growth/bottom_tab_enhence_list.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <string>
 
 #include "common/data/cell.hpp"
@@ -53,24 +54,51 @@ const Lock* lock_of(int row) {
     return nullptr;
 }
 
-// The value text of row idx for a table row; row 0 writes its next text with its label.
-std::string value_text(int idx, const Row& r, bool next) {
+// The labels around the number of each row's value text (row 0's next text reads "공격력 +" and
+// the number).
+struct Label {
+    const char* before;
+    const char* after;
+};
+constexpr Label kLabels[bottom_tab_enhence_list::kStats] = {
+    {"", ""},           {"공격력의 x", "배"},    {"치명타의 x", "배"},  {"관통의 x", "배"},
+    {"치명타 확률 ", "%"}, {"관통 확률 ", "%"}, {"헤드샷 확률 ", "%"}, {"헤드샷의 x", "배"},
+    {"슈퍼 공격력 확률 ", "%"}};
+
+// What row idx reads of a table row for its value text, widened to a double (exactly).
+double value_of(int idx, const Row& r) {
+    switch (idx) {
+        case 0: return r.atk;
+        case 1: return r.cri;
+        case 2: return r.pass;
+        case 3: return r.head;
+        case 4: return r.cri_pro;
+        case 5: return r.pass_pro;
+        case 6: return r.head_pro;
+        case 7: return r.super;
+        case 8: return r.super_pro;
+        default: return 0;
+    }
+}
+
+// The number of row idx's value text for a value read by value_of: the big-number text for the
+// attack, the general format of the column's own type for the others.
+std::string number_text(int idx, double v) {
     using G = numToStr;
     switch (idx) {
-        case 0: {
-            std::string n = G::format(data::to_big(r.atk));
-            return next ? "공격력 +" + n : n;
-        }
-        case 1: return "공격력의 x" + G::general(r.cri) + "배";
-        case 2: return "치명타의 x" + G::general(r.pass) + "배";
-        case 3: return "관통의 x" + G::general(r.head) + "배";
-        case 4: return "치명타 확률 " + G::general(r.cri_pro) + "%";
-        case 5: return "관통 확률 " + G::general(r.pass_pro) + "%";
-        case 6: return "헤드샷 확률 " + G::general(r.head_pro) + "%";
-        case 7: return "헤드샷의 x" + G::general(r.super) + "배";
-        case 8: return "슈퍼 공격력 확률 " + G::general(r.super_pro) + "%";
-        default: return {};
+        case 0: return G::format(data::to_big(v));
+        case 1:
+        case 4:
+        case 5:
+        case 6: return G::general(static_cast<float>(v));
+        default: return G::general(v);
     }
+}
+
+std::string value_text(int idx, std::string_view number, bool next) {
+    std::string t(idx == 0 && next ? "공격력 +" : kLabels[idx].before);
+    t.append(number).append(kLabels[idx].after);
+    return t;
 }
 
 GameObject* at(const std::vector<GameObject*>& v, int i) { return battle::at(v, i, static_cast<GameObject*>(nullptr)); }
@@ -130,25 +158,62 @@ void bottom_tab_enhence_list::start() {
     for (GameObject* f : obj_levelup) ui::show(f, false);
 }
 
-int bottom_tab_enhence_list::level(int idx) { return store::get(keys::enhence_lv(idx + 1)); }
+const bottom_tab_enhence_list::Inputs& bottom_tab_enhence_list::inputs() const {
+    static constexpr auto kNames = [] {
+        std::array<keys::Key<std::int32_t>, kStats + 1> k{
+            keys::enhence_lv(1), keys::enhence_lv(2), keys::enhence_lv(3), keys::enhence_lv(4), keys::enhence_lv(5),
+            keys::enhence_lv(6), keys::enhence_lv(7), keys::enhence_lv(8), keys::enhence_lv(9), keys::supply_cnt(10)};
+        return k;
+    }();
+    static const std::array<std::string_view, kStats + 1> kViews = [] {
+        std::array<std::string_view, kStats + 1> v;
+        for (std::size_t i = 0; i < v.size(); ++i) v[i] = kNames[i].name();
+        return v;
+    }();
+    InputsSeen& seen = inputs_seen_;
+    engine::Prefs& prefs = store::prefs();
+    if (seen.store != &prefs || seen.group >= prefs.watch_count()) {
+        seen.group = prefs.watch(kViews);
+        seen.store = nullptr;
+    }
+    const std::uint64_t revision = prefs.watch_revision(seen.group);
+    if (seen.store == &prefs && seen.revision == revision) return seen.values;
+    const auto ints = prefs.watched_ints(seen.group);
+    std::array<std::int32_t, kStats + 1> now;
+    for (std::size_t i = 0; i < now.size(); ++i)
+        now[i] = ints.size() == now.size() ? ints[i] : store::get(prefs, kNames[i]);
+    std::copy_n(now.begin(), kStats, seen.values.level.begin());
+    seen.values.supply10 = now[kStats];
+    seen.store = &prefs;
+    seen.revision = revision;
+    return seen.values;
+}
+
+int bottom_tab_enhence_list::level(int idx) const {
+    return idx < 0 || idx >= kStats ? 0 : inputs().level[static_cast<std::size_t>(idx)];
+}
 
 BigInt bottom_tab_enhence_list::discounted(const BigInt& p, int supply10) {
     // Past the limit the item window names, more items take nothing more off: the price never
     // falls to nothing (or below, which would pay gold for a purchase).
     const int s = std::clamp(supply10, 0, kDiscountItems);
+    if (s == 0) return p;
     return p - p * BigInt(7 * s) / BigInt(1000);
 }
 
-BigInt bottom_tab_enhence_list::price(int idx) const {
-    if (idx < 0 || idx >= kStats) return BigInt(0);
-    const int lv = level(idx);
-    const std::int32_t supply10 = store::get(keys::supply_cnt(10));
+const BigInt& bottom_tab_enhence_list::price(int idx) const {
+    static const BigInt kNone(0);
+    if (idx < 0 || idx >= kStats) return kNone;
+    const Inputs& in = inputs();
+    const int lv = in.level[static_cast<std::size_t>(idx)];
     PriceSeen& seen = price_seen_[static_cast<std::size_t>(idx)];
-    if (seen.table == en_table && seen.level == lv && seen.supply10 == supply10) return seen.price;
+    if (seen.table == en_table && seen.level == lv && seen.supply10 == in.supply10) return seen.price;
     const Row& r = en_table->row(lv - 1);
-    BigInt p = discounted(data::to_big(r.*kPrice[idx]), supply10);
-    seen = PriceSeen{en_table, lv, supply10, p};
-    return p;
+    seen.price = discounted(data::to_big(r.*kPrice[idx]), in.supply10);
+    seen.table = en_table;
+    seen.level = lv;
+    seen.supply10 = in.supply10;
+    return seen.price;
 }
 
 bool bottom_tab_enhence_list::at_top(int idx) const {
@@ -189,7 +254,7 @@ engine::Routine bottom_tab_enhence_list::payItem(int idx) {
     const bool below = !at_top(idx);
     bool counts = true;
     if (below) {
-        const BigInt cost = price(idx);
+        const BigInt& cost = price(idx);
         if (store::get(keys::gold) < cost) {
             levelUp(idx, 2);
             battle::toast(&alert_toast::alarm_msg, "골드가 부족합니다.");
@@ -232,9 +297,11 @@ void bottom_tab_enhence_list::levelUp(int obj, int status) {
 void bottom_tab_enhence_list::set_enhence_init() { redraw(true); }
 
 bottom_tab_enhence_list::RowDrawn bottom_tab_enhence_list::drawn_from(int r) const {
-    RowDrawn d{en_table, level(r), enhenceLvMax[static_cast<std::size_t>(r)], 0, 0, store::get(keys::supply_cnt(10))};
+    const Inputs& in = inputs();
+    RowDrawn d{en_table, in.level[static_cast<std::size_t>(r)], enhenceLvMax[static_cast<std::size_t>(r)], 0, 0,
+               in.supply10};
     if (const Lock* lk = lock_of(r)) {
-        d.opener_level = level(lk->opened_by);
+        d.opener_level = in.level[static_cast<std::size_t>(lk->opened_by)];
         d.opener_cap = enhenceLvMax[static_cast<std::size_t>(lk->opened_by)];
     }
     return d;
@@ -262,8 +329,37 @@ void bottom_tab_enhence_list::draw_row(int r) {
     const Row* now = en_table->find(0, l - 1);
     const Row* next = en_table->find(0, l);
     const Row& cur = now ? *now : kBlank;
+    Written& w = written_[static_cast<std::size_t>(r)];
+    // The number for a value: the one written for it last time (a purchase moves the row one table
+    // row on, so the current value is the one the next text showed), or formatted.
+    auto number = [&](double v) -> std::string {
+        for (const Written::Number* n : {&w.now, &w.next})
+            if (n->set && n->bits == std::bit_cast<std::uint64_t>(v)) return n->text;
+        return number_text(r, v);
+    };
+    auto write_values = [&] {
+        const double v_now = value_of(r, cur);
+        std::string n_now = number(v_now);
+        ui::set_text(at(obj_now_lv_txt, r), value_text(r, n_now, false));
+        if (next) {
+            const double v_next = value_of(r, *next);
+            std::string n_next = number(v_next);
+            ui::set_text(at(obj_next_lv_txt, r), value_text(r, n_next, true));
+            w.next = {std::bit_cast<std::uint64_t>(v_next), std::move(n_next), true};
+        } else {
+            ui::set_text(at(obj_next_lv_txt, r), "");
+        }
+        w.now = {std::bit_cast<std::uint64_t>(v_now), std::move(n_now), true};
+    };
     auto chance_line = [&] {
-        if (kChance[r]) ui::set_text(at(obj_now_pro_txt, r), "강화 확률 : " + numToStr::general(cur.*kChance[r]) + "%");
+        if (!kChance[r]) return;
+        const auto bits = std::bit_cast<std::uint32_t>(cur.*kChance[r]);
+        if (!w.chance_set || w.chance_bits != bits) {
+            w.chance = "강화 확률 : " + numToStr::general(cur.*kChance[r]) + "%";
+            w.chance_bits = bits;
+            w.chance_set = true;
+        }
+        ui::set_text(at(obj_now_pro_txt, r), w.chance);
     };
     if (const Lock* lk = lock_of(r)) {
         GameObject* overlay = obj_lock[static_cast<std::size_t>(lk - kLocks)];
@@ -275,14 +371,12 @@ void bottom_tab_enhence_list::draw_row(int r) {
         } else {
             ui::show(overlay, false);
             chance_line();
-            ui::set_text(at(obj_now_lv_txt, r), value_text(r, cur, false));
-            ui::set_text(at(obj_next_lv_txt, r), next ? value_text(r, *next, true) : std::string());
+            write_values();
             ui::show(at(obj_buy_button, r), true);
         }
     } else if (!top) {
         chance_line();
-        ui::set_text(at(obj_now_lv_txt, r), value_text(r, cur, false));
-        ui::set_text(at(obj_next_lv_txt, r), next ? value_text(r, *next, true) : std::string());
+        write_values();
         ui::show(at(obj_buy_button, r), true);
     }
     if (!top) {
@@ -292,7 +386,7 @@ void bottom_tab_enhence_list::draw_row(int r) {
     ui::set_text(at(obj_now_pro_txt, r), "MAX");
     ui::set_text_color(at(obj_now_pro_txt, r), kMaxRed);
     ui::set_text(at(obj_now_lv_txt, r), "MAX");
-    ui::set_text(at(obj_next_lv_txt, r), value_text(r, cur, true));
+    ui::set_text(at(obj_next_lv_txt, r), value_text(r, number(value_of(r, cur)), true));
     ui::set_text(at(obj_price_txt, r), "MAX");
     ui::set_text_color(at(obj_price_txt, r), kMaxRed);
     if (!lock_of(r)) ui::show(at(obj_buy_button, r), true);

@@ -11,13 +11,16 @@
 // What other features read: bool_btDown (the bottom tabs do not switch while a button is held)
 // and enhenceLvMax (the guide's steps 0, 6 and 7 end at a cap).
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "common/data/loader.hpp"
 #include "engine/base/bigint.hpp"
 #include "engine/component.hpp"
+#include "engine/prefs.hpp"
 #include "engine/task.hpp"
 
 namespace game {
@@ -61,9 +64,10 @@ public:
     void set_enhence_init();
 
     // The level of row idx ("enhence<idx+1>_lv").
-    static int level(int idx);
-    // The gold the next level of row idx costs now, the supply discount taken off.
-    engine::BigInt price(int idx) const;
+    int level(int idx) const;
+    // The gold the next level of row idx costs now, the supply discount taken off. The reference
+    // holds until the next call for the same row.
+    const engine::BigInt& price(int idx) const;
     // Whether row idx can go no higher: at its cap, or where the table ends.
     bool at_top(int idx) const;
     // Whether row idx is behind its lock (the stat that opens it is below its cap).
@@ -72,6 +76,21 @@ public:
     static engine::BigInt discounted(const engine::BigInt& p, int supply10);
 
 private:
+    // What the rows are drawn from in the store: the nine levels and the supply-10 count, followed
+    // as a watched group, so that the many reads of a purchase look nothing up by name.
+    struct Inputs {
+        std::array<std::int32_t, kStats> level{};
+        std::int32_t supply10 = 0;
+    };
+    struct InputsSeen {
+        const engine::Prefs* store = nullptr;
+        std::size_t group = 0;
+        std::uint64_t revision = 0;
+        Inputs values;
+    };
+    mutable InputsSeen inputs_seen_;
+    const Inputs& inputs() const;
+
     // The last price worked out for each row and what it was worked out from: the simulated
     // player asks every row's price every second, and converting and discounting each time costs.
     struct PriceSeen {
@@ -90,6 +109,21 @@ private:
         friend bool operator==(const RowDrawn&, const RowDrawn&) = default;
     };
     std::array<std::optional<RowDrawn>, kStats> drawn_{};
+    // The numbers each row last wrote into its value texts, and its chance line, with the exact
+    // value each was written for: a purchase moves a row one table row on, so one of the two
+    // numbers and often the chance are already there.
+    struct Written {
+        struct Number {
+            std::uint64_t bits = 0;
+            std::string text;
+            bool set = false;
+        };
+        Number now, next;
+        std::uint32_t chance_bits = 0;
+        bool chance_set = false;
+        std::string chance;
+    };
+    std::array<Written, kStats> written_{};
     RowDrawn drawn_from(int r) const;
     void redraw(bool every_row);
 

@@ -255,21 +255,21 @@ void autoplayer::buy_gold_stats() {
     for (int tap = 0; tap < kTapsPerLook; ++tap) {
         const engine::BigInt gold = store::get(keys::gold);
         int best = -1;
-        engine::BigInt best_price;
+        const engine::BigInt* best_price = nullptr;
         for (int r = 0; r < bottom_tab_enhence_list::kStats; ++r) {
             if (list->at_top(r) || list->locked(r)) continue;
-            engine::BigInt p = list->price(r);
-            if (p > gold || (best >= 0 && p >= best_price)) continue;
+            const engine::BigInt& p = list->price(r);
+            if (p > gold || (best_price && p >= *best_price)) continue;
             best = r;
-            best_price = p;
+            best_price = &p;
         }
         if (best < 0) return;
-        const int before = bottom_tab_enhence_list::level(best);
+        const int before = list->level(best);
         // A tap as the button makes it.
         list->PointerDown(best);
         list->payTobuy(best);
         list->PointerUp(best);
-        if (bottom_tab_enhence_list::level(best) == before) return;
+        if (list->level(best) == before) return;
         ++gold_levels_;
     }
 }
@@ -319,7 +319,7 @@ void autoplayer::summary(double game_seconds) const {
     auto p = stage_chk::convert(store::get(keys::step));
     std::string levels;
     for (int r = 0; r < bottom_tab_enhence_list::kStats; ++r)
-        levels += (r ? "/" : "") + std::to_string(bottom_tab_enhence_list::level(r));
+        levels += (r ? "/" : "") + std::to_string(store::get(keys::enhence_lv(r + 1)));
     std::fprintf(out_, "idlefire: autoplay: reached STAGE %d-%d (step %d) | gold stat levels %s (%d bought) | %d items equipped, %d combined | %d boss fights\n",
                  p.stage, p.substage, store::get(keys::step), levels.c_str(), gold_levels_, equips_, combines_,
                  boss_tries_);

@@ -3,6 +3,7 @@
 // guide reports; and a level counting in the damage model at once.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "engine/device.hpp"
@@ -163,6 +164,36 @@ TEST_F(GoldStats, APurchaseRedrawsEveryRowWhoseValuesMovedSinceItWasDrawn) {
     pause();
     tap(0);
     EXPECT_EQ(text(list->obj_price_txt[1]), "MAX");
+}
+
+TEST_F(GoldStats, AStoreReplacedBehindTheListCountsAtTheNextLook) {
+    auto table = small_table();
+    for (auto& r : table.sheets[0].list) r.pro_atk = 50;
+    list->en_table = &table;
+    prefs.set_text("gold", "999999");
+    list->set_enhence_init();
+    tap_ops(0);
+    tap_ops(0);
+    ASSERT_EQ(list->level(0), 3);
+    // A login brings an older account back, the whole store at once: a lower level and the
+    // discount items.
+    auto entries = prefs.entries();
+    entries["enhence1_lv"] = std::int32_t{1};
+    entries["supply10_cnt"] = std::int32_t{100};
+    prefs.replace_all(entries);
+    EXPECT_EQ(list->level(0), 1);
+    EXPECT_EQ(list->price(0), engine::BigInt(300));
+    pause();
+    tap_ops(0);
+    EXPECT_EQ(level(0), 2);
+    EXPECT_EQ(prefs.get_text("gold"), "997699");
+    // The row shows the level it went back to, not the one it had been drawn at.
+    auto atk = [&](int row) { return game::numToStr::format(game::data::to_big(table.row(row).atk)); };
+    EXPECT_EQ(text(list->obj_weapon_lv_txt[0]), "Lv.2");
+    EXPECT_EQ(text(list->obj_now_lv_txt[0]), atk(1));
+    EXPECT_EQ(text(list->obj_next_lv_txt[0]), "공격력 +" + atk(2));
+    EXPECT_EQ(text(list->obj_now_pro_txt[0]), "강화 확률 : 50%");
+    EXPECT_EQ(text(list->obj_price_txt[0]), "300");
 }
 
 TEST_F(GoldStats, AHeldButtonBuysOnceAFrameUntilReleased) {
