@@ -62,8 +62,8 @@ void BM_UploadAddress(benchmark::State& state) {
     for (auto _ : state) {
         a.eng.prefs.set_int("cnt_helmet1", ++round % 500);
         auto args = game::saveData::user_state(0, 0, 123456789, 987654321);
-        const std::string url = engine::HttpClient::wire_url(
-            a.com->request_url(a.com->fn_item_update, std::span<const game::Arg>(args), game::Signature{1, 2}));
+        const std::string url = engine::HttpClient::wire_url(a.com->request_url(
+            a.com->fn_item_update, std::span<const game::Arg>(args), game::Signature{1, 2}));
         bytes = url.size();
         benchmark::DoNotOptimize(url.data());
     }
