@@ -13,16 +13,22 @@ std::string script_name(std::string_view url) {
 
 std::string HttpClient::wire_url(std::string_view url) {
     static constexpr char hex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(url.size());
+    auto escaped = [](char c) {
+        const auto b = static_cast<unsigned char>(c);
+        return b <= 0x20 || b >= 0x7F;
+    };
+    std::size_t extra = 0;
+    for (char c : url) extra += escaped(c) ? 2 : 0;
+    std::string out(url.size() + extra, '\0');
+    char* w = out.data();
     for (char c : url) {
-        auto b = static_cast<unsigned char>(c);
-        if (b <= 0x20 || b >= 0x7F) {
-            out.push_back('%');
-            out.push_back(hex[b >> 4]);
-            out.push_back(hex[b & 15]);
+        if (escaped(c)) {
+            const auto b = static_cast<unsigned char>(c);
+            *w++ = '%';
+            *w++ = hex[b >> 4];
+            *w++ = hex[b & 15];
         } else {
-            out.push_back(c);
+            *w++ = c;
         }
     }
     return out;

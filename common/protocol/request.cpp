@@ -193,10 +193,17 @@ bool list_text(std::string_view v) {
     });
 }
 
-const Arg* find_arg(std::span<const Arg> args, std::string_view key) {
-    for (const Arg& a : args)
-        if (a.key == key) return &a;
-    return nullptr;
+// The query escape of `text` added to `out`: runs of unreserved bytes go in whole.
+void append_query_value(std::string& out, std::string_view text) {
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (unreserved(c)) continue;
+        out.append(text.substr(run, i - run));
+        append_hex(out, c, "0123456789ABCDEF");
+        run = i + 1;
+    }
+    out.append(text.substr(run));
 }
 
 }  // namespace
@@ -215,13 +222,7 @@ const Endpoint* find_endpoint(std::string_view script) {
 std::string escape_query_value(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char ch : text) {
-        auto c = static_cast<unsigned char>(ch);
-        if (unreserved(c))
-            out.push_back(ch);
-        else
-            append_hex(out, c, "0123456789ABCDEF");
-    }
+    append_query_value(out, text);
     return out;
 }
 
@@ -274,62 +275,84 @@ BuiltRequest build_request(const Endpoint& endpoint, const RequestHead& head, st
     if (endpoint.key == KeyRecipe::signed_form && !signature)
         return fail("a signed request needs its signature");
 
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const Arg& a = args[i];
+    // The unescaped value of every key of the endpoint, in its order; the caller's first.
+    struct Value {
+        std::string_view text;
+        bool given = false;  // by the caller
+        bool raw = false;    // sent as built
+    };
+    const std::size_t n = endpoint.keys.size();
+    std::vector<Value> values(n);
+    // Callers mostly give their keys in the table's order, so each search starts after the key
+    // found last.
+    std::size_t from = 0;
+    for (const Arg& a : args) {
         if (a.key == "Key" || a.key == "strSubKey") return fail("\"" + a.key + "\" is made by the builder");
-        if (std::find(endpoint.keys.begin(), endpoint.keys.end(), a.key) == endpoint.keys.end())
-            return fail("\"" + a.key + "\" is not a key of this script");
-        for (std::size_t j = 0; j < i; ++j)
-            if (args[j].key == a.key) return fail("\"" + a.key + "\" given twice");
+        std::size_t at = n;
+        for (std::size_t step = 0; step < n; ++step) {
+            const std::size_t i = (from + step) % n;
+            if (endpoint.keys[i] == a.key) {
+                at = i;
+                break;
+            }
+        }
+        if (at == n) return fail("\"" + a.key + "\" is not a key of this script");
+        if (values[at].given) return fail("\"" + a.key + "\" given twice");
         if (a.unescaped && !list_text(a.value)) return fail("\"" + a.key + "\" is not a list of numbers");
+        values[at] = Value{a.value, true, a.unescaped};
+        from = at + 1;
     }
 
     const std::string keynum = std::to_string(head.keyNum);
-    std::string nickname = head.nickname;
-    if (endpoint.tagged_nickname) nickname += " #" + head.usertag;
+    std::string tagged;
+    if (endpoint.tagged_nickname) tagged = head.nickname + " #" + head.usertag;
+    const std::string_view nickname = endpoint.tagged_nickname ? std::string_view(tagged) : head.nickname;
 
-    // The unescaped value of every key, the caller's taking precedence over the head's.
-    std::vector<std::string> values(endpoint.keys.size());
-    std::vector<bool> raw(endpoint.keys.size(), false);
-    for (std::size_t i = 0; i < endpoint.keys.size(); ++i) {
+    std::size_t length = head.base.size() + endpoint.script.size();
+    for (std::size_t i = 0; i < n; ++i) {
         std::string_view key = endpoint.keys[i];
-        if (key == "Key" || key == "strSubKey") continue;
-        if (const Arg* a = find_arg(args, key)) {
-            values[i] = a->value;
-            raw[i] = a->unescaped;
-            continue;
-        }
+        Value& v = values[i];
+        length += key.size() + 2 + v.text.size();
+        if (v.given || key == "Key" || key == "strSubKey") continue;
         if (key == "gid")
-            values[i] = head.gid;
+            v.text = head.gid;
         else if (key == "ruby" || key == "estrRuby")
-            values[i] = head.ruby;
+            v.text = head.ruby;
         else if (key == "login_code")
-            values[i] = head.login_code;
+            v.text = head.login_code;
         else if (key == "nickname" || key == "nickName")
-            values[i] = nickname;
+            v.text = nickname;
         else if (key == "keynum")
-            values[i] = keynum;
+            v.text = keynum;
         else if (key == "Key2")
-            values[i] = head.device_id;
+            v.text = head.device_id;
         else
             return fail("\"" + std::string(key) + "\" was not given");
+        length += v.text.size();
     }
-    auto value_of = [&](std::string_view key) -> std::string {
-        for (std::size_t i = 0; i < endpoint.keys.size(); ++i)
-            if (endpoint.keys[i] == key) return values[i];
+    auto value_of = [&](std::string_view key) -> std::string_view {
+        for (std::size_t i = 0; i < n; ++i)
+            if (endpoint.keys[i] == key) return values[i].text;
         return {};
     };
 
     std::string sub_key;
-    if (signature) sub_key = value_of("gid") + std::to_string(signature->r1) + std::to_string(signature->r2);
-    std::string key_text = recipe_key(endpoint.key, [&](std::string_view key) {
-        return key == "strSubKey" ? sub_key : value_of(key);
+    if (signature) {
+        sub_key = value_of("gid");
+        sub_key += std::to_string(signature->r1);
+        sub_key += std::to_string(signature->r2);
+    }
+    const std::string key_text = recipe_key(endpoint.key, [&](std::string_view key) {
+        return std::string(key == "strSubKey" ? std::string_view(sub_key) : value_of(key));
     });
 
-    std::string url = head.base;
+    std::string url;
+    // Escapes may still add to it; numbers, lists and hex digits need none.
+    url.reserve(length + key_text.size() + sub_key.size());
+    url += head.base;
     url += endpoint.script;
     if (!endpoint.has_query) return BuiltRequest{std::move(url), {}};
-    for (std::size_t i = 0; i < endpoint.keys.size(); ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
         std::string_view key = endpoint.keys[i];
         url += i == 0 ? '?' : '&';
         url += key;
@@ -337,13 +360,13 @@ BuiltRequest build_request(const Endpoint& endpoint, const RequestHead& head, st
         if (key == "Key")
             url += key_text;  // 32 hex digits, sent as computed
         else if (key == "strSubKey")
-            url += escape_query_value(sub_key);
-        else if (raw[i])
-            url += values[i];
+            append_query_value(url, sub_key);
+        else if (values[i].raw)
+            url += values[i].text;
         else if (key == endpoint.form_key)
-            url += escape_form_value(values[i]);
+            url += escape_form_value(values[i].text);
         else
-            url += escape_query_value(values[i]);
+            append_query_value(url, values[i].text);
     }
     return BuiltRequest{std::move(url), {}};
 }

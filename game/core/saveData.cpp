@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <span>
@@ -60,6 +61,13 @@ struct ListKeys {
         add(16, 20, keys::order_num);
     }
 };
+
+// The decimal text of `v` added to `out`.
+void append_int(std::string& out, std::int64_t v) {
+    char buf[24];
+    const auto end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    out.append(buf, end);
+}
 
 using ui::show;
 
@@ -151,8 +159,8 @@ engine::Routine saveData::Auto_CoolTimeCounter() {
 }
 
 // The upload's lists, built from the store's values of their keys. The component's own copy
-// follows the keys as a watched group: no lookup per key, and nothing built again while none of
-// them was written since the last upload.
+// follows the keys as a watched group: no lookup per key, nothing built again while none of them
+// was written since the last upload, and of the rest only the lists whose values moved.
 class saveData::ListTexts {
 public:
     enum List { kinds = 7, equip = kinds, has, enhence, collection, achievement, order, enhence2, order4, count };
@@ -168,6 +176,7 @@ public:
             if (store_ != &prefs || group_ >= prefs.watch_count()) {
                 group_ = prefs.watch(views);
                 store_ = nullptr;
+                built_from_.clear();
             }
             const std::uint64_t revision = prefs.watch_revision(group_);
             if (store_ == &prefs && revision == revision_) return;
@@ -179,89 +188,132 @@ public:
             read.reserve(views.size());
             for (std::string_view name : views) read.push_back(prefs.get_int(name));
             values = read;
+            built_from_.clear();
         }
         build(values);
     }
 
 private:
+    // Each text is written over in place, so its room stays from one upload to the next.
     void build(std::span<const std::int32_t> values) {
+        const bool all = built_from_.size() != values.size();
         std::size_t at = 0;
-        // The next n values joined by `sep`.
-        auto take = [&](int n, std::string_view sep) {
-            std::string out;
+        // Whether the next n values differ from the ones the texts were built from.
+        auto moved = [&](std::size_t n) {
+            return all || !std::equal(values.begin() + at, values.begin() + at + n, built_from_.begin() + at);
+        };
+        // The next n values joined by `sep`, added to `out`.
+        auto put = [&](std::string& out, int n, std::string_view sep) {
             for (int i = 0; i < n; ++i) {
                 if (i) out += sep;
-                out += std::to_string(values[at++]);
+                append_int(out, values[at++]);
             }
-            return out;
         };
-        for (int k = 0; k < kinds; ++k) texts_[k] = take(kKinds[k].grades, ", ");
-        texts_[equip] = take(kinds, ", ");
-        texts_[has].clear();
-        for (int k = 0; k < kinds; ++k) texts_[has] += (k ? "." : "") + take(kKinds[k].grades, ", ");
-        texts_[enhence] = take(7, ",");
-        texts_[enhence2] = take(2, ",");
-        texts_[collection] = take(90, ",");
-        texts_[achievement] = take(8, ",");
-        texts_[order] = take(10, ",");
-        texts_[order4] = take(5, ",");
+        auto list = [&](int text, int n, std::string_view sep) {
+            if (!moved(n)) {
+                at += n;
+                return;
+            }
+            texts_[text].clear();
+            put(texts_[text], n, sep);
+        };
+        for (int k = 0; k < kinds; ++k) list(k, kKinds[k].grades, ", ");
+        list(equip, kinds, ", ");
+        int owned = 0;
+        for (const Kind& k : kKinds) owned += k.grades;
+        if (moved(owned)) {
+            texts_[has].clear();
+            for (int k = 0; k < kinds; ++k) {
+                if (k) texts_[has] += '.';
+                put(texts_[has], kKinds[k].grades, ", ");
+            }
+        } else {
+            at += owned;
+        }
+        list(enhence, 7, ",");
+        list(enhence2, 2, ",");
+        list(collection, 90, ",");
+        list(achievement, 8, ",");
+        list(order, 10, ",");
+        list(order4, 5, ",");
+        built_from_.assign(values.begin(), values.end());
     }
 
     const engine::Prefs* store_ = nullptr;
     std::size_t group_ = 0;
     std::uint64_t revision_ = 0;
+    std::vector<std::int32_t> built_from_;  // the values the texts hold
     std::array<std::string, count> texts_;
 };
 
 saveData::saveData() : lists_(std::make_unique<ListTexts>()) {}
 saveData::~saveData() = default;
 
-std::vector<Arg> saveData::user_state(int guide_ruby, int ruby_achievement, std::int64_t str_r1,
-                                      std::int64_t str_r2) {
+void saveData::user_state(std::vector<Arg>& out, int guide_ruby, int ruby_achievement, std::int64_t str_r1,
+                          std::int64_t str_r2) {
     // The component's lists, kept between its uploads; a fresh set for a caller without one.
     ListTexts fresh;
     saveData* self = Instance();
     ListTexts& lists = self ? *self->lists_ : fresh;
     lists.refresh(store::prefs(), self != nullptr);
     using L = ListTexts;
-    // Texts as they are stored, numbers as the store reads them.
-    auto text = [](const keys::Key<engine::BigInt>& key) { return store::text(key); };
-    auto number = [](const keys::Key<std::int32_t>& key) { return store::get(key); };
 
-    std::vector<Arg> a;
-    a.reserve(37);
-    a.push_back(Arg::raw("item_helmet", lists[0]));
-    a.push_back(Arg::raw("item_jjokki", lists[1]));
-    a.push_back(Arg::raw("item_gun", lists[2]));
-    a.push_back(Arg::raw("item_hand", lists[3]));
-    a.push_back(Arg::raw("item_foot", lists[4]));
-    a.push_back(Arg::raw("item_knife", lists[5]));
-    a.push_back(Arg::raw("item_small_gun", lists[6]));
-    a.push_back(Arg::raw("item_equip", lists[L::equip]));
-    a.push_back(Arg::raw("item_has", lists[L::has]));
-    a.push_back(Arg::raw("item_enhence", lists[L::enhence]));
-    a.emplace_back("gold", text(keys::gold));
-    a.emplace_back("step", number(keys::step));
-    a.push_back(Arg::raw("item_collection", lists[L::collection]));
-    a.emplace_back("ruby_achievement", ruby_achievement);
-    a.push_back(Arg::raw("achievement", lists[L::achievement]));
-    a.emplace_back("version", number(keys::versionCode));
-    a.emplace_back("guide", number(keys::guide));
-    a.emplace_back("guide_amount", number(keys::guide_amount));
-    a.emplace_back("guide_ruby", guide_ruby);
-    a.emplace_back("kills", number(keys::kills));
-    a.emplace_back("black", number(keys::black));
-    a.emplace_back("black_code", number(keys::blackCode));
-    a.push_back(Arg::raw("item_order", lists[L::order]));
+    // Each key and value is written over the one in its place, keeping its room.
+    std::size_t n = 0;
+    auto put = [&](std::string_view key, std::string_view value, bool raw) {
+        if (n == out.size()) out.emplace_back();
+        Arg& a = out[n++];
+        a.key.assign(key);
+        a.value.assign(value);
+        a.unescaped = raw;
+    };
+    auto list = [&](std::string_view key, int which) { put(key, lists[which], true); };
+    // Texts as they are stored, numbers as the store reads them.
+    auto text = [&](std::string_view key, const keys::Key<engine::BigInt>& k) { put(key, store::text(k), false); };
+    auto number = [&](std::string_view key, std::int64_t v) {
+        put(key, {}, false);
+        append_int(out[n - 1].value, v);
+    };
+
+    list("item_helmet", 0);
+    list("item_jjokki", 1);
+    list("item_gun", 2);
+    list("item_hand", 3);
+    list("item_foot", 4);
+    list("item_knife", 5);
+    list("item_small_gun", 6);
+    list("item_equip", L::equip);
+    list("item_has", L::has);
+    list("item_enhence", L::enhence);
+    text("gold", keys::gold);
+    number("step", store::get(keys::step));
+    list("item_collection", L::collection);
+    number("ruby_achievement", ruby_achievement);
+    list("achievement", L::achievement);
+    number("version", store::get(keys::versionCode));
+    number("guide", store::get(keys::guide));
+    number("guide_amount", store::get(keys::guide_amount));
+    number("guide_ruby", guide_ruby);
+    number("kills", store::get(keys::kills));
+    number("black", store::get(keys::black));
+    number("black_code", store::get(keys::blackCode));
+    list("item_order", L::order);
     // The totals go under their own spellings.
     for (const auto& key : {keys::total_kills, keys::total_boss_kills, keys::total_dunclear,
                             keys::total_worldclear, keys::total_kills_mis_now, keys::total_boss_kills_mis_now,
                             keys::total_dunclear_mis_now, keys::total_worldclear_mis_now})
-        a.emplace_back(key.name(), text(key));
-    a.push_back(Arg::raw("item_enhence2", lists[L::enhence2]));
-    a.emplace_back("strR1", str_r1);
-    a.emplace_back("strR2", str_r2);
-    a.push_back(Arg::raw("item_order4", lists[L::order4]));
+        text(key.name(), key);
+    list("item_enhence2", L::enhence2);
+    number("strR1", str_r1);
+    number("strR2", str_r2);
+    list("item_order4", L::order4);
+    out.resize(n);
+}
+
+std::vector<Arg> saveData::user_state(int guide_ruby, int ruby_achievement, std::int64_t str_r1,
+                                      std::int64_t str_r2) {
+    std::vector<Arg> a;
+    user_state(a, guide_ruby, ruby_achievement, str_r1, str_r2);
     return a;
 }
 
@@ -291,10 +343,9 @@ engine::Routine saveData::SaveUserData_item() {
     // newer report made meanwhile is never mistaken for this one.
     const int guide_ruby = guide_quest::Instance() ? std::exchange(guide_quest::Instance()->guideRuby, 0) : 0;
     const int ruby_achievement = ruby_rwd::Instance() ? std::exchange(ruby_rwd::Instance()->rwdRuby, 0) : 0;
-    Args args;
-    args.list = user_state(guide_ruby, ruby_achievement, r1, r2);
+    user_state(args_.list, guide_ruby, ruby_achievement, r1, r2);
     store::checkpoint();
-    const CallResult reply = co_await call(&Communicator::fn_item_update, std::move(args),
+    const CallResult reply = co_await call(&Communicator::fn_item_update, args_,
                                            {.overlay = Overlay::none,
                                             .check = false,
                                             .dup = Dup::silent,

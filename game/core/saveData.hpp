@@ -67,7 +67,9 @@ public:
     bool busy() const { return in_flight_ || queued_; }
 
     // The caller's keys of one upload read from the store now, in the order they are sent (the
-    // builder adds "gid", "ruby", "Key", "login_code" and "strSubKey").
+    // builder adds "gid", "ruby", "Key", "login_code" and "strSubKey"), written over `out`.
+    static void user_state(std::vector<Arg>& out, int guide_ruby, int ruby_achievement, std::int64_t str_r1,
+                           std::int64_t str_r2);
     static std::vector<Arg> user_state(int guide_ruby, int ruby_achievement, std::int64_t str_r1,
                                        std::int64_t str_r2);
 
@@ -83,6 +85,7 @@ private:
     // The upload's long lists as the last upload built them, and what from (saveData.cpp).
     class ListTexts;
     std::unique_ptr<ListTexts> lists_;
+    Args args_;  // the last upload's keys; their texts keep their room for the next
     bool in_flight_ = false;
     bool queued_ = false;
     bool queued_overlay_ = false;  // the waiting upload was requested and showed the overlay

@@ -21,7 +21,7 @@ void set_overlay(Overlay overlay, bool on) {
 
 }  // namespace
 
-PendingCall call(std::string Communicator::*endpoint, Args args, CallOptions options) {
+PendingCall call(std::string Communicator::*endpoint, const Args& args, CallOptions options) {
     PendingCall pending(options);
     auto* com = Communicator::Instance();
     if (!com) {

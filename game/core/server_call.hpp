@@ -100,7 +100,7 @@ public:
     CallResult await_resume();
 
 private:
-    friend PendingCall call(std::string Communicator::*endpoint, Args args, CallOptions options);
+    friend PendingCall call(std::string Communicator::*endpoint, const Args& args, CallOptions options);
     explicit PendingCall(const CallOptions& options)
         : sep_(options.sep), overlay_(options.overlay), dup_(options.dup) {}
 
@@ -117,7 +117,8 @@ private:
 };
 
 // Sends the request of the script held in `endpoint` (an endpoint field of Communicator) with the
-// caller's keys; more than the ten of Args go as `args.list`.
-PendingCall call(std::string Communicator::*endpoint, Args args = {}, CallOptions options = {});
+// caller's keys; more than the ten of Args go as `args.list`. The keys are read while the request
+// is built, before call() returns.
+PendingCall call(std::string Communicator::*endpoint, const Args& args = {}, CallOptions options = {});
 
 }  // namespace game
