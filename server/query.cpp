@@ -26,20 +26,25 @@ const std::string& Query::value(std::string_view key) const {
 std::optional<std::string> percent_decode(std::string_view text, bool plus_is_blank) {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c == '%') {
-            if (i + 2 >= text.size()) return std::nullopt;
-            int hi = engine::hex_value(text[i + 1]);
-            int lo = engine::hex_value(text[i + 2]);
-            if (hi < 0 || lo < 0) return std::nullopt;
-            out.push_back(static_cast<char>(hi * 16 + lo));
-            i += 2;
-        } else if (c == '+' && plus_is_blank) {
+    // Runs of plain bytes go across whole; only an escape (or a form's "+") is looked at.
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t at = plus_is_blank ? text.find_first_of("%+", i) : text.find('%', i);
+        if (at == std::string_view::npos) at = text.size();
+        out.append(text.data() + i, at - i);
+        i = at;
+        if (i == text.size()) break;
+        if (text[i] == '+') {
             out.push_back(' ');
-        } else {
-            out.push_back(c);
+            ++i;
+            continue;
         }
+        if (i + 2 >= text.size()) return std::nullopt;
+        int hi = engine::hex_value(text[i + 1]);
+        int lo = engine::hex_value(text[i + 2]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        out.push_back(static_cast<char>(hi * 16 + lo));
+        i += 3;
     }
     return out;
 }

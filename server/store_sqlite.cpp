@@ -819,38 +819,47 @@ public:
     StagedValues stage_values(std::int64_t account_id, const ValueList& values) override {
         StagedValues staged;
         staged.account_id = account_id;
-        std::int64_t step = 0;
-        {
-            Stmt s(c_, "SELECT revision, step FROM accounts WHERE id = ?1");
-            s.bind(1, account_id);
-            if (!s.step()) throw DbError("no account " + std::to_string(account_id));
-            staged.revision = s.integer(0);
-            step = s.integer(1);
-        }
+        // The account's revision and step, and its rows beside them: one statement, one row per
+        // family stored (one with no family when none is).
+        Stmt s(c_,
+               "SELECT a.revision, a.step, p.part, p.data FROM accounts a "
+               "LEFT JOIN account_parts p ON p.account_id = a.id WHERE a.id = ?1");
+        s.bind(1, account_id);
+        if (!s.step()) throw DbError("no account " + std::to_string(account_id));
+        staged.revision = s.integer(0);
+        const std::int64_t step = s.integer(1);
         std::vector<Entry> updates[kParts];
         for (const auto& [key, value] : values) {
-            if (rules::is_server_owned_key(key)) continue;
+            const Part part = part_of(key);
+            // The server's own keys all fall in the last family.
+            if (part == kOther && rules::is_server_owned_key(key)) continue;
             if (key == "step") {
                 auto v = parse_int64(value);
                 if (!v) throw DbError("the step is not an integer");
                 if (*v != step) staged.step = *v;
                 continue;
             }
-            updates[part_of(key)].emplace_back(key, value);  // in order: the list is
+            updates[part].emplace_back(key, value);  // in order: the list is
         }
-        for (int p = 0; p < kParts; ++p) {
-            if (updates[p].empty()) continue;
-            std::string old;
-            {
-                Stmt s(c_, "SELECT data FROM account_parts WHERE account_id = ?1 AND part = ?2");
-                s.bind(1, account_id).bind(2, std::int64_t(p));
-                if (s.step()) old = s.view(0);
-            }
-            // Most uploads leave most families as they were: those are only compared.
-            if (holds_all(old, updates[p], account_id, p)) continue;
+        // Most uploads leave most families as they were: those are only compared.
+        auto stage = [&](std::int64_t p, std::string_view old) {
+            if (holds_all(old, updates[p], account_id, p)) return;
             std::string merged = merge_pack(old, updates[p], account_id, p);
             if (merged != old) staged.rows.emplace_back(p, std::move(merged));
-        }
+        };
+        bool stored[kParts] = {};
+        do {
+            if (s.null(2)) continue;
+            const std::int64_t p = s.integer(2);
+            if (p < 0 || p >= kParts) continue;
+            stored[p] = true;
+            if (!updates[p].empty()) stage(p, s.view(3));
+        } while (s.step());
+        for (int p = 0; p < kParts; ++p)
+            if (!stored[p] && !updates[p].empty()) stage(p, {});
+        // The rows in family order, as they were staged before.
+        std::sort(staged.rows.begin(), staged.rows.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
         return staged;
     }
 

@@ -115,6 +115,14 @@ bool valid_sub_key_tail(std::string_view digits) {
     return false;
 }
 
+// A non-negative 32-bit integer in the text the server stores for it (digits, no leading zero):
+// nearly every value of an upload, read without the general parse. Nothing otherwise.
+std::optional<int> plain_int(std::string_view text) {
+    auto v = drawn_number(text);
+    if (!v || *v > kInt32Max) return std::nullopt;
+    return static_cast<int>(*v);
+}
+
 // Reads the query into game keys, stopping at the first value that does not fit.
 class Reader {
 public:
@@ -141,10 +149,13 @@ public:
     // A 32-bit integer within `r`, under `key` (none: checked, not kept).
     void integer(std::string_view query_key, const std::string& key, Range r) {
         if (!ok()) return;
-        auto v = rules::parse_int32(value(query_key));
+        const std::string& text = value(query_key);
+        std::optional<int> v = plain_int(text);
+        const bool plain = v.has_value();
+        if (!plain) v = rules::parse_int32(text);
         if (!v) return fail(query_key, "not a 32-bit integer");
         if (*v < r.lo || *v > r.hi) return fail(query_key, "out of range");
-        if (!key.empty()) out_.emplace_back(key, std::to_string(*v));
+        if (!key.empty()) out_.emplace_back(key, plain ? text : std::to_string(*v));
     }
 
     // A non-negative decimal big integer (gold, rubies, lifetime totals); a never-written one
@@ -208,17 +219,25 @@ private:
     void list_text(std::string_view query_key, std::string_view text, std::string_view sep,
                    const std::vector<std::string>& keys, RangeOf range_of) {
         if (!ok()) return;
-        auto entries = rules::split(text, sep);
-        if (entries.size() != keys.size())
-            return fail(query_key, "has " + std::to_string(entries.size()) + " entries, not " +
+        std::size_t entries = 1;
+        for (std::size_t at = text.find(sep); at != std::string_view::npos; at = text.find(sep, at + sep.size()))
+            ++entries;
+        if (entries != keys.size())
+            return fail(query_key, "has " + std::to_string(entries) + " entries, not " +
                                        std::to_string(keys.size()));
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            auto v = rules::parse_int32(entries[i]);
+        std::size_t start = 0;
+        for (std::size_t i = 0; i < entries; ++i) {
+            std::size_t end = i + 1 < entries ? text.find(sep, start) : text.size();
+            std::string_view entry = text.substr(start, end - start);
+            start = end + sep.size();
+            std::optional<int> v = plain_int(entry);
+            const bool plain = v.has_value();
+            if (!plain) v = rules::parse_int32(entry);
             if (!v) return fail(query_key, "entry " + std::to_string(i + 1) + " is not a 32-bit integer");
             Range r = range_of(i);
             if (*v < r.lo || *v > r.hi)
                 return fail(query_key, "entry " + std::to_string(i + 1) + " is out of range");
-            out_.emplace_back(keys[i], std::to_string(*v));
+            out_.emplace_back(keys[i], plain ? std::string(entry) : std::to_string(*v));
         }
     }
     void fail(std::string_view query_key, const std::string& why) {
