@@ -1,6 +1,7 @@
 // The stand-in server on loopback, sized as idlefire-server sizes itself: logins, uploads and
 // 56-draws per second against the version check (no store) per second, each with 16 keep-alive clients at
-// once, printed side by side at the end. With IDLEFIRE_BENCH_SERVER naming an idlefire-server
+// once, printed side by side at the end, and the time of one upload with one client alone (the
+// game's way: one request at a time). With IDLEFIRE_BENCH_SERVER naming an idlefire-server
 // program, that program is measured instead of the server built in (to set two builds side by side).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
@@ -112,9 +113,8 @@ BENCHMARK(BM_server_login)->Threads(kClients)->UseRealTime();
 
 // Each client uploads its state again and again, as the game would: a fresh signature pair each
 // time, the gold and the kills moved on, the rest as it was; committed durably before the reply.
-void BM_server_upload(benchmark::State& state) {
+void upload_again(benchmark::State& state, const std::string& gid) {
     test_support::HttpClient client(bench_server().port);
-    const std::string gid = "bench-upload-" + std::to_string(state.thread_index());
     auto login = client.get(test_support::login_target(gid));
     auto fields = login.body.empty() ? 0 : std::count(login.body.begin(), login.body.end(), '.');
     if (fields != 78) {
@@ -147,7 +147,15 @@ void BM_server_upload(benchmark::State& state) {
         },
         client);
 }
+void BM_server_upload(benchmark::State& state) {
+    upload_again(state, "bench-upload-" + std::to_string(state.thread_index()));
+}
 BENCHMARK(BM_server_upload)->Threads(kClients)->UseRealTime();
+
+// One client alone, as the game talks to its server (it waits for each reply): the time of one
+// upload through the whole server, its durable commit included.
+void BM_server_lone_upload(benchmark::State& state) { upload_again(state, "bench-lone-upload"); }
+BENCHMARK(BM_server_lone_upload)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 // A 56-draw of guns per request, each client on its own account with rubies for every draw: the
 // session check, the account's gun counts read, 56 grades drawn, the record and the draw log
@@ -216,7 +224,8 @@ int main(int argc, char** argv) {
         return 0.0;
     };
     double version = rate("BM_server_version_check"), login = rate("BM_server_login"),
-           upload = rate("BM_server_upload"), draws = rate("BM_server_garchar56");
+           upload = rate("BM_server_upload"), draws = rate("BM_server_garchar56"),
+           lone = rate("BM_server_lone_upload");
     std::printf("\n%-28s %14s\n", "16 keep-alive clients", "requests/s");
     std::printf("%-28s %14.0f\n", "version check", version);
     std::printf("%-28s %14.0f\n", "login", login);
@@ -225,6 +234,7 @@ int main(int argc, char** argv) {
     if (login > 0 && upload > 0)
         std::printf("%-28s %14.2f / %.2f\n", "version / login, / upload", version / login, version / upload);
     if (draws > 0) std::printf("%-28s %14.2f\n", "version / 56-draw", version / draws);
+    if (lone > 0) std::printf("%-28s %14.0f\n", "one client: upload, us", 1e6 / lone);
     benchmark::Shutdown();
     return 0;
 }

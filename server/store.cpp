@@ -15,7 +15,11 @@ ValueList sorted_values(const Values& values) {
     return list;
 }
 
-void Store::mark_writer_thread() { on_writer_thread = true; }
+bool Store::mark_writer_thread(bool on) {
+    const bool was = on_writer_thread;
+    on_writer_thread = on;
+    return was;
+}
 
 bool Store::write(const Work& fn, std::string* error) {
     if (on_writer_thread) {

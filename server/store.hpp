@@ -279,7 +279,8 @@ public:
     virtual bool read(const Work& fn, std::string* error = nullptr) = 0;
     // Hands `fn` to the writer, which runs it as a transaction of its own within a batch; `done`
     // hears, on a thread of the store's, once the batch is durably committed, or that `fn` failed
-    // (which fails it alone). `done` must not wait for another write.
+    // (which fails it alone). With no other write under way, the calling thread commits `fn` as a
+    // batch of its own before submit returns. `done` must not wait for another write.
     virtual void submit(Work fn, Done done) = 0;
     // submit(), waiting for it. Not to be called from a `done`.
     bool write(const Work& fn, std::string* error = nullptr);
@@ -293,9 +294,10 @@ public:
 
 protected:
     Store() = default;
-    // The threads that run the writes and answer them say so at their start, so that write()
-    // from inside a write or its `done` fails instead of waiting for itself.
-    static void mark_writer_thread();
+    // The threads that run the writes and answer them say so (the writer's own at their start,
+    // another while it runs one), so that write() from inside a write or its `done` fails
+    // instead of waiting for itself. Gives the thread's mark before the call.
+    static bool mark_writer_thread(bool on);
 };
 
 }  // namespace server

@@ -1,5 +1,6 @@
 // The store on SQLite: WAL; one writer connection on a thread of its own that commits a batch of
-// transactions at once (each one a savepoint, so a failing one fails alone), and flusher threads
+// transactions at once (each one a savepoint, so a failing one fails alone; a write with no other
+// under way is committed on the thread that submits it, the same way), and flusher threads
 // that put the log on the disk and only then answer the batch, so a write reported done survives
 // a power cut (see LogFlush); readers on connections of their own; every statement
 // prepared with bound values; a schema that migrates itself when the store opens.
@@ -1418,9 +1419,11 @@ public:
     }
 
     void submit(Work fn, Done done) override {
+        Job job{std::move(fn), std::move(done)};
+        if (write_alone(job)) return;
         {
             std::lock_guard lock(queue_mutex_);
-            queue_.push_back(Job{std::move(fn), std::move(done)});
+            queue_.push_back(std::move(job));
         }
         queue_cv_.notify_one();
     }
@@ -1484,13 +1487,17 @@ private:
     }
 
     void write_loop() {
-        mark_writer_thread();
+        mark_writer_thread(true);
         for (;;) {
-            Batch batch;
             {
                 std::unique_lock lock(queue_mutex_);
                 queue_cv_.wait(lock, [&] { return !queue_.empty() || stopping_; });
                 if (queue_.empty()) return;  // stopping, and every job is handed on
+            }
+            std::unique_lock role(writing_);
+            Batch batch;
+            {
+                std::lock_guard lock(queue_mutex_);
                 // Group commit: what queued up while the last batch was being committed goes in
                 // one transaction.
                 std::size_t n = std::min(queue_.size(), kMaxBatch);
@@ -1500,15 +1507,46 @@ private:
                     queue_.pop_front();
                 }
             }
-            batch.number = started_.load() + 1;
-            started_.store(batch.number);
-            run_batch(batch);
+            commit(batch);
             {
                 std::lock_guard lock(flush_mutex_);
                 committed_.push_back(std::move(batch));
             }
+            role.unlock();
             flush_cv_.notify_one();
         }
+    }
+
+    // A write with no other write queued or committing: committed on the submitting thread, as
+    // the writer would, which spares it the writer's wake-up; a flusher answers it as any other.
+    // False, with `job` untouched, when another write is under way.
+    bool write_alone(Job& job) {
+        std::unique_lock role(writing_, std::try_to_lock);
+        if (!role.owns_lock()) return false;
+        {
+            std::lock_guard lock(queue_mutex_);
+            if (!queue_.empty() || stopping_) return false;
+        }
+        Batch batch;
+        batch.jobs.push_back(std::move(job));
+        // The job runs as on the writer's thread: a write from it fails rather than wait for itself.
+        const bool was_writer = mark_writer_thread(true);
+        commit(batch);
+        mark_writer_thread(was_writer);
+        {
+            std::lock_guard lock(flush_mutex_);
+            committed_.push_back(std::move(batch));
+        }
+        role.unlock();
+        flush_cv_.notify_one();
+        return true;
+    }
+
+    // Numbers the batch and runs it: under the writer's role.
+    void commit(Batch& batch) {
+        batch.number = started_.load() + 1;
+        started_.store(batch.number);
+        run_batch(batch);
     }
 
     // One transaction for the batch, a savepoint for each job.
@@ -1551,44 +1589,51 @@ private:
     // that begins after its commit, not for the one before it to end as well. Each flusher has a
     // descriptor of its own, so that each hears of a failed write-back.
     void flush_loop() {
-        mark_writer_thread();
+        mark_writer_thread(true);
         LogFlush log(path_);
         std::unique_lock lock(flush_mutex_);
         for (;;) {
             flush_cv_.wait(lock, [&] { return newest_committed() > flush_begun_ || writer_done_; });
             if (newest_committed() <= flush_begun_) return;  // the writer is done, all is taken
-            const std::uint64_t upto = newest_committed();
-            const bool wrote = std::any_of(committed_.begin(), committed_.end(), [&](const Batch& b) {
-                return b.number > flush_begun_ && b.error.empty();
-            });
-            flush_begun_ = upto;
-            std::string error = broken_;
-            lock.unlock();
-            if (wrote && error.empty()) error = log.flush();
-            lock.lock();
-            if (!error.empty() && broken_.empty()) {
-                broken_ = error;
-                engine::log("server: the store takes no more writes: " + error);
-            }
-            // A flush that failed fails what it covered; after one has, a later success is no
-            // proof for what was written before it.
-            std::vector<Batch> done;
-            while (!committed_.empty() && committed_.front().number <= upto) {
-                done.push_back(std::move(committed_.front()));
-                committed_.pop_front();
-            }
-            flushed_ = std::max(flushed_, upto);
-            std::vector<std::function<void()>> readers;
-            auto ready = std::stable_partition(waiting_.begin(), waiting_.end(),
-                                               [&](const auto& w) { return w.first > flushed_; });
-            for (auto it = ready; it != waiting_.end(); ++it) readers.push_back(std::move(it->second));
-            waiting_.erase(ready, waiting_.end());
-            const std::string failure = broken_;
-            lock.unlock();
-            for (auto& batch : done) answer(batch, failure);
-            for (auto& fn : readers) fn();
-            lock.lock();
+            flush_and_answer(lock, log);
         }
+    }
+
+    // One flush of every batch committed since the last flush began, then their answers. Called
+    // with flush_mutex_ held and some batch not yet begun; the lock is let go for the flush and
+    // the answers, and held again on return.
+    void flush_and_answer(std::unique_lock<std::mutex>& lock, LogFlush& log) {
+        const std::uint64_t upto = newest_committed();
+        const bool wrote = std::any_of(committed_.begin(), committed_.end(), [&](const Batch& b) {
+            return b.number > flush_begun_ && b.error.empty();
+        });
+        flush_begun_ = upto;
+        std::string error = broken_;
+        lock.unlock();
+        if (wrote && error.empty()) error = log.flush();
+        lock.lock();
+        if (!error.empty() && broken_.empty()) {
+            broken_ = error;
+            engine::log("server: the store takes no more writes: " + error);
+        }
+        // A flush that failed fails what it covered; after one has, a later success is no
+        // proof for what was written before it.
+        std::vector<Batch> done;
+        while (!committed_.empty() && committed_.front().number <= upto) {
+            done.push_back(std::move(committed_.front()));
+            committed_.pop_front();
+        }
+        flushed_ = std::max(flushed_, upto);
+        std::vector<std::function<void()>> readers;
+        auto ready = std::stable_partition(waiting_.begin(), waiting_.end(),
+                                           [&](const auto& w) { return w.first > flushed_; });
+        for (auto it = ready; it != waiting_.end(); ++it) readers.push_back(std::move(it->second));
+        waiting_.erase(ready, waiting_.end());
+        const std::string failure = broken_;
+        lock.unlock();
+        for (auto& batch : done) answer(batch, failure);
+        for (auto& fn : readers) fn();
+        lock.lock();
     }
 
     // The number of the last batch handed to the flushers (under flush_mutex_).
@@ -1614,7 +1659,10 @@ private:
     std::mutex pool_mutex_;
     std::vector<std::unique_ptr<Connection>> idle_;
 
-    std::unique_ptr<Connection> writer_;  // the writer thread's alone once it runs
+    // The writer connection, used by whichever thread holds writing_: the writer thread, or a
+    // thread that submits a write while no other is under way (write_alone).
+    std::mutex writing_;
+    std::unique_ptr<Connection> writer_;
     std::mutex queue_mutex_;
     std::condition_variable queue_cv_;
     std::deque<Job> queue_;
