@@ -206,7 +206,7 @@ private:
                     curl_easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &r.status);
                     switch (follow(*t, r.status)) {
                         case Follow::again: continue;
-                        case Follow::too_many: r.network_error = true; break;
+                        case Follow::failed: r.network_error = true; break;
                         case Follow::no: r.body = std::move(t->body); break;
                     }
                 } else {
@@ -225,26 +225,25 @@ private:
         }
     }
 
-    enum class Follow { no, again, too_many };
+    enum class Follow { no, again, failed };
 
     // A redirect to an http(s) address is sent again from the same handle, within the request's
-    // own time-out; past the limit the request fails, as a network error.
+    // own time-out; past the limit, or when it cannot be sent, the request fails.
     Follow follow(Transfer& t, long status) {
         if (status < 300 || status >= 400 || status == 304) return Follow::no;
         char* to = nullptr;
         if (curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &to) != CURLE_OK || !to) return Follow::no;
         if (!starts_with_scheme(to)) return Follow::no;
-        if (t.redirects_left <= 0) return Follow::too_many;
+        if (t.redirects_left <= 0) return Follow::failed;
         --t.redirects_left;
         const std::string next = to;  // `to` belongs to the handle
         t.body.clear();
         t.too_long = false;
         curl_multi_remove_handle(multi_, t.easy);
-        if (set_url(t.easy, next) && curl_easy_setopt(t.easy, CURLOPT_TIMEOUT_MS, remaining_ms(t)) == CURLE_OK &&
-            curl_multi_add_handle(multi_, t.easy) == CURLM_OK)
-            return Follow::again;
-        curl_multi_add_handle(multi_, t.easy);  // removed with the ended transfers below
-        return Follow::too_many;
+        const bool again = set_url(t.easy, next) &&
+                           curl_easy_setopt(t.easy, CURLOPT_TIMEOUT_MS, remaining_ms(t)) == CURLE_OK &&
+                           curl_multi_add_handle(multi_, t.easy) == CURLM_OK;
+        return again ? Follow::again : Follow::failed;  // a handle left out is given back all the same
     }
 
     CurlOptions options_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/base/free_list.hpp"
 #include "engine/component.hpp"
 #include "engine/engine.hpp"
 
@@ -15,18 +16,11 @@ std::vector<ObjectSlot>& object_slots() {
 }  // namespace detail
 
 namespace {
-constexpr std::uint32_t kNoSlot = 0xffffffffu;
-std::uint32_t g_free_slot = kNoSlot;
+std::uint32_t g_free_slot = kNoFreeSlot;
 
-std::uint64_t take_slot(GameObject* obj) {
+std::uint64_t new_id(GameObject* obj) {
     auto& slots = detail::object_slots();
-    std::uint32_t slot = g_free_slot;
-    if (slot != kNoSlot) {
-        g_free_slot = slots[slot].next_free;
-    } else {
-        slot = static_cast<std::uint32_t>(slots.size());
-        slots.emplace_back();
-    }
+    const std::uint32_t slot = take_slot(slots, g_free_slot, &detail::ObjectSlot::next_free);
     detail::ObjectSlot& s = slots[slot];
     ++s.gen;  // odd: live
     s.obj = obj;
@@ -37,14 +31,13 @@ void free_slot(std::uint32_t slot) {
     detail::ObjectSlot& s = detail::object_slots()[slot];
     ++s.gen;  // even: free
     s.obj = nullptr;
-    s.next_free = g_free_slot;
-    g_free_slot = slot;
+    give_slot(detail::object_slots(), g_free_slot, &detail::ObjectSlot::next_free, slot);
 }
 }  // namespace
 
 ObjectHandle::ObjectHandle(const GameObject* obj) : id_(obj ? obj->id() : 0) {}
 
-GameObject::GameObject(std::string name) : name_(std::move(name)), id_(take_slot(this)) {}
+GameObject::GameObject(std::string name) : name_(std::move(name)), id_(new_id(this)) {}
 
 GameObject::~GameObject() {
     children_.clear();

@@ -92,14 +92,10 @@ void Prefs::apply(Map& copy, Changes&& changes) {
         return;
     }
     for (auto& [key, value] : changes.keys) {
-        if (!value) {
-            if (auto it = copy.find(key); it != copy.end()) copy.erase(it);
-            continue;
-        }
-        if (auto it = copy.find(key); it != copy.end())
-            it->second = std::move(*value);
+        if (value)
+            copy.insert_or_assign(std::move(key), std::move(*value));
         else
-            copy.emplace(std::move(key), std::move(*value));
+            copy.erase(key);
     }
 }
 

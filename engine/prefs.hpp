@@ -68,7 +68,6 @@ public:
     // Brings a copy that held the store at the last take_changes() up to it.
     static void apply(Map& copy, Changes&& changes);
 
-
     // Changes with every write or removal and never takes a value it had before, in this store or
     // any other (a copy keeps its source's), so a reader of many keys can tell that nothing moved
     // since its last look.

@@ -6,13 +6,7 @@ namespace engine {
 
 EventId Scheduler::schedule_at(double t, Callback fn) {
     if (!(t > now_)) t = now_;  // also a NaN or a -0
-    std::uint32_t slot = free_;
-    if (slot != kNoSlot) {
-        free_ = slots_[slot].next_free;
-    } else {
-        slot = static_cast<std::uint32_t>(slots_.size());
-        slots_.emplace_back();
-    }
+    const std::uint32_t slot = take_slot(slots_, free_, &Slot::next_free);
     Slot& s = slots_[slot];
     ++s.gen;  // odd: taken
     s.fn = std::move(fn);
@@ -25,8 +19,7 @@ Callback Scheduler::release(std::uint32_t slot) {
     Slot& s = slots_[slot];
     Callback fn = std::move(s.fn);
     ++s.gen;  // even: free
-    s.next_free = free_;
-    free_ = slot;
+    give_slot(slots_, free_, &Slot::next_free, slot);
     --live_;
     return fn;
 }

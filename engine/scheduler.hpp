@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/base/free_list.hpp"
 #include "engine/callback.hpp"
 
 namespace engine {
@@ -42,13 +43,12 @@ public:
     }
 
 private:
-    static constexpr std::uint32_t kNoSlot = 0xffffffffu;
     struct Slot {
         Callback fn;
         // Odd while an event holds the slot, even while it is free: an id's generation matches
         // only its own event's.
         std::uint32_t gen = 0;
-        std::uint32_t next_free = kNoSlot;
+        std::uint32_t next_free = kNoFreeSlot;
     };
     // A due time is never negative, so the bits of the double order as it does; with the order of
     // scheduling below them they make one key that no two entries share, compared without branches.
@@ -77,7 +77,7 @@ private:
     std::uint64_t next_order_ = 1;
     std::vector<Entry> heap_;
     std::vector<Slot> slots_;
-    std::uint32_t free_ = kNoSlot;
+    std::uint32_t free_ = kNoFreeSlot;
     std::size_t live_ = 0;
 };
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/free_list.hpp"
+
 namespace engine {
 
 float ease_value(Ease e, float t) {
@@ -98,13 +100,7 @@ Tweens::Tween* Tweens::find(TweenId id) {
 }
 
 std::uint32_t Tweens::add(GameObject& obj) {
-    std::uint32_t i = free_;
-    if (i != kNone) {
-        free_ = slots_[i].next;
-    } else {
-        i = static_cast<std::uint32_t>(slots_.size());
-        slots_.emplace_back();
-    }
+    const std::uint32_t i = take_slot(slots_, free_, &Tween::next);
     // A reused slot keeps what to() and call() set again and begin() writes before any read; the
     // rest starts afresh here.
     Tween& t = slots_[i];
@@ -233,8 +229,7 @@ void Tweens::remove(TweenId id) {
     else if (own_list) l.tail = t->obj_prev;
     ++t->gen;  // even: free
     t->obj = ObjectHandle();
-    t->next = free_;
-    free_ = i;
+    give_slot(slots_, free_, &Tween::next, i);
     --live_;
     // Dropped last: what the callback holds may reach back into the tweens as it goes.
     auto dropped = std::move(t->on_complete);
